@@ -1,0 +1,72 @@
+// The host layer: frame buffer, palette, keyboard queue, clock and mouse.
+// The screen layer and the pointer are the only callers; a backend (SDL
+// window or headless) is chosen once by PlatformStart.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+struct PaletteEntry {
+    uint8_t red, green, blue;  // 0 to 63 each
+};
+
+struct HostKey {
+    uint8_t charCode;  // 0 for a key without a character
+    uint8_t scanCode;  // PC scan code
+};
+
+enum class BackendKind { Sdl, Headless };
+
+// Opens the backend named by HALVANE_VIDEO (default SDL). Returns false
+// when no display can be opened; the caller turns that into the display stop.
+bool PlatformStart();
+// Opens the given backend directly (tests use the headless one).
+bool PlatformStartWith(BackendKind kind);
+void PlatformStop();
+bool PlatformStarted();
+BackendKind PlatformBackend();
+
+// Frame buffer: 640 x 480 colour numbers 0 to 15, row after row.
+uint8_t* FrameBuffer();
+// Tells the backend the frame buffer changed, so it presents it again.
+void FrameChanged();
+
+// The 64-entry display palette and the 16 colour-to-entry mapping.
+PaletteEntry GetPaletteEntry(int index);
+void SetPaletteEntry(int index, PaletteEntry entry);
+int PaletteIndexOfColour(int colour);
+void ResetPalette();
+
+// Keyboard queue.
+bool HostKeyWaiting();       // polls input; never blocks
+HostKey HostTakeKey();       // blocks until a key arrives
+bool HostShiftHeld();
+bool HostCapsLock();
+
+// Clock.
+uint32_t HostNowMs();
+// Waits ms milliseconds while input goes on being handled (the pointer
+// keeps following the mouse).
+void HostWaitMs(uint32_t ms);
+
+// Mouse.
+bool HostMousePresent();
+void HostMousePosition(int& x, int& y);  // polls input
+uint8_t HostMouseButtons();              // polls input; bit 0 left, bit 1 right
+void HostSetMouseLimits(int x1, int y1, int x2, int y2);
+void HostSetMousePosition(int x, int y);
+// The movement notification: called with the new position whenever the
+// mouse moves, from inside the polls and waits above; nullptr unregisters.
+using MouseMoveHandler = void (*)(int x, int y);
+void HostSetMouseMoveHandler(MouseMoveHandler handler);
+
+// Closing the window: the handler ends the program cleanly (the start-up
+// sequence installs it); without one the program exits with code 0.
+using QuitHandler = void (*)();
+void HostSetQuitHandler(QuitHandler handler);
+
+// Writes the screen as seen (through the palette) as a 640 x 480 PNG.
+bool WriteScreenshot(const std::string& path);
