@@ -1,0 +1,50 @@
+#include "platform/trace.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/codepage.h"
+
+static struct {
+    FILE* file = nullptr;
+    TraceObserver observer = nullptr;
+} trace = {};
+
+void TraceStartup() {
+    if (trace.file) return;
+    if (const char* path = std::getenv("HALVANE_TRACE"); path && *path) trace.file = std::fopen(path, "ab");
+}
+
+void TraceShutdown() {
+    if (trace.file) std::fclose(trace.file);
+    trace.file = nullptr;
+}
+
+std::string TraceText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 32) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += CodePageToUtf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        }
+    }
+    return out;
+}
+
+void TraceLine(std::string_view kind, std::string_view text) {
+    if (!trace.file && !trace.observer) return;
+    std::string line = TraceText(kind);
+    line += ": ";
+    line += TraceText(text);
+    if (trace.file) {
+        std::fprintf(trace.file, "%s\n", line.c_str());
+        std::fflush(trace.file);
+    }
+    if (trace.observer) trace.observer(line);
+}
+
+void TraceSetObserver(TraceObserver observer) { trace.observer = observer; }
