@@ -68,5 +68,11 @@ void HostSetMouseMoveHandler(MouseMoveHandler handler);
 using QuitHandler = void (*)();
 void HostSetQuitHandler(QuitHandler handler);
 
+// Ending the run when headless input is exhausted: the handler removes
+// what the run leaves behind (temporary files) before the exit.
+using AbortHandler = void (*)();
+void HostSetAbortHandler(AbortHandler handler);
+[[noreturn]] void AbortRun(const char* why, int code);
+
 // Writes the screen as seen (through the palette) as a 640 x 480 PNG.
 bool WriteScreenshot(const std::string& path);

@@ -1,0 +1,34 @@
+// What a backend provides to the platform core, and how it feeds input in.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// One backend: a record of operations chosen once at start.
+struct Backend {
+    bool (*open)();
+    void (*close)();
+    // Handles input that has arrived. waiting is true when the caller is a
+    // loop waiting for the user (a dialog pass or a key wait).
+    void (*poll)(bool waiting);
+    // Blocks until input may have arrived (a key wait with an empty queue).
+    void (*waitForInput)();
+    uint32_t (*now)();
+    void (*waitMs)(uint32_t ms);
+    void (*frameChanged)();
+    void (*warpMouse)(int x, int y);
+};
+
+const Backend& SdlBackend();
+const Backend& HeadlessBackend();
+
+// Input as the backends deliver it.
+void FeedKey(HostKey key);
+void FeedMouseMove(int x, int y);  // clamped to the limits; notifies the handler
+void FeedMouseButtons(uint8_t buttons);
+void FeedShift(bool held);
+void FeedCaps(bool on);
+void FeedQuit();
+// The palette as 16 RGB values of 8 bits each (for presenting a frame).
+void CurrentColours(uint32_t argb[16]);

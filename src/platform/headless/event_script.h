@@ -1,0 +1,26 @@
+// The headless backend's input: one event per line of a text file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+enum class EventKind : uint8_t { Key, Move, Press, Release, Wait, Await, Shift, Caps, Shot };
+
+struct InputEvent {
+    EventKind kind = EventKind::Wait;
+    HostKey key{};
+    int x = 0, y = 0;
+    uint8_t button = 1;  // bit 0 left, bit 1 right
+    uint32_t ms = 0;
+    bool on = false;
+    std::string text;  // await text, shot file
+};
+
+// Parses a whole event script. On failure errorLine is the 1-based line
+// and error says what is wrong with it.
+bool ParseEventScript(std::string_view content, std::vector<InputEvent>& events, int& errorLine,
+                      std::string& error);

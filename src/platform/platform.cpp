@@ -1,0 +1,209 @@
+#include "platform/platform.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/trace.h"
+
+namespace {
+
+constexpr std::array<uint8_t, 16> kColourToEntry = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr size_t kKeyQueueSize = 64;
+
+// The standard 64-entry palette: entry bits are r g b R G B (low to high
+// intensity pairs), each component 0, 21, 42 or 63.
+PaletteEntry DefaultEntry(int i) {
+    auto level = [&](int high, int low) { return uint8_t(((i >> high) & 1) * 42 + ((i >> low) & 1) * 21); };
+    return {level(2, 5), level(1, 4), level(0, 3)};
+}
+
+}  // namespace
+
+static struct {
+    const Backend* backend = nullptr;
+    BackendKind kind = BackendKind::Sdl;
+    std::array<uint8_t, kScreenWidth * kScreenHeight> frame{};
+    std::array<PaletteEntry, 64> palette{};
+    std::array<HostKey, kKeyQueueSize> keys{};
+    size_t keyHead = 0, keyCount = 0;
+    bool shift = false, caps = false;
+    bool mousePresent = true;
+    int mouseX = 0, mouseY = 0;
+    uint8_t buttons = 0;
+    int minX = 0, minY = 0, maxX = kScreenWidth - 1, maxY = kScreenHeight - 1;
+    MouseMoveHandler moveHandler = nullptr;
+    QuitHandler quitHandler = nullptr;
+    AbortHandler abortHandler = nullptr;
+} host = {};
+
+bool PlatformStartWith(BackendKind kind) {
+    if (host.backend) PlatformStop();
+    const Backend* backend = kind == BackendKind::Headless ? &HeadlessBackend() : &SdlBackend();
+    host.frame.fill(0);
+    ResetPalette();
+    host.keyHead = host.keyCount = 0;
+    host.shift = host.caps = false;
+    host.buttons = 0;
+    host.minX = host.minY = 0;
+    host.maxX = kScreenWidth - 1;
+    host.maxY = kScreenHeight - 1;
+    host.mouseX = kScreenWidth / 2;
+    host.mouseY = kScreenHeight / 2;
+    host.moveHandler = nullptr;
+    const char* noMouse = std::getenv("HALVANE_NO_MOUSE");
+    host.mousePresent = !(noMouse && std::strcmp(noMouse, "1") == 0);
+    host.kind = kind;
+    host.backend = backend;
+    if (!backend->open()) {
+        host.backend = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool PlatformStart() {
+    const char* video = std::getenv("HALVANE_VIDEO");
+    bool headless = video && std::strcmp(video, "headless") == 0;
+    return PlatformStartWith(headless ? BackendKind::Headless : BackendKind::Sdl);
+}
+
+void PlatformStop() {
+    if (!host.backend) return;
+    host.backend->close();
+    host.backend = nullptr;
+    host.moveHandler = nullptr;
+}
+
+bool PlatformStarted() { return host.backend != nullptr; }
+BackendKind PlatformBackend() { return host.kind; }
+
+uint8_t* FrameBuffer() { return host.frame.data(); }
+
+void FrameChanged() {
+    if (host.backend) host.backend->frameChanged();
+}
+
+PaletteEntry GetPaletteEntry(int index) { return host.palette[index & 63]; }
+
+void SetPaletteEntry(int index, PaletteEntry entry) {
+    host.palette[index & 63] = {uint8_t(entry.red & 63), uint8_t(entry.green & 63), uint8_t(entry.blue & 63)};
+    FrameChanged();
+}
+
+int PaletteIndexOfColour(int colour) { return kColourToEntry[colour & 15]; }
+
+void ResetPalette() {
+    for (int i = 0; i < 64; ++i) host.palette[i] = DefaultEntry(i);
+    FrameChanged();
+}
+
+void CurrentColours(uint32_t argb[16]) {
+    for (int c = 0; c < 16; ++c) {
+        PaletteEntry e = host.palette[kColourToEntry[c]];
+        auto eight = [](uint8_t v) { return uint32_t(v << 2 | v >> 4); };
+        argb[c] = 0xFF000000u | eight(e.red) << 16 | eight(e.green) << 8 | eight(e.blue);
+    }
+}
+
+bool HostKeyWaiting() {
+    if (host.backend) host.backend->poll(false);
+    return host.keyCount > 0;
+}
+
+HostKey HostTakeKey() {
+    while (host.keyCount == 0) {
+        if (!host.backend) return {0, 0};
+        host.backend->poll(true);
+        if (host.keyCount == 0) host.backend->waitForInput();
+    }
+    HostKey key = host.keys[host.keyHead];
+    host.keyHead = (host.keyHead + 1) % kKeyQueueSize;
+    --host.keyCount;
+    return key;
+}
+
+bool HostShiftHeld() { return host.shift; }
+bool HostCapsLock() { return host.caps; }
+
+uint32_t HostNowMs() { return host.backend ? host.backend->now() : 0; }
+
+void HostWaitMs(uint32_t ms) {
+    if (host.backend) host.backend->waitMs(ms);
+}
+
+bool HostMousePresent() { return host.mousePresent; }
+
+void HostMousePosition(int& x, int& y) {
+    if (host.backend) host.backend->poll(true);
+    x = host.mouseX;
+    y = host.mouseY;
+}
+
+uint8_t HostMouseButtons() {
+    if (host.backend) host.backend->poll(true);
+    return host.buttons;
+}
+
+static void ClampMouse() {
+    host.mouseX = host.mouseX < host.minX ? host.minX : host.mouseX > host.maxX ? host.maxX : host.mouseX;
+    host.mouseY = host.mouseY < host.minY ? host.minY : host.mouseY > host.maxY ? host.maxY : host.mouseY;
+}
+
+void HostSetMouseLimits(int x1, int y1, int x2, int y2) {
+    host.minX = x1 < x2 ? x1 : x2;
+    host.maxX = x1 < x2 ? x2 : x1;
+    host.minY = y1 < y2 ? y1 : y2;
+    host.maxY = y1 < y2 ? y2 : y1;
+    ClampMouse();
+}
+
+void HostSetMousePosition(int x, int y) {
+    host.mouseX = x;
+    host.mouseY = y;
+    ClampMouse();
+    if (host.backend) host.backend->warpMouse(host.mouseX, host.mouseY);
+}
+
+void HostSetMouseMoveHandler(MouseMoveHandler handler) { host.moveHandler = handler; }
+void HostSetQuitHandler(QuitHandler handler) { host.quitHandler = handler; }
+
+void HostSetAbortHandler(AbortHandler handler) { host.abortHandler = handler; }
+
+void AbortRun(const char* why, int code) {
+    std::fprintf(stderr, "%s\n", why);
+    AbortHandler handler = host.abortHandler;
+    host.abortHandler = nullptr;
+    if (handler) handler();
+    TraceLine("exit", std::to_string(code));
+    std::exit(code);
+}
+
+void FeedKey(HostKey key) {
+    if (host.keyCount == kKeyQueueSize) return;  // a full queue drops keys, as a PC does
+    host.keys[(host.keyHead + host.keyCount) % kKeyQueueSize] = key;
+    ++host.keyCount;
+}
+
+void FeedMouseMove(int x, int y) {
+    if (!host.mousePresent) return;
+    int oldX = host.mouseX, oldY = host.mouseY;
+    host.mouseX = x;
+    host.mouseY = y;
+    ClampMouse();
+    if ((host.mouseX != oldX || host.mouseY != oldY) && host.moveHandler)
+        host.moveHandler(host.mouseX, host.mouseY);
+}
+
+void FeedMouseButtons(uint8_t buttons) {
+    if (host.mousePresent) host.buttons = buttons & 3;
+}
+void FeedShift(bool held) { host.shift = held; }
+void FeedCaps(bool on) { host.caps = on; }
+
+void FeedQuit() {
+    if (host.quitHandler) host.quitHandler();
+    std::exit(0);
+}

@@ -1,0 +1,243 @@
+// The window people use: the frame buffer shown through the palette in an
+// SDL window scaled by a whole factor.
+#include <SDL.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "platform/backend.h"
+#include "platform/codepage.h"
+#include "platform/key_names.h"
+
+namespace {
+
+constexpr uint32_t kFrameMs = 16;  // present at most about 60 times a second
+
+}  // namespace
+
+static struct {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int scale = 1;
+    bool dirty = true;
+    uint32_t lastPresent = 0;
+    std::array<uint32_t, kScreenWidth * kScreenHeight> pixels{};
+} sdl = {};
+
+static int ChooseScale() {
+    if (const char* text = std::getenv("HALVANE_SCALE"); text && *text) {
+        int scale = std::atoi(text);
+        if (scale >= 1 && scale <= 8) return scale;
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= kScreenWidth * 2 && usable.h >= kScreenHeight * 2)
+        return 2;
+    return 1;
+}
+
+static void Present() {
+    uint32_t colours[16];
+    CurrentColours(colours);
+    const uint8_t* frame = FrameBuffer();
+    for (size_t i = 0; i < sdl.pixels.size(); ++i) sdl.pixels[i] = colours[frame[i] & 15];
+    SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), kScreenWidth * 4);
+    SDL_RenderClear(sdl.renderer);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl.renderer);
+    sdl.dirty = false;
+    sdl.lastPresent = SDL_GetTicks();
+}
+
+static void PresentIfDue() {
+    if (sdl.dirty && SDL_GetTicks() - sdl.lastPresent >= kFrameMs) Present();
+}
+
+static void UpdateModifiers() {
+    SDL_Keymod mod = SDL_GetModState();
+    FeedShift((mod & KMOD_SHIFT) != 0);
+    FeedCaps((mod & KMOD_CAPS) != 0);
+}
+
+// Keys without a character, and Ctrl or Alt with a letter; everything
+// printable arrives as text input instead.
+static void TranslateKeyDown(const SDL_KeyboardEvent& e) {
+    SDL_Keymod mod = SDL_Keymod(e.keysym.mod);
+    bool ctrl = (mod & KMOD_CTRL) != 0;
+    bool alt = (mod & KMOD_LALT) != 0;
+    const char* prefix = ctrl ? "Ctrl+" : alt ? "Alt+" : "";
+    SDL_Keycode sym = e.keysym.sym;
+    const char* name = nullptr;
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: name = "Enter"; break;
+        case SDLK_ESCAPE: name = "Esc"; break;
+        case SDLK_BACKSPACE: name = "Backspace"; break;
+        case SDLK_TAB: name = "Tab"; break;
+        case SDLK_UP: name = "Up"; break;
+        case SDLK_DOWN: name = "Down"; break;
+        case SDLK_LEFT: name = "Left"; break;
+        case SDLK_RIGHT: name = "Right"; break;
+        case SDLK_HOME: name = "Home"; break;
+        case SDLK_END: name = "End"; break;
+        case SDLK_PAGEUP: name = "PgUp"; break;
+        case SDLK_PAGEDOWN: name = "PgDn"; break;
+        case SDLK_INSERT: name = "Insert"; break;
+        case SDLK_DELETE: name = "Delete"; break;
+        case SDLK_PAUSE: name = ctrl ? "Break" : nullptr; break;
+        default: break;
+    }
+    std::string key;
+    if (name) {
+        key = std::string(prefix) + name;
+    } else if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+        key = std::string(prefix) + "F" + std::to_string(sym - SDLK_F1 + 1);
+    } else if ((ctrl || alt) && sym >= SDLK_a && sym <= SDLK_z) {
+        key = std::string(prefix) + char('A' + (sym - SDLK_a));
+    } else if (alt && sym >= SDLK_0 && sym <= SDLK_9) {
+        key = std::string(prefix) + char('0' + (sym - SDLK_0));
+    } else {
+        return;
+    }
+    if (auto hostKey = KeyFromName(key)) FeedKey(*hostKey);
+    else if (name) FeedKey(*KeyFromName(name));
+}
+
+static void TranslateText(const char* text) {
+    SDL_Keymod mod = SDL_GetModState();
+    if (mod & (KMOD_CTRL | KMOD_LALT)) return;  // taken as a key combination
+    std::string_view utf8(text);
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        uint32_t cp = 0;
+        if (!DecodeUtf8(utf8, pos, cp)) break;
+        int byte = UnicodeToCodePage(cp);
+        if (byte >= 32) FeedKey(KeyFromCharacter(uint8_t(byte)));
+    }
+}
+
+static void ToScreen(int wx, int wy, int& x, int& y) {
+    x = wx / sdl.scale;
+    y = wy / sdl.scale;
+    x = x < 0 ? 0 : x >= kScreenWidth ? kScreenWidth - 1 : x;
+    y = y < 0 ? 0 : y >= kScreenHeight ? kScreenHeight - 1 : y;
+}
+
+static bool Handle(const SDL_Event& e) {
+    int x, y;
+    switch (e.type) {
+        case SDL_QUIT: FeedQuit(); return true;
+        case SDL_KEYDOWN:
+            UpdateModifiers();
+            TranslateKeyDown(e.key);
+            return true;
+        case SDL_KEYUP: UpdateModifiers(); return true;
+        case SDL_TEXTINPUT: TranslateText(e.text.text); return true;
+        case SDL_MOUSEMOTION:
+            ToScreen(e.motion.x, e.motion.y, x, y);
+            FeedMouseMove(x, y);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            ToScreen(e.button.x, e.button.y, x, y);
+            FeedMouseMove(x, y);
+            uint32_t state = SDL_GetMouseState(nullptr, nullptr);
+            FeedMouseButtons(uint8_t(((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0)));
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) sdl.dirty = true;
+            return true;
+        default: return false;
+    }
+}
+
+static void PumpAll() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+}
+
+static bool Open() {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    sdl.scale = ChooseScale();
+    sdl.window = SDL_CreateWindow("Script Halvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kScreenWidth * sdl.scale, kScreenHeight * sdl.scale, 0);
+    if (!sdl.window) {
+        SDL_Quit();
+        return false;
+    }
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (sdl.renderer)
+        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        kScreenWidth, kScreenHeight);
+    if (!sdl.renderer || !sdl.texture) {
+        if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+        SDL_DestroyWindow(sdl.window);
+        SDL_Quit();
+        sdl = {};
+        return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    sdl.dirty = true;
+    Present();
+    return true;
+}
+
+static void Close() {
+    if (!sdl.window) return;
+    SDL_StopTextInput();
+    SDL_DestroyTexture(sdl.texture);
+    SDL_DestroyRenderer(sdl.renderer);
+    SDL_DestroyWindow(sdl.window);
+    SDL_Quit();
+    sdl.window = nullptr;
+    sdl.renderer = nullptr;
+    sdl.texture = nullptr;
+}
+
+// A loop waiting for the user rests a millisecond when nothing arrived,
+// so that an idle dialog does not spin the processor.
+static void Poll(bool waiting) {
+    SDL_Event e;
+    bool any = false;
+    while (SDL_PollEvent(&e)) any |= Handle(e);
+    PresentIfDue();
+    if (waiting && !any && SDL_WaitEventTimeout(&e, 1)) Handle(e);
+}
+
+static void WaitForInput() {
+    if (sdl.dirty) Present();
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, int(kFrameMs))) Handle(e);
+}
+
+static uint32_t Now() { return SDL_GetTicks(); }
+
+static void WaitMs(uint32_t ms) {
+    uint32_t end = SDL_GetTicks() + ms;
+    for (;;) {
+        PumpAll();
+        PresentIfDue();
+        int32_t left = int32_t(end - SDL_GetTicks());
+        if (left <= 0) break;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, left < int32_t(kFrameMs) ? left : int32_t(kFrameMs))) Handle(e);
+    }
+}
+
+static void FrameChangedMark() { sdl.dirty = true; }
+
+static void WarpMouse(int x, int y) {
+    if (!sdl.window) return;
+    SDL_WarpMouseInWindow(sdl.window, x * sdl.scale + sdl.scale / 2, y * sdl.scale + sdl.scale / 2);
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+}
+
+const Backend& SdlBackend() {
+    static const Backend backend = {Open, Close, Poll, WaitForInput, Now, WaitMs, FrameChangedMark, WarpMouse};
+    return backend;
+}

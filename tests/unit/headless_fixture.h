@@ -1,0 +1,36 @@
+// Runs a test on the headless backend with a fresh screen and pointer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/heap.h"
+#include "platform/platform.h"
+#include "ui/keyboard.h"
+#include "ui/pointer.h"
+#include "ui/screen.h"
+
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeapSetBudget(kDefaultHeapBudget);
+        ASSERT_TRUE(PlatformStartWith(BackendKind::Headless));
+        ClearPendingScanCode();
+        PointerStartup();
+        PointerAttach();
+        SetPointerLimits(0, 0, ScreenMaxX(), ScreenMaxY());
+    }
+    void TearDown() override {
+        PointerShutdown();
+        PlatformStop();
+    }
+    // Feeds the events of an event script (its lines joined by newlines).
+    static void Events(std::string_view script) { ASSERT_TRUE(HeadlessLoadEvents(script)); }
+    // Fills a rectangle with a pattern of distinct colours.
+    static void Pattern(int x1, int y1, int x2, int y2) {
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) PutPixel(x, y, (x * 3 + y * 5) % 16);
+    }
+};

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "headless_fixture.h"
+#include "ui/keyboard.h"
+#include "ui/palette.h"
+#include "ui/timer.h"
+#include "platform/platform.h"
+
+class KeyboardTest : public HeadlessTest {};
+
+TEST_F(KeyboardTest, ExtendedKeyComesInTwoCalls) {
+    Events("key Left\nkey a\nkey Ctrl+PgUp\nkey Alt+S\nkey Ctrl+Enter\nkey Ctrl+Break\n");
+    EXPECT_EQ(GetKey(), 0);
+    EXPECT_TRUE(KeyAvailable());
+    EXPECT_EQ(GetKey(), 75);
+    EXPECT_EQ(GetKey(), 'a');
+    EXPECT_EQ(GetKey(), 0);
+    EXPECT_EQ(GetKey(), 132);
+    EXPECT_EQ(GetKey(), 0);
+    EXPECT_EQ(GetKey(), 31);
+    EXPECT_EQ(GetKey(), 10);
+    EXPECT_EQ(GetKey(), 3);
+    EXPECT_FALSE(KeyAvailable());
+}
+
+TEST_F(KeyboardTest, PendingScanCodeCountsAsAvailable) {
+    Events("key F1\n");
+    EXPECT_EQ(GetKey(), 0);
+    EXPECT_TRUE(KeyAvailable());
+    EXPECT_TRUE(KeyAvailable());  // looking does not consume
+    EXPECT_EQ(GetKey(), 59);
+}
+
+TEST_F(KeyboardTest, ShiftActiveIsShiftExclusiveOrCaps) {
+    Events("shift on\nwait 5\ncaps on\nwait 5\nshift off\n");
+    KeyAvailable();
+    EXPECT_TRUE(ShiftActive());
+    WaitMs(5);
+    EXPECT_FALSE(ShiftActive());
+    WaitMs(5);
+    EXPECT_TRUE(ShiftActive());
+}
+
+TEST_F(KeyboardTest, TypedTextIsConvertedToTheCharacterSet) {
+    Events("type Zażółć\n");
+    const uint8_t expected[] = {'Z', 'a', 0xBE, 0xA2, 0x88, 0x86};
+    for (uint8_t code : expected) EXPECT_EQ(GetKey(), code);
+}
+
+TEST_F(KeyboardTest, FadesRestoreTheExactPalette) {
+    PaletteEntry before[64];
+    for (int i = 0; i < 64; ++i) before[i] = GetPaletteEntry(i);
+    FadeOut(0);
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(GetPaletteEntry(i).red + GetPaletteEntry(i).blue, 0);
+    FadeIn(0);
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(GetPaletteEntry(i).red, before[i].red);
+        EXPECT_EQ(GetPaletteEntry(i).green, before[i].green);
+        EXPECT_EQ(GetPaletteEntry(i).blue, before[i].blue);
+    }
+    SetFadeLevel(31);
+    EXPECT_EQ(GetPaletteEntry(63).red, 31);   // 63 * 31 / 63
+    EXPECT_EQ(GetPaletteEntry(7).red, 20);    // 42 * 31 / 63
+    EXPECT_EQ(GetPaletteEntry(20).green, 10);  // 21 * 31 / 63
+}
+
+TEST_F(KeyboardTest, DefaultPaletteMapsTheSixteenColours) {
+    const int entries[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(PaletteIndexOfColour(c), entries[c]);
+    PaletteEntry brown = GetPaletteEntry(20);
+    EXPECT_EQ(brown.red, 42);
+    EXPECT_EQ(brown.green, 21);
+    EXPECT_EQ(brown.blue, 0);
+    EXPECT_EQ(GetPaletteEntry(56).red, 21);
+}
