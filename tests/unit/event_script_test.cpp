@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "headless_fixture.h"
+#include "platform/headless/event_script.h"
+#include "platform/platform.h"
+#include "platform/trace.h"
+#include "ui/graphics_mode.h"
+#include "ui/pointer.h"
+#include "ui/timer.h"
+
+class EventScriptTest : public HeadlessTest {};
+
+TEST(EventScriptParse, ReportsTheLineThatCannotBeRead) {
+    struct Case {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"key Enter\n# note\n\nkey Nope\n", 4},
+        {"move 10\n", 1},
+        {"click 1 2 middle\n", 1},
+        {"wait -3\n", 1},
+        {"key F11\n", 1},
+        {"shift maybe\n", 1},
+        {"jump\n", 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<InputEvent> events;
+        int line = 0;
+        std::string error;
+        EXPECT_FALSE(ParseEventScript(c.script, events, line, error)) << c.script;
+        EXPECT_EQ(line, c.line) << c.script;
+    }
+    std::vector<InputEvent> events;
+    int line = 0;
+    std::string error;
+    ASSERT_TRUE(ParseEventScript("click 5 6 right\ntype ab\n", events, line, error));
+    ASSERT_EQ(events.size(), 6u);  // move, press, wait 20, release, a, b
+    EXPECT_EQ(events[2].ms, 20u);
+    EXPECT_EQ(events[3].button, 2);
+}
+
+TEST_F(EventScriptTest, HeldButtonLastsAcrossAWait) {
+    Events("press\nwait 100\nrelease\n");
+    EXPECT_TRUE(LeftButtonDown());
+    WaitMs(50);
+    EXPECT_TRUE(LeftButtonDown());
+    WaitMs(60);
+    EXPECT_FALSE(LeftButtonDown());
+}
+
+TEST_F(EventScriptTest, DueTimesAddUpAndPollsAdvanceTheClock) {
+    Events("wait 30\nkey a\nwait 20\nkey b\n");
+    uint32_t start = HostNowMs();
+    EXPECT_FALSE(KeyAvailable());
+    EXPECT_EQ(HostNowMs(), start + 1);
+    EXPECT_EQ(GetKey(), 'a');  // a key wait jumps to the due time
+    EXPECT_EQ(HostNowMs(), start + 30);
+    EXPECT_EQ(GetKey(), 'b');
+    EXPECT_EQ(HostNowMs(), start + 50);
+}
+
+TEST_F(EventScriptTest, AwaitHoldsEventsUntilTheTraceLineAppears) {
+    Events("key x\nawait box Question\nwait 5\nkey y\n");
+    EXPECT_EQ(GetKey(), 'x');
+    WaitMs(1000);
+    EXPECT_FALSE(KeyAvailable());
+    TraceLine("box Question", "Sure?");
+    uint32_t shown = HostNowMs();
+    EXPECT_EQ(GetKey(), 'y');
+    EXPECT_EQ(HostNowMs(), shown + 5);
+}
+
+TEST_F(EventScriptTest, WaitingPastTheLastEventEndsWithCode8) {
+    Events("key a\n");
+    EXPECT_EXIT(
+        {
+            GetKey();
+            GetKey();
+        },
+        ::testing::ExitedWithCode(8), "headless input exhausted");
+}
+
+TEST(FatalStop, WritesThreeLinesAndExitsWithTheCode) {
+    testing::internal::CaptureStdout();
+    EXPECT_EXIT(FatalStop("Disk full", 3), ::testing::ExitedWithCode(3), "");
+    // The child's output goes to the same captured stream.
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "\nError running program nr: 3\nInfo: Disk full\n");
+}
