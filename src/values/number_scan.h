@@ -1,0 +1,28 @@
+// Scanning numbers out of free text, with the conversion-error flag.
+//
+// Each scanner drops the text before the number, takes the number out of
+// the text and leaves whatever followed it, so several numbers can be
+// scanned from one text in a row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Drops leading non-digits, takes the run of decimal digits and returns its
+// value's low 8 bits; 0 when there are no digits or the number exceeds
+// 2147483647. Leaves the conversion-error flag alone.
+uint8_t ParseCommandNumber(std::string& text);
+
+// Typed scanners. A number is decimal, or hexadecimal after "$" (taken as a
+// 32-bit pattern); the signed types also accept a leading "+" or "-". The
+// result is cut to the type's width without a range test (300 as a byte is
+// 44). On failure they return 0 and set the conversion-error flag.
+uint8_t ParseByte(std::string& text);
+uint16_t ParseWord(std::string& text);
+int8_t ParseShortInt(std::string& text);
+int16_t ParseInteger(std::string& text);
+int32_t ParseLongInt(std::string& text);
+
+// Returns the conversion-error flag and clears it. Successful scans leave a
+// set flag set, so one test can cover a group of scans.
+bool TakeConversionError();

@@ -1,0 +1,33 @@
+#include "values/text_fields.h"
+
+#include "values/value_types.h"
+
+std::string TakeField(std::string& text) {
+    const size_t end = text.find(static_cast<char>(kFieldSeparator));
+    if (end == std::string::npos) return text;
+    std::string field = text.substr(0, end);
+    text.erase(0, end + 1);
+    return field;
+}
+
+std::string TakeWord(std::string& text) {
+    const size_t end = text.find(' ');
+    std::string word = text.substr(0, end);
+    text.erase(0, word.size());
+    return word;
+}
+
+std::string TrimSpaces(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string UpperText(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}

@@ -1,0 +1,22 @@
+// The value types that commands read, write, find and compare, with their
+// names and range texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Command numbers carry the type as the offset from the first command of
+// their group (70 + t - 1 reads a value of type t).
+enum class ValueType : uint8_t { Byte = 1, Word, ShortInt, Integer, LongInt, String, Point };
+
+// Ends every field of a compiled line.
+constexpr uint8_t kFieldSeparator = 0xFF;
+
+// The longest text a string value holds.
+constexpr size_t kStringValueLength = 30;
+
+// Name text of a type code ("byte" ... "point"); empty for 6 and unknown codes.
+std::string TypeName(int type);
+// Lowest and highest value texts of a type code; empty for 6 and unknown codes.
+std::string MinText(int type);
+std::string MaxText(int type);
