@@ -53,8 +53,7 @@ bool PlatformStartWith(BackendKind kind) {
     host.mouseX = kScreenWidth / 2;
     host.mouseY = kScreenHeight / 2;
     host.moveHandler = nullptr;
-    const char* noMouse = std::getenv("HALVANE_NO_MOUSE");
-    host.mousePresent = !(noMouse && std::strcmp(noMouse, "1") == 0);
+    host.mousePresent = HostMousePresent();
     host.kind = kind;
     host.backend = backend;
     if (!backend->open()) {
@@ -134,7 +133,10 @@ void HostWaitMs(uint32_t ms) {
     if (host.backend) host.backend->waitMs(ms);
 }
 
-bool HostMousePresent() { return host.mousePresent; }
+bool HostMousePresent() {
+    const char* noMouse = std::getenv("HALVANE_NO_MOUSE");
+    return !(noMouse && std::strcmp(noMouse, "1") == 0);
+}
 
 void HostMousePosition(int& x, int& y) {
     if (host.backend) host.backend->poll(true);
