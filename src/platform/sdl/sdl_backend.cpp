@@ -12,6 +12,7 @@
 namespace {
 
 constexpr uint32_t kFrameMs = 16;  // present at most about 60 times a second
+constexpr uint32_t kButtonHoldMs = 30;
 
 }  // namespace
 
@@ -21,6 +22,8 @@ static struct {
     SDL_Texture* texture = nullptr;
     int scale = 1;
     bool dirty = true;
+    uint8_t buttons = 0;
+    uint32_t holdUntil = 0;
     uint32_t lastPresent = 0;
     std::array<uint32_t, kScreenWidth * kScreenHeight> pixels{};
 } sdl = {};
@@ -141,8 +144,10 @@ static bool Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             ToScreen(e.button.x, e.button.y, x, y);
             FeedMouseMove(x, y);
-            uint32_t state = SDL_GetMouseState(nullptr, nullptr);
-            FeedMouseButtons(uint8_t(((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0)));
+            uint8_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+            if (e.type == SDL_MOUSEBUTTONDOWN) sdl.buttons |= bit;
+            else sdl.buttons &= uint8_t(~bit);
+            FeedMouseButtons(sdl.buttons);
             return true;
         }
         case SDL_WINDOWEVENT:
@@ -150,11 +155,6 @@ static bool Handle(const SDL_Event& e) {
             return true;
         default: return false;
     }
-}
-
-static void PumpAll() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
 }
 
 static bool Open() {
@@ -200,18 +200,30 @@ static void Close() {
 
 // A loop waiting for the user rests a millisecond when nothing arrived,
 // so that an idle dialog does not spin the processor.
+static bool Holding() { return int32_t(SDL_GetTicks() - sdl.holdUntil) < 0; }
+
+// A button change holds back further input for a short while, so that
+// the dialog loops see a quick click pressed before they see it released.
 static void Poll(bool waiting) {
     SDL_Event e;
     bool any = false;
-    while (SDL_PollEvent(&e)) any |= Handle(e);
+    while (!Holding() && SDL_PollEvent(&e)) {
+        any |= Handle(e);
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) sdl.holdUntil = SDL_GetTicks() + kButtonHoldMs;
+    }
     PresentIfDue();
-    if (waiting && !any && SDL_WaitEventTimeout(&e, 1)) Handle(e);
+    if (waiting && !any) SDL_Delay(1);
+}
+
+// Rests until input arrives or ms pass; the input stays queued for Poll.
+static void Rest(int32_t ms) {
+    if (Holding()) SDL_Delay(1);
+    else SDL_WaitEventTimeout(nullptr, ms);
 }
 
 static void WaitForInput() {
     if (sdl.dirty) Present();
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, int(kFrameMs))) Handle(e);
+    Rest(int32_t(kFrameMs));
 }
 
 static uint32_t Now() { return SDL_GetTicks(); }
@@ -219,12 +231,10 @@ static uint32_t Now() { return SDL_GetTicks(); }
 static void WaitMs(uint32_t ms) {
     uint32_t end = SDL_GetTicks() + ms;
     for (;;) {
-        PumpAll();
-        PresentIfDue();
+        Poll(false);
         int32_t left = int32_t(end - SDL_GetTicks());
         if (left <= 0) break;
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, left < int32_t(kFrameMs) ? left : int32_t(kFrameMs))) Handle(e);
+        Rest(left < int32_t(kFrameMs) ? left : int32_t(kFrameMs));
     }
 }
 
