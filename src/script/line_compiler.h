@@ -1,0 +1,24 @@
+// Turns one script source line into its canonical compiled form: fields
+// separated (and as a rule ended) by the field separator 0xFF, numbers
+// already scanned and written back in decimal, defaults filled in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The compiled line (at most 255 characters): the command form, the comment
+// form "Comment" 0xFF source, or the error form "Error" 0xFF source (or
+// "Error" 0xFF "Not defined label").
+std::string CompileLine(std::string_view source);
+
+// Why a line became the error form (None for the other forms).
+enum class CompileFault : uint8_t {
+    None,
+    NoCommandNumber,    // no digits, or the number 0
+    UnknownCommand,     // a number no command has
+    BadNumber,          // a number in the arguments does not scan
+    AskMarkerNotTaken,  // "<?>" where the command does not accept it
+    NoLabel,            // a label command without a label
+};
+std::string CompileLine(std::string_view source, CompileFault& fault);

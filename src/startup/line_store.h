@@ -1,0 +1,41 @@
+// The compiled script: one node per line in script order, numbered from 1.
+// The nodes form a singly linked list; an index of the nodes in list order
+// stands beside it so that fetching a line by its number costs one step.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LineNode {
+    uint16_t size;   // text length plus the length byte in front
+    uint8_t* text;   // size bytes: the length byte, then the text
+    LineNode* next;  // the following line, or nullptr at the last one
+};
+
+struct LineStore {
+    LineNode* head;
+    LineNode* current;   // the node last appended or fetched
+    uint16_t lineCount;  // set by the loaders: 0 before loading, +1 per line
+    // The nodes in list order, and the position of current in it.
+    std::vector<LineNode*> index;
+    size_t currentIndex;
+};
+
+extern LineStore lineStore;
+
+// Links a copy of text (cut to 255 characters) behind current and makes it
+// current. Without a current node the new node stands alone; the caller
+// makes it the head. False, with nothing stored, when memory is short.
+bool InsertAfterCurrent(std::string_view text);
+// The text of line n (1-based), making that node current. Beyond the last
+// line (or with n 0 or an empty store) the text is empty and current stays.
+std::string GetLine(uint32_t n);
+// Frees the current node; current becomes its predecessor, or the new head
+// when the head was deleted.
+void DeleteCurrent();
+// Frees every node, wherever current stands, and sets lineCount to 0.
+void Clear();
+// The number of nodes actually stored.
+size_t StoredLineCount();

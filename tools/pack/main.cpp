@@ -1,0 +1,191 @@
+// halvane-pack: writes a runner with a script package behind it, checks a
+// script as the runner will compile it, and takes a package apart again.
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pack/host_file.h"
+#include "pack/package_file.h"
+#include "pack/script_check.h"
+#include "pack/script_source.h"
+#include "platform/codepage.h"
+#include "startup/package_reader.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage:\n"
+    "  halvane-pack pack SCRIPT -o OUTPUT [--no-backup] [--runner RUNNER]\n"
+    "      Writes OUTPUT: the runner with SCRIPT packed behind it. The runner is\n"
+    "      the 'halvane' program beside halvane-pack unless --runner names one.\n"
+    "      --no-backup makes the script run without backup copies of the files\n"
+    "      it changes. A UTF-8 script is converted to code page 852; any other\n"
+    "      file is taken byte for byte. Lines end in CR LF in the package.\n"
+    "  halvane-pack check SCRIPT [--verbose]\n"
+    "      Compiles every line as the runner will and lists the lines that fail,\n"
+    "      jumps and calls to labels no line defines, and lines the runner cuts.\n"
+    "      Exit 0 when no line fails, 1 otherwise. --verbose prints every\n"
+    "      compiled line, its fields separated by \u2016.\n"
+    "  halvane-pack unpack EXE [-o SCRIPT] [--raw]\n"
+    "      Writes the script packed in EXE (to standard output without -o) and\n"
+    "      tells its options byte. The text is written as UTF-8 unless --raw\n"
+    "      asks for the bytes as packed.\n"
+    "  halvane-pack --help\n";
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int UsageError(const std::string& message) {
+    std::cerr << "halvane-pack: " << message << "\n"
+              << "Try 'halvane-pack --help'.\n";
+    return kExitUsage;
+}
+
+int Failure(const std::string& message) {
+    std::cerr << "halvane-pack: " << message << "\n";
+    return kExitFailure;
+}
+
+struct Arguments {
+    std::vector<std::string> plain;
+    std::string output;
+    std::string runner;
+    bool noBackup = false;
+    bool verbose = false;
+    bool raw = false;
+};
+
+bool ParseArguments(const std::vector<std::string>& args, Arguments& parsed, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        if (a == "-o" || a == "--output") {
+            if (!value(parsed.output)) return false;
+        } else if (a == "--runner") {
+            if (!value(parsed.runner)) return false;
+        } else if (a == "--no-backup") {
+            parsed.noBackup = true;
+        } else if (a == "--verbose" || a == "-v") {
+            parsed.verbose = true;
+        } else if (a == "--raw") {
+            parsed.raw = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option " + a;
+            return false;
+        } else {
+            parsed.plain.push_back(a);
+        }
+    }
+    return true;
+}
+
+bool LoadScript(const std::string& path, std::string& text, std::string& error) {
+    std::string source;
+    if (!ReadWholeFile(path, source)) {
+        error = "cannot read the script '" + path + "'";
+        return false;
+    }
+    if (!PrepareScript(source, text, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+std::string DefaultRunner() {
+    const std::filesystem::path self = OwnExecutablePath();
+    return (self.parent_path() / "halvane").string();
+}
+
+int Pack(const Arguments& a) {
+    if (a.plain.size() != 1) return UsageError("pack takes one SCRIPT");
+    if (a.output.empty()) return UsageError("pack needs -o OUTPUT");
+    std::string text, error;
+    if (!LoadScript(a.plain[0], text, error)) return Failure(error);
+    const std::string runnerPath = a.runner.empty() ? DefaultRunner() : a.runner;
+    std::string runner;
+    if (!ReadWholeFile(runnerPath, runner)) {
+        return Failure("cannot read the runner '" + runnerPath + "'" +
+                       (a.runner.empty() ? " (build it, or name one with --runner)" : ""));
+    }
+    if (runner.empty()) return Failure("the runner '" + runnerPath + "' is empty");
+    if (HoldsMarker(runner)) {
+        return Failure("the runner '" + runnerPath + "' already carries a script package");
+    }
+    const std::string image = BuildPackagedImage(runner, text, a.noBackup ? 0 : 1);
+    if (!WriteWholeFile(a.output, image, true)) return Failure("cannot write '" + a.output + "'");
+
+    std::ostringstream ignored;
+    const CheckResult check = CheckScript(text, false, ignored);
+    std::cout << "packed " << a.plain[0] << ": " << text.size() << " bytes of text in "
+              << image.size() - runner.size() << " bytes of package, backups "
+              << (a.noBackup ? "off" : "on") << ", into " << a.output << "\n";
+    if (check.errors) {
+        std::cout << "warning: " << check.errors
+                  << " line(s) do not compile; see 'halvane-pack check " << a.plain[0] << "'\n";
+    }
+    return 0;
+}
+
+int Check(const Arguments& a) {
+    if (a.plain.size() != 1) return UsageError("check takes one SCRIPT");
+    std::string text, error;
+    if (!LoadScript(a.plain[0], text, error)) return Failure(error);
+    const CheckResult result = CheckScript(text, a.verbose, std::cout);
+    std::cout << a.plain[0] << ": " << result.lines << " lines, " << result.errors << " error(s), "
+              << result.warnings << " warning(s)\n";
+    return result.errors ? kExitFailure : 0;
+}
+
+int Unpack(const Arguments& a) {
+    if (a.plain.size() != 1) return UsageError("unpack takes one EXE");
+    std::string image;
+    if (!ReadWholeFile(a.plain[0], image)) return Failure("cannot read '" + a.plain[0] + "'");
+    FoundPackage found;
+    if (!LocatePackage(image, found))
+        return Failure("no script package found in '" + a.plain[0] + "'");
+    const std::string text = a.raw ? found.text : CodePageToUtf8(found.text);
+    std::ostream& say = a.output.empty() ? std::cerr : std::cout;
+    if (a.output.empty()) {
+        std::cout << text;
+        std::cout.flush();
+    } else if (!WriteWholeFile(a.output, text, false)) {
+        return Failure("cannot write '" + a.output + "'");
+    }
+    say << "package " << (found.byMarker ? "found by its marker" : "found by its block structure")
+        << ": blocks from offset " << found.blocksAt << ", options byte " << int(found.options)
+        << " (backups " << (found.options ? "on" : "off") << "), " << found.text.size()
+        << " bytes of text\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return UsageError("no command given");
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h" || a == "help") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
+    const std::string command = args[0];
+    args.erase(args.begin());
+    Arguments parsed;
+    std::string error;
+    if (!ParseArguments(args, parsed, error)) return UsageError(error);
+    if (command == "pack") return Pack(parsed);
+    if (command == "check") return Check(parsed);
+    if (command == "unpack") return Unpack(parsed);
+    return UsageError("unknown command '" + command + "'");
+}
