@@ -1,0 +1,77 @@
+// Files by handle, on DOS paths (see dos_path.h). Every operation gives
+// plain success or failure; no caller tells one host error from another.
+//
+// The read-only attribute is the owner's write permission, and it is kept
+// as DOS keeps it, also for root: a read-only file cannot be opened for
+// writing, replaced by a create or erased.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Attribute bits of files and directory entries.
+constexpr uint8_t kDosReadOnly = 0x01;
+constexpr uint8_t kDosHidden = 0x02;
+constexpr uint8_t kDosSystem = 0x04;
+constexpr uint8_t kDosVolume = 0x08;
+constexpr uint8_t kDosDirectory = 0x10;
+constexpr uint8_t kDosArchive = 0x20;
+
+enum class DosAccess : uint8_t { ReadOnly, ReadWrite };
+
+// An open file; descriptor is -1 while closed.
+struct DosFile {
+    int descriptor = -1;
+};
+
+// A file's modification time: the packed date and time, and the host time
+// it was read from, so that a copy can carry its source's time exactly.
+struct DosFileTime {
+    uint32_t packed = 0;
+    bool hostKnown = false;
+    int64_t hostSeconds = 0;
+    int64_t hostNanoseconds = 0;
+};
+
+inline bool DosIsOpen(const DosFile& file) {
+    return file.descriptor >= 0;
+}
+
+// Opens an existing file (not a directory), at position 0.
+bool DosOpen(std::string_view path, DosAccess access, DosFile& file);
+// Makes an empty file open for reading and writing, replacing one of that
+// name unless it is read-only.
+bool DosCreate(std::string_view path, DosFile& file);
+
+// Reads up to count bytes; done gets how many were read (fewer at the end).
+bool DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& done);
+// Reads exactly count bytes; fewer is a failure (the buffer may be partly
+// filled).
+bool DosRead(DosFile& file, void* buffer, uint32_t count);
+bool DosWrite(DosFile& file, const void* buffer, uint32_t count, uint32_t& done);
+// Writes exactly count bytes; fewer is a failure.
+bool DosWrite(DosFile& file, const void* buffer, uint32_t count);
+
+// Moves to an absolute byte position; positions past the end are accepted.
+bool DosSeek(DosFile& file, uint32_t position);
+bool DosPosition(const DosFile& file, uint32_t& position);
+// The size in bytes; the position stays. Fails for files of 4 GiB and more.
+bool DosSize(const DosFile& file, uint32_t& size);
+// True when the position is at or past the size, and when either cannot be
+// read, so that reading loops end.
+bool DosEof(const DosFile& file);
+// Closes the file and marks it closed; closing a closed file fails.
+bool DosClose(DosFile& file);
+
+// Removes a file (not a directory); a read-only file is not removed.
+bool DosErase(std::string_view path);
+
+bool DosGetFileTime(const DosFile& file, DosFileTime& time);
+// Sets the modification time: the host time when it is known, else the
+// packed one. Set it after the last write.
+bool DosSetFileTime(const DosFile& file, const DosFileTime& time);
+
+// Read-only follows the owner's write permission; hidden, system and the
+// other bits have no host form and are accepted and ignored.
+bool DosGetAttributes(std::string_view path, uint8_t& attributes);
+bool DosSetAttributes(std::string_view path, uint8_t attributes);
