@@ -1,13 +1,10 @@
 #include "startup/package_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "commands/dos_file.h"
 #include "platform/heap.h"
 #include "script/line_compiler.h"
 #include "startup/line_store.h"
@@ -24,40 +21,20 @@ static struct {
     uint8_t options = 1;
 } packageReader = {};
 
-// Read-only access to the executable file through the file services.
-class OwnFile {
-  public:
-    explicit OwnFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+// The executable file, open read-only, closed when it goes out of scope.
+struct OwnFile {
+    explicit OwnFile(const std::string& path) { DosOpen(path, DosAccess::ReadOnly, file); }
     OwnFile(const OwnFile&) = delete;
     OwnFile& operator=(const OwnFile&) = delete;
     ~OwnFile() { Close(); }
-    bool IsOpen() const { return fd_ >= 0; }
-    bool Seek(uint32_t offset) { return ::lseek(fd_, off_t(offset), SEEK_SET) == off_t(offset); }
-    int64_t Position() const { return ::lseek(fd_, 0, SEEK_CUR); }
-    bool AtEnd() const {
-        struct stat info {};
-        const int64_t at = Position();
-        return at < 0 || ::fstat(fd_, &info) != 0 || at >= info.st_size;
-    }
+    bool IsOpen() const { return DosIsOpen(file); }
+    bool Close() { return !DosIsOpen(file) || DosClose(file); }
     // Reads up to count bytes; the number read (0 on failure).
     uint32_t Read(uint8_t* buffer, uint32_t count) {
         uint32_t done = 0;
-        while (done < count) {
-            const ssize_t got = ::read(fd_, buffer + done, count - done);
-            if (got <= 0) break;
-            done += uint32_t(got);
-        }
-        return done;
+        return DosRead(file, buffer, count, done) ? done : 0;
     }
-    bool Close() {
-        if (fd_ < 0) return true;
-        const bool ok = ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
-    }
-
-  private:
-    int fd_ = -1;
+    DosFile file;
 };
 
 }  // namespace
@@ -94,16 +71,16 @@ bool FindPackage(const std::string& exePath) {
     OwnFile file(exePath);
     if (!file.IsOpen()) return false;
     for (;;) {
-        const int64_t start = file.Position();
-        if (start < 0) return false;
+        uint32_t start = 0;
+        if (!DosPosition(file.file, start)) return false;
         const uint32_t got = file.Read(buffer.data(), kSearchChunkSize);
         if (got > kSearchOverlap) {
             // The next chunk begins with this one's last five bytes, so a
             // marker that straddles the border is found there.
-            if (!file.Seek(uint32_t(start) + got - kSearchOverlap)) return false;
+            if (!DosSeek(file.file, start + got - kSearchOverlap)) return false;
             for (uint32_t j = 0; j + marker.size() <= got; ++j) {
                 if (std::memcmp(buffer.data() + j, marker.data(), marker.size()) == 0) {
-                    packageReader.packageStart = uint32_t(start) + j + 7;
+                    packageReader.packageStart = start + j + 7;
                     return true;
                 }
             }
@@ -117,7 +94,9 @@ bool ReadPackageOptions(const std::string& exePath) {
     OwnFile file(exePath);
     if (!file.IsOpen()) return false;
     uint8_t value = 0;
-    if (!file.Seek(packageReader.packageStart - 1) || file.Read(&value, 1) != 1) return false;
+    if (!DosSeek(file.file, packageReader.packageStart - 1) || file.Read(&value, 1) != 1) {
+        return false;
+    }
     if (!file.Close()) return false;
     packageReader.options = value;
     return true;
@@ -204,7 +183,7 @@ bool LoadPackage(const std::string& exePath) {
     Clear();
     HidePointer();
     OwnFile file(exePath);
-    if (!file.IsOpen() || !file.Seek(packageReader.packageStart)) return false;
+    if (!file.IsOpen() || !DosSeek(file.file, packageReader.packageStart)) return false;
     if (HeapLargestFree() <= kBlockBufferSize) return false;
     HeapBlock input(kBlockBufferSize);
     if (!input || HeapLargestFree() <= kDecodeBufferSize) return false;
@@ -217,7 +196,7 @@ bool LoadPackage(const std::string& exePath) {
     };
     std::string pending;
     pending.reserve(kPendingLimit);
-    while (!file.AtEnd()) {
+    while (!DosEof(file.file)) {
         uint8_t* block = input.data();
         if (file.Read(block, 2) < 2) return fail();
         const uint32_t length = block[0] | uint32_t(block[1]) << 8;
