@@ -1,19 +1,195 @@
-// Placeholder boxes until the real dialogs land: they only trace.
 #include "ui/message_box.h"
 
-#include <string>
+#include <algorithm>
 
+#include "platform/heap.h"
 #include "platform/trace.h"
+#include "ui/button.h"
+#include "ui/dialog_input.h"
+#include "ui/font.h"
+#include "ui/keyboard.h"
+#include "ui/pointer.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr uint8_t kOkId = 255;
+constexpr uint8_t kYesId = 254;
+constexpr uint8_t kNoId = 253;
+constexpr int kButtonWidth = 90;
+constexpr int kLineHeight = 15;
+
+const std::string kOkCaption = "\x89 &OK";
+const std::string kYesCaption = "\x89 &Yes";
+const std::string kNoCaption = "\x8A &No";
+
+struct ButtonPlace {
+    int x, y;
+};
+
+ButtonPlace OkPlace(const MessageBoxLayout& b) {
+    return {b.x + (b.w - kButtonWidth) / 2, b.y + b.h - 50};
+}
+ButtonPlace YesPlace(const MessageBoxLayout& b) {
+    return {b.x + b.w / 2 - 100, b.y + b.h - 50};
+}
+ButtonPlace NoPlace(const MessageBoxLayout& b) {
+    return {b.x + b.w / 2 + 10, b.y + b.h - 50};
+}
+
+uint8_t UpperCase(uint8_t k) {
+    return k >= 'a' && k <= 'z' ? uint8_t(k - 'a' + 'A') : k;
+}
+
+enum class Answer { None, Ok, Yes, No };
+
+// The keys of a box: Enter, Esc and O close a message; Enter and Y answer
+// a question with yes, Esc and N with no. Extended keys do nothing.
+Answer KeyAnswer(bool question) {
+    uint8_t k = UpperCase(GetKey());
+    if (k == 0) {
+        GetKey();
+        return Answer::None;
+    }
+    if (!question) return k == kKeyEnter || k == kKeyEsc || k == 'O' ? Answer::Ok : Answer::None;
+    if (k == kKeyEnter || k == 'Y') return Answer::Yes;
+    if (k == kKeyEsc || k == 'N') return Answer::No;
+    return Answer::None;
+}
+
+bool FitsOnScreen(const MessageBoxLayout& b) {
+    return b.x >= 0 && b.y >= 0 && b.x + b.w <= ScreenMaxX() && b.y + b.h <= ScreenMaxY();
+}
+
+Answer RunMessageBox(std::string_view title, std::string_view text, bool question) {
+    HidePointer();
+    PressedButtonId() = 0;
+    MessageBoxLayout box = LayOutMessageBox(text, question);
+    // A box that cannot be kept (short of memory, or too large for one kept
+    // area or for the screen) is not shown.
+    uint16_t size = AreaSize(box.x, box.y, box.x + box.w, box.y + box.h);
+    if (!FitsOnScreen(box) || size == 0 || size > HeapLargestFree()) return Answer::None;
+    HeapBlock area(size);
+    if (!area) return Answer::None;
+    SaveArea(box.x, box.y, box.x + box.w, box.y + box.h, area.data());
+    DrawMessageBox(box, title, text, question);
+    WaitInputIdle();
+    TraceLine("box " + std::string(title), text);
+
+    Answer answer = Answer::None;
+    while (answer == Answer::None) {
+        ShowPointer();
+        if (KeyAvailable()) {
+            answer = KeyAnswer(question);
+            if (answer != Answer::None) break;
+        }
+        ReadPointer(PointerX(), PointerY());
+        if (MoveWindowByTitle(box.x, box.y, box.w, box.h, area.data()))
+            DrawMessageBox(box, title, text, question);
+        if (question) {
+            ButtonPlace yes = YesPlace(box), no = NoPlace(box);
+            if (PushButton(yes.x, yes.y, kButtonWidth, kYesId, kYesCaption)) answer = Answer::Yes;
+            if (PushButton(no.x, no.y, kButtonWidth, kNoId, kNoCaption)) answer = Answer::No;
+        } else {
+            ButtonPlace ok = OkPlace(box);
+            if (PushButton(ok.x, ok.y, kButtonWidth, kOkId, kOkCaption)) answer = Answer::Ok;
+        }
+        if (PointerUnclaimed()) SetPointerShape(PointerHand);
+    }
+
+    HidePointer();
+    RestoreArea(box.x, box.y, area.data());
+    area.Release();
+    PressedButtonId() = 0;
+    WaitInputIdle();
+    TraceLine("answer", answer == Answer::Ok ? "ok" : answer == Answer::Yes ? "yes" : "no");
+    return answer;
+}
+
+}  // namespace
+
+std::vector<MessageLine> SplitMessageLines(std::string_view text) {
+    std::vector<MessageLine> lines(1);
+    LineAlign align = LineAlign::Left;
+    uint8_t colour = 0;
+    for (unsigned char c : text) {
+        switch (c) {
+            case 0:
+                align = LineAlign::Left;
+                break;
+            case 1:
+                align = LineAlign::Centre;
+                break;
+            case 2:
+                align = LineAlign::Right;
+                break;
+            case '^':
+                colour = colour == 0 ? 15 : 0;
+                break;
+            case '|':
+                lines.back().align = align;
+                lines.back().colour = colour;
+                lines.emplace_back();
+                break;
+            default:
+                lines.back().text += char(c);
+        }
+    }
+    lines.back().align = align;
+    lines.back().colour = colour;
+    return lines;
+}
+
+MessageBoxLayout LayOutMessageBox(std::string_view text, bool question) {
+    MessageBoxLayout box;
+    std::vector<MessageLine> lines = SplitMessageLines(text);
+    box.lineCount = int(lines.size());
+    for (const MessageLine& line : lines)
+        box.textWidth = std::max(box.textWidth, TextWidth(line.text));
+    int width = std::max(box.textWidth, question ? 210 : 100);
+    box.x = ScreenMaxX() / 2 - 15 - width / 2;
+    box.y = ScreenMaxY() / 2 - 50 - (box.lineCount * kLineHeight) / 2;
+    box.w = width + 34;
+    box.h = box.lineCount * kLineHeight + 100;
+    return box;
+}
+
+void DrawMessageBox(const MessageBoxLayout& box, std::string_view title, std::string_view text,
+                    bool question) {
+    HidePointer();
+    DrawWindow(box.x, box.y, box.w, box.h, title);
+    int lineY = box.y + 32;
+    for (const MessageLine& line : SplitMessageLines(text)) {
+        int width = TextWidth(line.text);
+        int lineX = line.align == LineAlign::Centre  ? box.x + (box.w - width) / 2
+                    : line.align == LineAlign::Right ? box.x + box.w - width - 17
+                                                     : box.x + 17;
+        DrawText(lineX, lineY, line.colour, line.text);
+        lineY += kLineHeight;
+    }
+    if (question) {
+        ButtonPlace yes = YesPlace(box), no = NoPlace(box);
+        DrawButton(yes.x, yes.y, kButtonWidth, kYesCaption);
+        DrawButton(no.x, no.y, kButtonWidth, kNoCaption);
+    } else {
+        ButtonPlace ok = OkPlace(box);
+        DrawButton(ok.x, ok.y, kButtonWidth, kOkCaption);
+    }
+}
 
 void ShowMessage(std::string_view title, std::string_view text) {
-    TraceLine("box " + std::string(title), text);
-    TraceLine("answer", "ok");
+    RunMessageBox(title, text, false);
 }
 bool AskQuestion(std::string_view title, std::string_view text) {
-    TraceLine("box " + std::string(title), text);
-    TraceLine("answer", "no");
-    return false;
+    return RunMessageBox(title, text, true) == Answer::Yes;
 }
-void ShowError(std::string_view text) { ShowMessage("Error", text); }
-void ShowInformation(std::string_view text) { ShowMessage("Information", text); }
-bool AskYesNo(std::string_view text) { return AskQuestion("Question", text); }
+void ShowError(std::string_view text) {
+    ShowMessage("Error", text);
+}
+void ShowInformation(std::string_view text) {
+    ShowMessage("Information", text);
+}
+bool AskYesNo(std::string_view text) {
+    return AskQuestion("Question", text);
+}
