@@ -297,6 +297,16 @@ bool DosChangeDirectory(std::string_view path) {
     return true;
 }
 
+bool DosIsRootDirectory(std::string_view hostPath) {
+    if (!paths.ready) DosPathsStartup();
+    const Names names = NormalNames(hostPath);
+    if (names.empty()) return true;
+    for (const DosDrive& drive : paths.drives) {
+        if (drive.mapped && SplitNames(drive.root) == names) return true;
+    }
+    return false;
+}
+
 void DosSplitPath(std::string_view path, std::string& directory, std::string& name,
                   std::string& extension) {
     size_t cut = 0;

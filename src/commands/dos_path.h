@@ -42,6 +42,9 @@ char DosCurrentDrive();
 // reachable directory. A host path selects the drive that holds it.
 bool DosChangeDirectory(std::string_view path);
 
+// Whether a host directory is the host's root or the root of a drive.
+bool DosIsRootDirectory(std::string_view hostPath);
+
 // Splits a path into its directory (up to and including the last "\", "/"
 // or drive colon; empty when there is none), the name and the extension
 // (from the last dot of the last part, with the dot). A leading dot belongs

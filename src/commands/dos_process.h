@@ -1,0 +1,28 @@
+// Starting another program and waiting for its end.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+constexpr uint16_t kStartedError = 0;
+constexpr uint16_t kFileNotFoundError = 2;
+constexpr uint16_t kAccessDeniedError = 5;
+
+struct DosRunResult {
+    // 0 when the program started, 2 when its file does not exist, 5 when it
+    // cannot be executed.
+    uint16_t startError;
+    // The exit code in the low byte; a program ended by a signal gives 1 in
+    // the high byte and the signal number in the low byte.
+    uint16_t exitWord;
+};
+
+// Runs a program and waits for its end. The path is resolved like any DOS
+// path; when that file does not exist and its extension is .EXE, .COM or
+// .BAT, the name without the extension is tried, so that a host build of a
+// helper program can stand in. The program is started directly, never
+// through a shell: its arguments are the blank-separated words of the
+// command tail ("KAV SAVE.DAT 7" gives KAV, SAVE.DAT and 7). It runs in the
+// current directory, with the environment of ChildEnvironment(). Neither the
+// path nor the tail is cut: a cut host name would name another file.
+DosRunResult DosRunProgram(std::string_view programPath, std::string_view commandTail);
