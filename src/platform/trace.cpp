@@ -48,3 +48,4 @@ void TraceLine(std::string_view kind, std::string_view text) {
 }
 
 void TraceSetObserver(TraceObserver observer) { trace.observer = observer; }
+TraceObserver TraceCurrentObserver() { return trace.observer; }

@@ -15,3 +15,4 @@ std::string TraceText(std::string_view text);
 // Observers of written lines (the headless backend's await).
 using TraceObserver = void (*)(std::string_view line);
 void TraceSetObserver(TraceObserver observer);
+TraceObserver TraceCurrentObserver();

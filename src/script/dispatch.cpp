@@ -1,0 +1,126 @@
+#include "script/dispatch.h"
+
+#include <array>
+
+#include "script/labels.h"
+#include "script/script_state.h"
+#include "script/skip_statement.h"
+#include "script/status_area.h"
+#include "ui/message_box.h"
+#include "ui/number_text.h"
+#include "values/text_fields.h"
+
+namespace {
+
+int CmdInfo(std::string& args) {
+    ShowInformation(args);
+    return 1;
+}
+
+int CmdQuestion(std::string& args) {
+    if (!AskYesNo(args)) SkipNextStatement();
+    return 1;
+}
+
+int CmdLabel(std::string&) { return 1; }
+
+int CmdScriptVersion(std::string& args) {
+    ShowStatusLine("Script's version: " + TakeField(args));
+    return 1;
+}
+
+int CmdGameName(std::string& args) {
+    if (size_t open = args.find('['); open != std::string::npos) args.erase(open, 1);
+    if (size_t close = args.find(']'); close != std::string::npos) args.erase(close, 1);
+    ShowStatusLine("Game's name: " + args);
+    return 1;
+}
+
+// Item, field and record-name lines belong to the command above them; met
+// by the loop they are reported and passed.
+int OutOfPlaceLine(std::string&) {
+    ShowStatusLine("Error in line:" + NumberText(scriptState.currentLine) + "\x1a not defined list");
+    return 1;
+}
+
+int Jump(std::string& args) { return CmdJump(args); }
+int Call(std::string& args) { return CmdCall(args); }
+int Return(std::string& args) { return CmdReturn(args); }
+
+using E = LoopEffect;
+
+constexpr std::array kTable = {
+    DispatchRow{10, 10, nullptr, E::OpenFailure, "can't open the file "},
+    DispatchRow{11, 11, nullptr, E::SelectFile, "can't open the file "},
+    DispatchRow{12, 12, nullptr, E::OpenFailure, "can't created the file "},
+    DispatchRow{13, 13, nullptr, E::OpenFailure, "can't read from the file "},
+    DispatchRow{30, 35, nullptr, E::NonZeroEnds, nullptr},
+    DispatchRow{40, 45, nullptr, E::TryFind, nullptr},
+    DispatchRow{46, 46, Jump, E::FailureEnds, nullptr},
+    DispatchRow{50, 54, nullptr, E::FailureEnds, nullptr},
+    DispatchRow{70, 75, nullptr, E::FailureEnds, nullptr},
+    DispatchRow{90, 95, nullptr, E::NonZeroEnds, nullptr},
+    DispatchRow{110, 116, nullptr, E::NonZeroEnds, nullptr},
+    DispatchRow{120, 120, Jump, E::FailureEnds, nullptr},
+    DispatchRow{130, 134, nullptr, E::FailureEnds, nullptr},
+    DispatchRow{150, 154, OutOfPlaceLine, E::GoesOn, nullptr},
+    DispatchRow{155, 155, nullptr, E::FailureEnds, nullptr},
+    DispatchRow{170, 170, CmdInfo, E::GoesOn, nullptr},
+    DispatchRow{171, 171, CmdQuestion, E::GoesOn, nullptr},
+    DispatchRow{172, 172, nullptr, E::Ends, nullptr},
+    DispatchRow{173, 173, CmdLabel, E::GoesOn, nullptr},
+    DispatchRow{174, 174, Jump, E::FailureEnds, nullptr},
+    DispatchRow{175, 176, nullptr, E::FailureEnds, nullptr},
+    DispatchRow{177, 177, Call, E::FailureEnds, nullptr},
+    DispatchRow{178, 178, Return, E::FailureEnds, nullptr},
+    DispatchRow{190, 190, nullptr, E::NonZeroEnds, nullptr},
+    DispatchRow{200, 205, OutOfPlaceLine, E::GoesOn, nullptr},
+    DispatchRow{220, 224, OutOfPlaceLine, E::GoesOn, nullptr},
+    DispatchRow{240, 244, nullptr, E::NonZeroEnds, nullptr},
+    DispatchRow{253, 253, CmdScriptVersion, E::GoesOn, nullptr},
+    DispatchRow{254, 254, nullptr, E::ZeroEnds, nullptr},
+    DispatchRow{255, 255, CmdGameName, E::GoesOn, nullptr},
+};
+
+}  // namespace
+
+std::span<const DispatchRow> DispatchTable() { return kTable; }
+
+const DispatchRow* FindDispatchRow(uint8_t command) {
+    for (const DispatchRow& row : kTable)
+        if (command >= row.first && command <= row.last) return &row;
+    return nullptr;
+}
+
+bool DispatchCommand(uint8_t command, std::string& args) {
+    const DispatchRow* row = FindDispatchRow(command);
+    if (!row) {
+        ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine));
+        return false;
+    }
+    if (row->effect == E::Ends) return false;
+    if (!row->handler) {
+        ReportScriptError("command " + NumberText(command) + " is not available");
+        return false;
+    }
+    int result = row->handler(args);
+    switch (row->effect) {
+        case E::FailureEnds: return result != 0;
+        case E::NonZeroEnds: return result == 0;
+        case E::ZeroEnds: return result != 0;
+        case E::TryFind:
+            if (result == 0) SkipNextStatement();
+            return result != 1;
+        case E::OpenFailure:
+            if (result != 0) return true;
+            ReportScriptError(row->failureText + scriptState.fileName);
+            return false;
+        case E::SelectFile:
+            if (result == 1) ReportScriptError("not selected file");
+            if (result == 2) ReportScriptError(row->failureText + scriptState.fileName);
+            return result == 0;
+        case E::GoesOn: return true;
+        case E::Ends: return false;
+    }
+    return false;
+}

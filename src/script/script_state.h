@@ -1,0 +1,44 @@
+// The interpreter's global record: everything one script run works on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "commands/dos_file.h"
+#include "platform/heap.h"
+
+constexpr uint32_t kSelectionListBytes = 49191;
+constexpr uint32_t kRecordEditorBytes = 25815;
+constexpr uint8_t kCallStackSize = 10;
+
+struct CallEntry {
+    uint16_t returnLine;      // the line of the call
+    int32_t returnPosition;   // the working file's position at the call
+};
+
+struct ScriptState {
+    DosFile workingFile;
+    std::string fileName;  // as typed, given or chosen
+    bool backupDone;
+    uint8_t makeBackup;
+    uint16_t currentLine;
+    uint8_t tempByte;
+    uint16_t tempWord;
+    int8_t tempShortInt;
+    int16_t tempInteger;
+    int32_t tempLongInt;
+    std::string tempString;  // at most 30 characters
+    int32_t pointCounter;
+    uint8_t callDepth;
+    std::array<CallEntry, kCallStackSize> callStack;
+    std::string scriptName;
+    std::string startDirectory;  // ends in a backslash
+    HeapBlock selectionList;
+    HeapBlock recordEditorState;
+};
+
+extern ScriptState scriptState;
+
+// Back to the all-zero state of a program start (closes nothing).
+void ResetScriptState();

@@ -1,0 +1,57 @@
+#include "startup/main_sequence.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/heap.h"
+#include "platform/platform.h"
+#include "platform/trace.h"
+#include "script/interpreter.h"
+#include "startup/run_packaged_script.h"
+#include "ui/graphics_mode.h"
+#include "ui/palette.h"
+#include "ui/pointer.h"
+#include "ui/screen.h"
+#include "ui/timer.h"
+
+// The window was closed: the script ends as if it had ended by itself.
+static void QuitFromWindow() {
+    AbandonScript();
+    EndProgram();
+}
+
+// The run is cut off (headless input exhausted): leave no files behind.
+static void AbortCleanup() { AbandonScript(); }
+
+void EndProgram() {
+    HostSetQuitHandler(nullptr);
+    PointerShutdown();
+    StopGraphics();
+    FadeOut(0);
+    std::printf("\n%s\n", kFarewell);
+    std::fflush(stdout);
+    FadeIn(1);
+    TraceLine("exit", "0");
+    TraceShutdown();
+    std::exit(0);
+}
+
+int RunProgram(const std::string& exePath) {
+    HeapStartup();
+    TraceStartup();
+    CalibrateDelay();
+    PointerStartup();
+    if (TextCursorColumn() > 1) std::printf("\n");
+    std::printf("%s\n", kBanner);
+    std::fflush(stdout);
+    if (!MousePresent()) FatalStop("Not detect mouse driver!", 4);
+    FadeOut(0);
+    StartGraphics();
+    HostSetQuitHandler(QuitFromWindow);
+    HostSetAbortHandler(AbortCleanup);
+    FadeOut(0);
+    PointerAttach();
+    SetPointerLimits(0, 0, ScreenMaxX(), ScreenMaxY());
+    RunPackagedScript(exePath);
+    EndProgram();
+}

@@ -1,0 +1,46 @@
+// Loads script lines straight into the line store and records the trace.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "headless_fixture.h"
+#include "platform/trace.h"
+#include "script/script_state.h"
+#include "startup/line_store.h"
+#include "startup/package_reader.h"
+
+class ScriptTest : public HeadlessTest {
+public:
+    static std::vector<std::string>& traced() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        Clear();
+        ResetScriptState();
+        traced().clear();
+        TraceSetObserverChain();
+    }
+    void TearDown() override {
+        if (DosIsOpen(scriptState.workingFile)) DosClose(scriptState.workingFile);
+        Clear();
+        ResetScriptState();
+        HeadlessTest::TearDown();
+    }
+    // Compiles and stores the lines as the package reader does.
+    static void Load(std::initializer_list<std::string_view> lines) {
+        Clear();
+        for (std::string_view line : lines) {
+            std::string pending(line);
+            AddScriptLine(pending);
+        }
+    }
+    // The headless backend observes the trace for its awaits; keep a copy too.
+    static void TraceSetObserverChain();
+};
