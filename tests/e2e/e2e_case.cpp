@@ -1,0 +1,318 @@
+#include "e2e_case.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRunSeconds = 60;
+constexpr std::string_view kEditorName = "EDITOR.EXE";
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines of a small settings file without blank lines and # comments.
+std::vector<std::string> SettingLines(const fs::path& file) {
+    std::vector<std::string> out;
+    for (std::string& line : SplitLines(ReadFileBytes(file.string()))) {
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        const size_t end = line.find_last_not_of(" \t");
+        out.push_back(line.substr(start, end - start + 1));
+    }
+    return out;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty()) return;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+std::string DriveForm(const std::string& hostPath) {
+    std::string dos = "C:" + hostPath;
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    return dos;
+}
+
+// A short base keeps the editor's path under the 40 characters the window
+// title shows whole.
+std::string SandboxBase() {
+    const char* tmp = std::getenv("TMPDIR");
+    if (tmp && *tmp && std::string_view(tmp).size() <= 12) return tmp;
+    return "/tmp";
+}
+
+std::string WithFinalNewline(std::string text) {
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return text;
+}
+
+struct Report {
+    bool ok = true;
+    std::string text;
+    void Fail(const std::string& what) {
+        ok = false;
+        text += what;
+        if (!what.empty() && what.back() != '\n') text += '\n';
+    }
+};
+
+bool MakeEditor(const fs::path& caseDir, const E2eTools& tools, const E2eSandbox& box,
+                Report& report) {
+    std::vector<std::string> steps = {"pack"};
+    if (fs::exists(caseDir / "editor")) steps = SettingLines(caseDir / "editor");
+    std::error_code ec;
+    const uintmax_t runnerSize = fs::file_size(tools.runner, ec);
+    if (ec) {
+        report.Fail("the runner " + tools.runner + " is missing (build it first)");
+        return false;
+    }
+    for (const std::string& step : steps) {
+        const std::vector<std::string> w = Words(step);
+        if (w[0] == "pack") {
+            ProgramSpec spec;
+            spec.program = tools.packer;
+            spec.args = {"pack",     (caseDir / "script.txt").string(),
+                         "-o",       box.editor,
+                         "--runner", tools.runner};
+            if (fs::exists(caseDir / "pack-args")) {
+                for (const std::string& line : SettingLines(caseDir / "pack-args"))
+                    for (const std::string& a : Words(line))
+                        spec.args.push_back(a);
+            }
+            spec.environment = EnvironmentWithout({});
+            spec.outputPath = box.root + "/pack.txt";
+            spec.errorPath = box.root + "/pack.txt";
+            if (const int code = RunProgram(spec); code != 0) {
+                report.Fail("halvane-pack pack failed with code " + std::to_string(code) + ":\n" +
+                            ReadFileBytes(spec.outputPath));
+                return false;
+            }
+        } else if (w[0] == "runner") {
+            fs::copy_file(tools.runner, box.editor, fs::copy_options::overwrite_existing, ec);
+        } else if (w[0] == "truncate-after-runner" && w.size() == 2) {
+            fs::resize_file(box.editor, runnerSize + std::stoull(w[1]), ec);
+        } else if (w[0] == "flip" && w.size() == 2) {
+            std::string bytes = ReadFileBytes(box.editor);
+            const long long at = std::stoll(w[1]) + (w[1][0] == '-' ? (long long)bytes.size() : 0);
+            if (at < 0 || at >= (long long)bytes.size()) {
+                report.Fail("editor step '" + step + "' lies outside the file");
+                return false;
+            }
+            bytes[size_t(at)] = char(bytes[size_t(at)] ^ 0xFF);
+            std::ofstream(box.editor, std::ios::binary | std::ios::trunc) << bytes;
+        } else {
+            report.Fail("unknown editor step '" + step + "'");
+            return false;
+        }
+        if (ec) {
+            report.Fail("editor step '" + step + "' failed: " + ec.message());
+            return false;
+        }
+    }
+    fs::permissions(box.editor, fs::perms::owner_all, fs::perm_options::add, ec);
+    return true;
+}
+
+std::vector<std::string> RunEnvironment(const fs::path& caseDir, const E2eSandbox& box) {
+    std::vector<std::string> env = EnvironmentWithout({"HALVANE_", "TEMP", "TMP", "TMPDIR"});
+    SetVariable(env, "HALVANE_VIDEO", "headless");
+    const fs::path events = caseDir / "events.txt";
+    SetVariable(env, "HALVANE_INPUT",
+                fs::exists(events) ? events.string() : box.root + "/no-events.txt");
+    SetVariable(env, "HALVANE_TRACE", box.root + "/trace.txt");
+    SetVariable(env, "TEMP", box.temp);
+    if (fs::exists(caseDir / "env")) {
+        for (const std::string& line : SettingLines(caseDir / "env")) {
+            if (line[0] == '-') {
+                RemoveVariable(env, line.substr(1));
+                continue;
+            }
+            const size_t eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            SetVariable(env, line.substr(0, eq), ExpandPlaceholders(line.substr(eq + 1), box));
+        }
+    }
+    return env;
+}
+
+void CompareText(Report& report, const std::string& what, const std::string& expected,
+                 const std::string& actual) {
+    if (expected == actual) return;
+    report.Fail(what + " differs (- expected, + found):\n" + LineDiff(expected, actual));
+}
+
+void CompareFiles(const fs::path& caseDir, const E2eSandbox& box, Report& report) {
+    const fs::path expectDir = caseDir / "expect";
+    if (fs::is_directory(expectDir)) {
+        for (const auto& entry : fs::recursive_directory_iterator(expectDir)) {
+            if (!entry.is_regular_file()) continue;
+            const fs::path rel = fs::relative(entry.path(), expectDir);
+            const fs::path found = fs::path(box.run) / rel;
+            if (!fs::exists(found)) {
+                report.Fail("missing file " + rel.string());
+                continue;
+            }
+            const std::string want = ReadFileBytes(entry.path().string());
+            const std::string got = ReadFileBytes(found.string());
+            if (want == got) continue;
+            const bool text = want.find('\0') == std::string::npos &&
+                              got.find('\0') == std::string::npos &&
+                              want.size() + got.size() < 65536;
+            report.Fail("file " + rel.string() + " differs (" + std::to_string(want.size()) +
+                        " bytes expected, " + std::to_string(got.size()) + " found)" +
+                        (text ? ":\n" + LineDiff(want, got) : ""));
+        }
+    }
+    if (fs::exists(caseDir / "absent")) {
+        for (const std::string& name : SettingLines(caseDir / "absent")) {
+            for (const std::string& dir : {box.run, box.temp}) {
+                std::error_code ec;
+                if (fs::exists(fs::symlink_status(fs::path(dir) / name, ec)))
+                    report.Fail("file " + name + " was left in " + WithPlaceholders(dir, box));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> ListCases(const std::string& casesDir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(casesDir, ec)) {
+        if (entry.is_directory() && fs::exists(entry.path() / "trace.txt"))
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string WithPlaceholders(std::string text, const E2eSandbox& box) {
+    const std::pair<const std::string*, std::string_view> forms[] = {
+        {&box.editor, "$EDITOR"}, {&box.run, "$DIR"}, {&box.temp, "$TEMP"}, {&box.root, "$ROOT"}};
+    for (const auto& [path, name] : forms) {
+        ReplaceAll(text, DriveForm(*path), name);
+        ReplaceAll(text, *path, name);
+    }
+    return text;
+}
+
+std::string ExpandPlaceholders(std::string text, const E2eSandbox& box) {
+    ReplaceAll(text, "$EDITOR", box.editor);
+    ReplaceAll(text, "$DIR", box.run);
+    ReplaceAll(text, "$TEMP", box.temp);
+    ReplaceAll(text, "$ROOT", box.root);
+    return text;
+}
+
+std::string LineDiff(const std::string& expected, const std::string& actual) {
+    const std::vector<std::string> a = SplitLines(expected), b = SplitLines(actual);
+    // Longest common subsequence, walked from the front.
+    std::vector<std::vector<int>> lcs(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (size_t i = a.size(); i-- > 0;)
+        for (size_t j = b.size(); j-- > 0;)
+            lcs[i][j] =
+                a[i] == b[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    std::string out;
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a[i] == b[j]) {
+            out += "  " + a[i++] + "\n";
+            ++j;
+        } else if (i < a.size() && (j == b.size() || lcs[i + 1][j] >= lcs[i][j + 1])) {
+            out += "- " + a[i++] + "\n";
+        } else {
+            out += "+ " + b[j++] + "\n";
+        }
+    }
+    if (a == b) out += "(the texts differ only in line ends or a final line end)\n";
+    return out;
+}
+
+E2eOutcome RunCase(const std::string& caseDirText, const E2eTools& tools) {
+    const fs::path caseDir(caseDirText);
+    Report report;
+    E2eSandbox box;
+    box.root = MakeTempDir("hve-", SandboxBase());
+    if (box.root.empty()) return {false, "cannot make a temporary directory"};
+    box.run = box.root + "/run";
+    box.temp = box.root + "/temp";
+    box.editor = box.root + "/bin/" + std::string(kEditorName);
+    std::error_code ec;
+    fs::create_directories(box.run, ec);
+    fs::create_directories(box.temp, ec);
+    fs::create_directories(box.root + "/bin", ec);
+    std::ofstream(box.root + "/no-events.txt");
+    if (fs::is_directory(caseDir / "files"))
+        fs::copy(caseDir / "files", box.run, fs::copy_options::recursive, ec);
+    if (ec) report.Fail("cannot copy files/: " + ec.message());
+
+    if (report.ok && MakeEditor(caseDir, tools, box, report)) {
+        ProgramSpec spec;
+        spec.program = box.editor;
+        spec.directory = box.run;
+        spec.environment = RunEnvironment(caseDir, box);
+        spec.outputPath = box.root + "/stdout.txt";
+        spec.errorPath = box.root + "/stderr.txt";
+        spec.timeoutSeconds = kRunSeconds;
+        const int code = RunProgram(spec);
+
+        int wantCode = 0;
+        if (fs::exists(caseDir / "exit")) {
+            const std::vector<std::string> lines = SettingLines(caseDir / "exit");
+            if (!lines.empty()) wantCode = std::atoi(lines[0].c_str());
+        }
+        if (code == kExitTimedOut) {
+            report.Fail("the editor ran past " + std::to_string(kRunSeconds) + " s and was killed");
+        } else if (code != wantCode) {
+            report.Fail("exit code " + std::to_string(code) + ", expected " +
+                        std::to_string(wantCode));
+        }
+        CompareText(report, "trace",
+                    WithFinalNewline(ReadFileBytes((caseDir / "trace.txt").string())),
+                    WithPlaceholders(ReadFileBytes(box.root + "/trace.txt"), box));
+        if (fs::exists(caseDir / "stdout.txt")) {
+            CompareText(report, "standard output",
+                        WithFinalNewline(ReadFileBytes((caseDir / "stdout.txt").string())),
+                        WithPlaceholders(ReadFileBytes(spec.outputPath), box));
+        }
+        CompareFiles(caseDir, box, report);
+        if (!report.ok) {
+            const std::string err = ReadFileBytes(spec.errorPath);
+            if (!err.empty()) report.text += "standard error:\n" + err;
+        }
+    }
+
+    if (report.ok) {
+        // The run may leave read-only files; the owner may still remove them.
+        fs::remove_all(box.root, ec);
+    } else {
+        report.text += "the run is kept in " + box.root + "\n";
+    }
+    return {report.ok, report.text};
+}
