@@ -156,6 +156,17 @@ TEST(ScriptCheck, ReportsFailingLinesAndMissingLabels) {
     EXPECT_EQ(CheckScript("170 a\r\n172\r\n", false, quiet).errors, 0u);
 }
 
+TEST(ScriptCheck, WarnsAboutLinesTheRunnerCuts) {
+    const std::string text = ";" + std::string(252, 'a') + "\r\n;" + std::string(253, 'b') +
+                             "\r\n;" + std::string(254, 'c') + "\r\n;" + std::string(299, 'd') +
+                             "\r\n;" + std::string(254, 'e');
+    std::ostringstream out;
+    EXPECT_EQ(CheckScript(text, false, out).warnings, 3u) << out.str();
+    for (const char* words : {"line 2 has 254", "line 3 has 255", "line 4 has 300"}) {
+        EXPECT_NE(out.str().find(words), std::string::npos) << words << "\n" << out.str();
+    }
+}
+
 TEST(ScriptCheck, CutsLinesAsTheRunnerDoes) {
     const std::vector<StoredLine> lines =
         CutLikeRunner(std::string(254, 'a') + "\r\n170 b\r\n" + std::string(300, 'c'));

@@ -17,13 +17,14 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage:\n"
-    "  halvane-pack pack SCRIPT -o OUTPUT [--no-backup] [--runner RUNNER]\n"
+    "  halvane-pack pack SCRIPT -o OUTPUT [--no-backup] [--runner RUNNER] [--raw]\n"
     "      Writes OUTPUT: the runner with SCRIPT packed behind it. The runner is\n"
     "      the 'halvane' program beside halvane-pack unless --runner names one.\n"
     "      --no-backup makes the script run without backup copies of the files\n"
     "      it changes. A UTF-8 script is converted to code page 852; any other\n"
-    "      file is taken byte for byte. Lines end in CR LF in the package.\n"
-    "  halvane-pack check SCRIPT [--verbose]\n"
+    "      file (or any file with --raw) is taken byte for byte. Lines end in\n"
+    "      CR LF in the package.\n"
+    "  halvane-pack check SCRIPT [--verbose] [--raw]\n"
     "      Compiles every line as the runner will and lists the lines that fail,\n"
     "      jumps and calls to labels no line defines, and lines the runner cuts.\n"
     "      Exit 0 when no line fails, 1 otherwise. --verbose prints every\n"
@@ -88,13 +89,13 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& parsed, std
     return true;
 }
 
-bool LoadScript(const std::string& path, std::string& text, std::string& error) {
+bool LoadScript(const std::string& path, bool raw, std::string& text, std::string& error) {
     std::string source;
     if (!ReadWholeFile(path, source)) {
         error = "cannot read the script '" + path + "'";
         return false;
     }
-    if (!PrepareScript(source, text, error)) {
+    if (!PrepareScript(source, text, error, raw)) {
         error = path + ": " + error;
         return false;
     }
@@ -110,7 +111,7 @@ int Pack(const Arguments& a) {
     if (a.plain.size() != 1) return UsageError("pack takes one SCRIPT");
     if (a.output.empty()) return UsageError("pack needs -o OUTPUT");
     std::string text, error;
-    if (!LoadScript(a.plain[0], text, error)) return Failure(error);
+    if (!LoadScript(a.plain[0], a.raw, text, error)) return Failure(error);
     const std::string runnerPath = a.runner.empty() ? DefaultRunner() : a.runner;
     std::string runner;
     if (!ReadWholeFile(runnerPath, runner)) {
@@ -139,7 +140,7 @@ int Pack(const Arguments& a) {
 int Check(const Arguments& a) {
     if (a.plain.size() != 1) return UsageError("check takes one SCRIPT");
     std::string text, error;
-    if (!LoadScript(a.plain[0], text, error)) return Failure(error);
+    if (!LoadScript(a.plain[0], a.raw, text, error)) return Failure(error);
     const CheckResult result = CheckScript(text, a.verbose, std::cout);
     std::cout << a.plain[0] << ": " << result.lines << " lines, " << result.errors << " error(s), "
               << result.warnings << " warning(s)\n";

@@ -97,12 +97,20 @@ CheckResult CheckScript(std::string_view text, bool verbose, std::ostream& out) 
             continue;
         }
         if (i < text.size() && length > 0 && text[i - 1] == '\r') --length;
-        // With its CR LF a line of 254 characters or more passes the 255
-        // the runner takes at once.
-        if (length + (i < text.size() ? 2 : 0) > kPendingLimit) {
+        // The runner stores a line at 255 characters: a longer line is cut,
+        // and the CR LF of a line of 254 or 255 characters falls apart.
+        const bool ended = i < text.size();
+        if (length > kPendingLimit) {
             out << "warning: line " << sourceLine << " has " << length
-                << " characters; the runner cuts it into lines of at most 255 (counting its line "
-                   "end)\n";
+                << " characters; the runner cuts it after every 255 into lines of their own\n";
+            ++result.warnings;
+        } else if (ended && length == kPendingLimit) {
+            out << "warning: line " << sourceLine
+                << " has 255 characters; the runner stores its line end as an extra empty line\n";
+            ++result.warnings;
+        } else if (ended && length == kPendingLimit - 1) {
+            out << "warning: line " << sourceLine
+                << " has 254 characters; the runner carries its line end into the next line\n";
             ++result.warnings;
         }
         ++sourceLine;

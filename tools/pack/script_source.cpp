@@ -22,11 +22,11 @@ bool IsUtf8BeyondAscii(std::string_view source) {
     return beyond;
 }
 
-bool PrepareScript(std::string_view source, std::string& text, std::string& error) {
+bool PrepareScript(std::string_view source, std::string& text, std::string& error, bool raw) {
     text.clear();
     error.clear();
     std::string converted;
-    if (IsUtf8BeyondAscii(source)) {
+    if (!raw && IsUtf8BeyondAscii(source)) {
         if (source.starts_with(kByteOrderMark)) source.remove_prefix(kByteOrderMark.size());
         size_t line = 1;
         for (size_t pos = 0; pos < source.size();) {

@@ -9,7 +9,9 @@
 // (a leading byte order mark is dropped). Any other file is kept byte for
 // byte. False, with a message naming the line, for a character the
 // character set has no place for.
-bool PrepareScript(std::string_view source, std::string& text, std::string& error);
+// With raw, the file is always taken byte for byte.
+bool PrepareScript(std::string_view source, std::string& text, std::string& error,
+                   bool raw = false);
 
 // True when the text is valid UTF-8 and holds a byte above 127.
 bool IsUtf8BeyondAscii(std::string_view source);
