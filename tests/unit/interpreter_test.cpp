@@ -200,3 +200,12 @@ TEST_F(SwapFileTest, ShortMemoryOnTheWayBackDeletesTheFile) {
     EXPECT_FALSE(SwapInArea(1000, back));
     EXPECT_FALSE(std::filesystem::exists(dir / "KAV$$$$$.SWP"));
 }
+
+TEST_F(SwapFileTest, DiscardRemovesTheFileOfACutOffRun) {
+    setenv("TEMP", dir.c_str(), 1);
+    HeapBlock area(100);
+    SwapOutArea(area);
+    ASSERT_TRUE(AreaInSwapFile());
+    DiscardSwapFile();
+    EXPECT_FALSE(std::filesystem::exists(dir / "KAV$$$$$.SWP"));
+}
