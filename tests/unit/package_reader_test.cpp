@@ -288,12 +288,18 @@ TEST_F(PackageReaderTest, DamagedBlocksLeaveNoLineBehind) {
 TEST_F(PackageReaderTest, LoadNeedsBothBuffersAndAReadableFile) {
     WritePackage(LiteralBlock("172"));
     ASSERT_TRUE(FindPackage(path));
+    // Each buffer needs a larger free block than its own size.
     HeapSetBudget(kBlockBufferSize);
     EXPECT_FALSE(LoadPackage(path));
-    HeapSetBudget(kBlockBufferSize + 1 + kDecodeBufferSize);
+    HeapSetBudget(kBlockBufferSize + kDecodeBufferSize);
     EXPECT_FALSE(LoadPackage(path));
-    HeapSetBudget(kBlockBufferSize + kDecodeBufferSize + 2 + 1000);
+    HeapSetBudget(kBlockBufferSize + kDecodeBufferSize + 1 + 1000);
     EXPECT_TRUE(LoadPackage(path));
+    EXPECT_EQ(lineStore.lineCount, 1u);
+    // With ten bytes or less free for the lines, nothing is stored.
+    HeapSetBudget(kBlockBufferSize + kDecodeBufferSize + 10);
+    EXPECT_FALSE(LoadPackage(path));
+    EXPECT_EQ(StoredLineCount(), 0u);
     HeapSetBudget(kDefaultHeapBudget);
     EXPECT_FALSE(LoadPackage(dir + "/missing"));
 }
