@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/codepage.h"
@@ -160,6 +161,14 @@ static bool Handle(const SDL_Event& e) {
 static bool Open() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    // Without a display SDL falls back to drivers that show nothing; a
+    // window no one can see is no display (unless asked for by name).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (driver && !(chosen && *chosen) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        return false;
+    }
     sdl.scale = ChooseScale();
     sdl.window = SDL_CreateWindow("Script Halvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kScreenWidth * sdl.scale, kScreenHeight * sdl.scale, 0);
