@@ -25,6 +25,7 @@ const Backend& HeadlessBackend();
 
 // Input as the backends deliver it.
 void FeedKey(HostKey key);
+bool KeyQueueFull();
 void FeedMouseMove(int x, int y);  // clamped to the limits; notifies the handler
 void FeedMouseButtons(uint8_t buttons);
 void FeedShift(bool held);

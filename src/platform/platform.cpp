@@ -183,6 +183,8 @@ void AbortRun(const char* why, int code) {
     std::exit(code);
 }
 
+bool KeyQueueFull() { return host.keyCount == kKeyQueueSize; }
+
 void FeedKey(HostKey key) {
     if (host.keyCount == kKeyQueueSize) return;  // a full queue drops keys, as a PC does
     host.keys[(host.keyHead + host.keyCount) % kKeyQueueSize] = key;

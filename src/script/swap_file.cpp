@@ -2,6 +2,7 @@
 
 #include "commands/dos_environment.h"
 #include "commands/dos_file.h"
+#include "commands/dos_path.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ void DeleteSwapFile(const std::string& name) {
 
 static struct {
     bool areaInSwapFile = false;
+    std::string name;  // the file's host path, fixed when it is written
 } swap = {};
 
 // TEMP is a host path: no DOS length limit cuts it.
@@ -29,7 +31,9 @@ bool AreaInSwapFile() { return swap.areaInSwapFile; }
 
 void SwapOutArea(HeapBlock& area) {
     swap.areaInSwapFile = false;
-    const std::string name = SwapFileName();
+    // The name is fixed now: the script may change directory and drive.
+    if (!ResolveDosPath(SwapFileName(), swap.name)) return;
+    const std::string& name = swap.name;
     DosFile file;
     if (!DosCreate(name, file)) return;
     if (!DosWrite(file, area.data(), area.size())) {
@@ -50,7 +54,7 @@ void SwapOutArea(HeapBlock& area) {
 }
 
 bool SwapInArea(uint32_t size, HeapBlock& area) {
-    const std::string name = SwapFileName();
+    const std::string& name = swap.name;
     swap.areaInSwapFile = false;
     if (HeapLargestFree() < size) {
         DeleteSwapFile(name);
@@ -80,5 +84,5 @@ bool SwapInArea(uint32_t size, HeapBlock& area) {
 void DiscardSwapFile() {
     if (!swap.areaInSwapFile) return;
     swap.areaInSwapFile = false;
-    DeleteSwapFile(SwapFileName());
+    DeleteSwapFile(swap.name);
 }

@@ -23,4 +23,7 @@ uint8_t GetKey() {
     return 0;
 }
 
-bool ShiftActive() { return HostShiftHeld() != HostCapsLock(); }
+bool ShiftActive() {
+    HostKeyWaiting();  // a look at the keyboard takes in what has arrived
+    return HostShiftHeld() != HostCapsLock();
+}

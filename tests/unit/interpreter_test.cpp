@@ -6,6 +6,7 @@
 
 #include "commands/dos_environment.h"
 #include "commands/dos_file.h"
+#include "commands/dos_path.h"
 #include "script/dispatch.h"
 #include "script/interpreter.h"
 #include "script/labels.h"
@@ -208,4 +209,21 @@ TEST_F(SwapFileTest, DiscardRemovesTheFileOfACutOffRun) {
     ASSERT_TRUE(AreaInSwapFile());
     DiscardSwapFile();
     EXPECT_FALSE(std::filesystem::exists(dir / "KAV$$$$$.SWP"));
+}
+
+TEST_F(SwapFileTest, TheFileIsFoundAgainAfterTheScriptChangedDirectory) {
+    std::filesystem::create_directories(dir / "sub");
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    DosPathsStartup();
+    setenv("TEMP", "sub", 1);  // relative to the directory current at the start
+    HeapBlock area(16);
+    SwapOutArea(area);
+    ASSERT_TRUE(AreaInSwapFile());
+    ASSERT_TRUE(DosChangeDirectory("sub"));
+    HeapBlock back;
+    EXPECT_TRUE(SwapInArea(16, back));
+    EXPECT_FALSE(std::filesystem::exists(dir / "sub" / "KAV$$$$$.SWP"));
+    std::filesystem::current_path(old);
+    DosPathsStartup();
 }

@@ -2,6 +2,8 @@
 
 #include "headless_fixture.h"
 #include "ui/keyboard.h"
+#include <string>
+
 #include "ui/palette.h"
 #include "ui/timer.h"
 #include "platform/platform.h"
@@ -72,4 +74,12 @@ TEST_F(KeyboardTest, DefaultPaletteMapsTheSixteenColours) {
     EXPECT_EQ(brown.green, 21);
     EXPECT_EQ(brown.blue, 0);
     EXPECT_EQ(GetPaletteEntry(56).red, 21);
+}
+
+TEST_F(KeyboardTest, LongTypedTextLosesNoKey) {
+    std::string text(150, 'x');
+    text[149] = 'z';
+    Events("type " + text + "\n");
+    for (int i = 0; i < 149; ++i) ASSERT_EQ(GetKey(), 'x') << i;
+    EXPECT_EQ(GetKey(), 'z');
 }

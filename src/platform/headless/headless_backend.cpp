@@ -107,6 +107,8 @@ static void Apply(const InputEvent& e) {
 static void ApplyDue() {
     uint32_t due = 0;
     while (NextDue(due) && due <= headless.now) {
+        // Typed keys wait for room in the queue rather than being lost.
+        if (headless.events[headless.next].kind == EventKind::Key && KeyQueueFull()) break;
         const InputEvent& e = headless.events[headless.next++];
         headless.base = due;
         headless.pending = 0;

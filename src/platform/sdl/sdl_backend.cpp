@@ -72,6 +72,22 @@ static void TranslateKeyDown(const SDL_KeyboardEvent& e) {
     const char* prefix = ctrl ? "Ctrl+" : alt ? "Alt+" : "";
     SDL_Keycode sym = e.keysym.sym;
     const char* name = nullptr;
+    // Without Num Lock the keypad gives the cursor keys.
+    if (!(mod & KMOD_NUM)) {
+        switch (sym) {
+            case SDLK_KP_8: sym = SDLK_UP; break;
+            case SDLK_KP_2: sym = SDLK_DOWN; break;
+            case SDLK_KP_4: sym = SDLK_LEFT; break;
+            case SDLK_KP_6: sym = SDLK_RIGHT; break;
+            case SDLK_KP_7: sym = SDLK_HOME; break;
+            case SDLK_KP_1: sym = SDLK_END; break;
+            case SDLK_KP_9: sym = SDLK_PAGEUP; break;
+            case SDLK_KP_3: sym = SDLK_PAGEDOWN; break;
+            case SDLK_KP_0: sym = SDLK_INSERT; break;
+            case SDLK_KP_PERIOD: sym = SDLK_DELETE; break;
+            default: break;
+        }
+    }
     switch (sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: name = "Enter"; break;
@@ -190,6 +206,7 @@ static bool Open() {
     }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
+    UpdateModifiers();
     sdl.dirty = true;
     Present();
     return true;
@@ -249,8 +266,10 @@ static void WaitMs(uint32_t ms) {
 
 static void FrameChangedMark() { sdl.dirty = true; }
 
+// Only a pointer inside the window follows; one elsewhere on the desktop
+// is left where the user put it.
 static void WarpMouse(int x, int y) {
-    if (!sdl.window) return;
+    if (!sdl.window || SDL_GetMouseFocus() != sdl.window) return;
     SDL_WarpMouseInWindow(sdl.window, x * sdl.scale + sdl.scale / 2, y * sdl.scale + sdl.scale / 2);
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_MOUSEMOTION);
