@@ -8,6 +8,7 @@
 
 #include "pack/host_file.h"
 #include "pack/package_file.h"
+#include "pack/run_command.h"
 #include "pack/script_check.h"
 #include "pack/script_source.h"
 #include "platform/codepage.h"
@@ -33,6 +34,10 @@ constexpr std::string_view kUsage =
     "      Writes the script packed in EXE (to standard output without -o) and\n"
     "      tells its options byte. The text is written as UTF-8 unless --raw\n"
     "      asks for the bytes as packed.\n"
+    "  halvane-pack run SCRIPT [--no-backup] [--runner RUNNER] [--raw]\n"
+    "      Packs SCRIPT into a temporary editor, runs it in the current\n"
+    "      directory with the environment's settings, removes it afterwards\n"
+    "      and exits with the editor's exit code.\n"
     "  halvane-pack --help\n";
 
 constexpr int kExitFailure = 1;
@@ -188,5 +193,9 @@ int main(int argc, char** argv) {
     if (command == "pack") return Pack(parsed);
     if (command == "check") return Check(parsed);
     if (command == "unpack") return Unpack(parsed);
+    if (command == "run") {
+        if (parsed.plain.size() != 1) return UsageError("run takes one SCRIPT");
+        return RunScriptFile(parsed.plain[0], parsed.runner, parsed.noBackup, parsed.raw);
+    }
     return UsageError("unknown command '" + command + "'");
 }

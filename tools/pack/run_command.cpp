@@ -73,10 +73,10 @@ int RunEditor(const std::string& editor) {
 
 }  // namespace
 
-int RunScriptFile(const std::string& script, const std::string& runner, bool noBackup) {
+int RunScriptFile(const std::string& script, const std::string& runner, bool noBackup, bool raw) {
     std::string source, text, error;
     if (!ReadWholeFile(script, source)) return Fail("cannot read the script '" + script + "'");
-    if (!PrepareScript(source, text, error)) return Fail(script + ": " + error);
+    if (!PrepareScript(source, text, error, raw)) return Fail(script + ": " + error);
     const std::string runnerPath =
         runner.empty() ? (fs::path(OwnExecutablePath()).parent_path() / "halvane").string()
                        : runner;
