@@ -39,7 +39,9 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 
 }  // namespace
 
-uint32_t CodePageToUnicode(uint8_t byte) { return byte < 128 ? byte : kUpperHalf[byte - 128]; }
+uint32_t CodePageToUnicode(uint8_t byte) {
+    return byte < 128 ? byte : kUpperHalf[byte - 128];
+}
 
 int UnicodeToCodePage(uint32_t codePoint) {
     if (codePoint < 128) return int(codePoint);
@@ -51,7 +53,8 @@ int UnicodeToCodePage(uint32_t codePoint) {
 std::string CodePageToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) AppendUtf8(out, CodePageToUnicode(c));
+    for (unsigned char c : text)
+        AppendUtf8(out, CodePageToUnicode(c));
     return out;
 }
 
@@ -83,7 +86,8 @@ bool DecodeUtf8(std::string_view text, size_t& pos, uint32_t& codePoint) {
         codePoint = (codePoint << 6) | (b & 0x3F);
     }
     static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (codePoint < kMin[extra] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    if (codePoint < kMin[extra] || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         return false;
     pos += extra + 1;
     return true;

@@ -13,16 +13,23 @@ void HeapStartup() {
     if (const char* text = std::getenv("HALVANE_HEAP"); text && *text) {
         char* end = nullptr;
         unsigned long long value = std::strtoull(text, &end, 10);
-        if (end && *end == '\0') heap.budget = value > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(value);
+        if (end && *end == '\0')
+            heap.budget = value > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(value);
     }
 }
 
-void HeapSetBudget(uint32_t bytes) { heap.budget = bytes; }
+void HeapSetBudget(uint32_t bytes) {
+    heap.budget = bytes;
+}
 
-uint32_t HeapTotalFree() { return heap.taken >= heap.budget ? 0 : heap.budget - heap.taken; }
+uint32_t HeapTotalFree() {
+    return heap.taken >= heap.budget ? 0 : heap.budget - heap.taken;
+}
 
 // One contiguous budget: the largest free block is all that is free.
-uint32_t HeapLargestFree() { return HeapTotalFree(); }
+uint32_t HeapLargestFree() {
+    return HeapTotalFree();
+}
 
 void* HeapTake(uint32_t size) {
     if (size > HeapLargestFree()) return nullptr;

@@ -19,9 +19,10 @@ void HeapGive(void* block, uint32_t size);
 
 // A block taken from the budget and given back when it goes out of scope.
 class HeapBlock {
-public:
+  public:
     HeapBlock() = default;
-    explicit HeapBlock(uint32_t size) : data_(static_cast<uint8_t*>(HeapTake(size))), size_(data_ ? size : 0) {}
+    explicit HeapBlock(uint32_t size)
+        : data_(static_cast<uint8_t*>(HeapTake(size))), size_(data_ ? size : 0) {}
     HeapBlock(const HeapBlock&) = delete;
     HeapBlock& operator=(const HeapBlock&) = delete;
     HeapBlock(HeapBlock&& other) noexcept : data_(other.data_), size_(other.size_) {
@@ -48,7 +49,7 @@ public:
     uint32_t size() const { return size_; }
     explicit operator bool() const { return data_ != nullptr; }
 
-private:
+  private:
     uint8_t* data_ = nullptr;
     uint32_t size_ = 0;
 };

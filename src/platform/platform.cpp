@@ -10,13 +10,16 @@
 
 namespace {
 
-constexpr std::array<uint8_t, 16> kColourToEntry = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::array<uint8_t, 16> kColourToEntry = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                    56, 57, 58, 59, 60, 61, 62, 63};
 constexpr size_t kKeyQueueSize = 64;
 
 // The standard 64-entry palette: entry bits are r g b R G B (low to high
 // intensity pairs), each component 0, 21, 42 or 63.
 PaletteEntry DefaultEntry(int i) {
-    auto level = [&](int high, int low) { return uint8_t(((i >> high) & 1) * 42 + ((i >> low) & 1) * 21); };
+    auto level = [&](int high, int low) {
+        return uint8_t(((i >> high) & 1) * 42 + ((i >> low) & 1) * 21);
+    };
     return {level(2, 5), level(1, 4), level(0, 3)};
 }
 
@@ -76,26 +79,38 @@ void PlatformStop() {
     host.moveHandler = nullptr;
 }
 
-bool PlatformStarted() { return host.backend != nullptr; }
-BackendKind PlatformBackend() { return host.kind; }
+bool PlatformStarted() {
+    return host.backend != nullptr;
+}
+BackendKind PlatformBackend() {
+    return host.kind;
+}
 
-uint8_t* FrameBuffer() { return host.frame.data(); }
+uint8_t* FrameBuffer() {
+    return host.frame.data();
+}
 
 void FrameChanged() {
     if (host.backend) host.backend->frameChanged();
 }
 
-PaletteEntry GetPaletteEntry(int index) { return host.palette[index & 63]; }
+PaletteEntry GetPaletteEntry(int index) {
+    return host.palette[index & 63];
+}
 
 void SetPaletteEntry(int index, PaletteEntry entry) {
-    host.palette[index & 63] = {uint8_t(entry.red & 63), uint8_t(entry.green & 63), uint8_t(entry.blue & 63)};
+    host.palette[index & 63] = {uint8_t(entry.red & 63), uint8_t(entry.green & 63),
+                                uint8_t(entry.blue & 63)};
     FrameChanged();
 }
 
-int PaletteIndexOfColour(int colour) { return kColourToEntry[colour & 15]; }
+int PaletteIndexOfColour(int colour) {
+    return kColourToEntry[colour & 15];
+}
 
 void ResetPalette() {
-    for (int i = 0; i < 64; ++i) host.palette[i] = DefaultEntry(i);
+    for (int i = 0; i < 64; ++i)
+        host.palette[i] = DefaultEntry(i);
     FrameChanged();
 }
 
@@ -124,10 +139,16 @@ HostKey HostTakeKey() {
     return key;
 }
 
-bool HostShiftHeld() { return host.shift; }
-bool HostCapsLock() { return host.caps; }
+bool HostShiftHeld() {
+    return host.shift;
+}
+bool HostCapsLock() {
+    return host.caps;
+}
 
-uint32_t HostNowMs() { return host.backend ? host.backend->now() : 0; }
+uint32_t HostNowMs() {
+    return host.backend ? host.backend->now() : 0;
+}
 
 void HostWaitMs(uint32_t ms) {
     if (host.backend) host.backend->waitMs(ms);
@@ -150,8 +171,12 @@ uint8_t HostMouseButtons() {
 }
 
 static void ClampMouse() {
-    host.mouseX = host.mouseX < host.minX ? host.minX : host.mouseX > host.maxX ? host.maxX : host.mouseX;
-    host.mouseY = host.mouseY < host.minY ? host.minY : host.mouseY > host.maxY ? host.maxY : host.mouseY;
+    host.mouseX = host.mouseX < host.minX   ? host.minX
+                  : host.mouseX > host.maxX ? host.maxX
+                                            : host.mouseX;
+    host.mouseY = host.mouseY < host.minY   ? host.minY
+                  : host.mouseY > host.maxY ? host.maxY
+                                            : host.mouseY;
 }
 
 void HostSetMouseLimits(int x1, int y1, int x2, int y2) {
@@ -169,10 +194,16 @@ void HostSetMousePosition(int x, int y) {
     if (host.backend) host.backend->warpMouse(host.mouseX, host.mouseY);
 }
 
-void HostSetMouseMoveHandler(MouseMoveHandler handler) { host.moveHandler = handler; }
-void HostSetQuitHandler(QuitHandler handler) { host.quitHandler = handler; }
+void HostSetMouseMoveHandler(MouseMoveHandler handler) {
+    host.moveHandler = handler;
+}
+void HostSetQuitHandler(QuitHandler handler) {
+    host.quitHandler = handler;
+}
 
-void HostSetAbortHandler(AbortHandler handler) { host.abortHandler = handler; }
+void HostSetAbortHandler(AbortHandler handler) {
+    host.abortHandler = handler;
+}
 
 void AbortRun(const char* why, int code) {
     std::fprintf(stderr, "%s\n", why);
@@ -183,7 +214,9 @@ void AbortRun(const char* why, int code) {
     std::exit(code);
 }
 
-bool KeyQueueFull() { return host.keyCount == kKeyQueueSize; }
+bool KeyQueueFull() {
+    return host.keyCount == kKeyQueueSize;
+}
 
 void FeedKey(HostKey key) {
     if (host.keyCount == kKeyQueueSize) return;  // a full queue drops keys, as a PC does
@@ -204,8 +237,12 @@ void FeedMouseMove(int x, int y) {
 void FeedMouseButtons(uint8_t buttons) {
     if (host.mousePresent) host.buttons = buttons & 3;
 }
-void FeedShift(bool held) { host.shift = held; }
-void FeedCaps(bool on) { host.caps = on; }
+void FeedShift(bool held) {
+    host.shift = held;
+}
+void FeedCaps(bool on) {
+    host.caps = on;
+}
 
 void FeedQuit() {
     if (host.quitHandler) host.quitHandler();

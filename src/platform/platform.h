@@ -41,8 +41,8 @@ int PaletteIndexOfColour(int colour);
 void ResetPalette();
 
 // Keyboard queue.
-bool HostKeyWaiting();       // polls input; never blocks
-HostKey HostTakeKey();       // blocks until a key arrives
+bool HostKeyWaiting();  // polls input; never blocks
+HostKey HostTakeKey();  // blocks until a key arrives
 bool HostShiftHeld();
 bool HostCapsLock();
 

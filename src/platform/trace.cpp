@@ -12,7 +12,8 @@ static struct {
 
 void TraceStartup() {
     if (trace.file) return;
-    if (const char* path = std::getenv("HALVANE_TRACE"); path && *path) trace.file = std::fopen(path, "ab");
+    if (const char* path = std::getenv("HALVANE_TRACE"); path && *path)
+        trace.file = std::fopen(path, "ab");
 }
 
 void TraceShutdown() {
@@ -47,5 +48,9 @@ void TraceLine(std::string_view kind, std::string_view text) {
     if (trace.observer) trace.observer(line);
 }
 
-void TraceSetObserver(TraceObserver observer) { trace.observer = observer; }
-TraceObserver TraceCurrentObserver() { return trace.observer; }
+void TraceSetObserver(TraceObserver observer) {
+    trace.observer = observer;
+}
+TraceObserver TraceCurrentObserver() {
+    return trace.observer;
+}

@@ -22,7 +22,9 @@ int CmdQuestion(std::string& args) {
     return 1;
 }
 
-int CmdLabel(std::string&) { return 1; }
+int CmdLabel(std::string&) {
+    return 1;
+}
 
 int CmdScriptVersion(std::string& args) {
     ShowStatusLine("Script's version: " + TakeField(args));
@@ -39,13 +41,20 @@ int CmdGameName(std::string& args) {
 // Item, field and record-name lines belong to the command above them; met
 // by the loop they are reported and passed.
 int OutOfPlaceLine(std::string&) {
-    ShowStatusLine("Error in line:" + NumberText(scriptState.currentLine) + "\x1a not defined list");
+    ShowStatusLine("Error in line:" + NumberText(scriptState.currentLine) +
+                   "\x1a not defined list");
     return 1;
 }
 
-int Jump(std::string& args) { return CmdJump(args); }
-int Call(std::string& args) { return CmdCall(args); }
-int Return(std::string& args) { return CmdReturn(args); }
+int Jump(std::string& args) {
+    return CmdJump(args);
+}
+int Call(std::string& args) {
+    return CmdCall(args);
+}
+int Return(std::string& args) {
+    return CmdReturn(args);
+}
 
 using E = LoopEffect;
 
@@ -84,7 +93,9 @@ constexpr std::array kTable = {
 
 }  // namespace
 
-std::span<const DispatchRow> DispatchTable() { return kTable; }
+std::span<const DispatchRow> DispatchTable() {
+    return kTable;
+}
 
 const DispatchRow* FindDispatchRow(uint8_t command) {
     for (const DispatchRow& row : kTable)
@@ -105,9 +116,12 @@ bool DispatchCommand(uint8_t command, std::string& args) {
     }
     int result = row->handler(args);
     switch (row->effect) {
-        case E::FailureEnds: return result != 0;
-        case E::NonZeroEnds: return result == 0;
-        case E::ZeroEnds: return result != 0;
+        case E::FailureEnds:
+            return result != 0;
+        case E::NonZeroEnds:
+            return result == 0;
+        case E::ZeroEnds:
+            return result != 0;
         case E::TryFind:
             if (result == 0) SkipNextStatement();
             return result != 1;
@@ -119,8 +133,10 @@ bool DispatchCommand(uint8_t command, std::string& args) {
             if (result == 1) ReportScriptError("not selected file");
             if (result == 2) ReportScriptError(row->failureText + scriptState.fileName);
             return result == 0;
-        case E::GoesOn: return true;
-        case E::Ends: return false;
+        case E::GoesOn:
+            return true;
+        case E::Ends:
+            return false;
     }
     return false;
 }

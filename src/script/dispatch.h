@@ -11,19 +11,19 @@
 using CommandHandler = int (*)(std::string& args);
 
 enum class LoopEffect : uint8_t {
-    FailureEnds,    // 0 ends the script, anything else goes on
-    NonZeroEnds,    // 0 goes on, any other code ends
-    ZeroEnds,       // 0 ends (a normal end), any other code goes on
-    TryFind,        // 0 passes over the next statement, 1 ends, others go on
-    OpenFailure,    // 0: the failure text and the file name are reported; ends
-    SelectFile,     // 1: "not selected file"; 2: as an open failure; ends
-    GoesOn,         // the result is not looked at
-    Ends,           // the script ends normally
+    FailureEnds,  // 0 ends the script, anything else goes on
+    NonZeroEnds,  // 0 goes on, any other code ends
+    ZeroEnds,     // 0 ends (a normal end), any other code goes on
+    TryFind,      // 0 passes over the next statement, 1 ends, others go on
+    OpenFailure,  // 0: the failure text and the file name are reported; ends
+    SelectFile,   // 1: "not selected file"; 2: as an open failure; ends
+    GoesOn,       // the result is not looked at
+    Ends,         // the script ends normally
 };
 
 struct DispatchRow {
     uint8_t first, last;
-    CommandHandler handler;   // nullptr: not available in this build
+    CommandHandler handler;  // nullptr: not available in this build
     LoopEffect effect;
     const char* failureText;  // for OpenFailure and SelectFile
 };

@@ -32,17 +32,8 @@ static struct {
     uint32_t mainAreaSize = 0;
 } run = {};
 
-std::string MainWindowTitle(const std::string& scriptName) { return "Script Halvane [" + scriptName + "]"; }
-
-static void ClearTempValues() {
-    scriptState.tempByte = 0;
-    scriptState.tempWord = 0;
-    scriptState.tempShortInt = 0;
-    scriptState.tempInteger = 0;
-    scriptState.tempLongInt = 0;
-    scriptState.tempString.clear();
-    scriptState.pointCounter = 0;
-    scriptState.callDepth = 0;
+std::string MainWindowTitle(const std::string& scriptName) {
+    return "Script Halvane [" + scriptName + "]";
 }
 
 // One line: comment, error or command. False when the script is to end.
@@ -55,7 +46,8 @@ static bool RunLine() {
         return true;
     }
     if (first == "Error") {
-        ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine) + " " + args);
+        ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine) +
+                          " " + args);
         return false;
     }
     return DispatchCommand(ParseCommandNumber(first), args);
@@ -63,12 +55,13 @@ static bool RunLine() {
 
 static void RunLoop() {
     run.stopRequested = false;
-    ClearTempValues();
+    ClearRunValues();
     if (scriptState.currentLine == 0) scriptState.currentLine = 1;
     while (!run.stopRequested) {
         if (!RunLine()) run.stopRequested = true;
         ++scriptState.currentLine;
-        if (KeyAvailable() && GetKey() == kKeyEsc && AskYesNo("Are you sure exit?")) run.stopRequested = true;
+        if (KeyAvailable() && GetKey() == kKeyEsc && AskYesNo("Are you sure exit?"))
+            run.stopRequested = true;
         if (scriptState.currentLine > lineStore.lineCount) run.stopRequested = true;
     }
 }
@@ -141,7 +134,8 @@ void RunScript(std::string argument, uint8_t backupSwitch) {
     DrawWindow(kMainX, kMainY, kMainW, kMainH, MainWindowTitle(scriptState.scriptName));
     DrawStatusArea();
     if (ScriptVersion() <= 2 ||
-        AskYesNo("This script was created in early version of KAV.|Do you want continue this script?"))
+        AskYesNo(
+            "This script was created in early version of KAV.|Do you want continue this script?"))
         RunLoop();
     EndRun();
 }

@@ -9,7 +9,9 @@
 namespace {
 
 // The label alone, without the separator behind it.
-std::string LabelText(std::string_view args) { return std::string(args.substr(0, args.find(char(kFieldSeparator)))); }
+std::string LabelText(std::string_view args) {
+    return std::string(args.substr(0, args.find(char(kFieldSeparator))));
+}
 
 bool ReportLabelNotFound(std::string_view args) {
     ReportScriptError("label: " + LabelText(args) + " not found");

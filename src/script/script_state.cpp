@@ -2,14 +2,7 @@
 
 ScriptState scriptState = {};
 
-void ResetScriptState() {
-    scriptState.selectionList.Release();
-    scriptState.recordEditorState.Release();
-    scriptState.workingFile = {};
-    scriptState.fileName.clear();
-    scriptState.backupDone = false;
-    scriptState.makeBackup = 0;
-    scriptState.currentLine = 0;
+void ClearRunValues() {
     scriptState.tempByte = 0;
     scriptState.tempWord = 0;
     scriptState.tempShortInt = 0;
@@ -18,6 +11,17 @@ void ResetScriptState() {
     scriptState.tempString.clear();
     scriptState.pointCounter = 0;
     scriptState.callDepth = 0;
+}
+
+void ResetScriptState() {
+    scriptState.selectionList.Release();
+    scriptState.recordEditorState.Release();
+    scriptState.workingFile = {};
+    scriptState.fileName.clear();
+    scriptState.backupDone = false;
+    scriptState.makeBackup = 0;
+    scriptState.currentLine = 0;
+    ClearRunValues();
     scriptState.callStack = {};
     scriptState.scriptName.clear();
     scriptState.startDirectory.clear();

@@ -13,8 +13,8 @@ constexpr uint32_t kRecordEditorBytes = 25815;
 constexpr uint8_t kCallStackSize = 10;
 
 struct CallEntry {
-    uint16_t returnLine;      // the line of the call
-    int32_t returnPosition;   // the working file's position at the call
+    uint16_t returnLine;     // the line of the call
+    int32_t returnPosition;  // the working file's position at the call
 };
 
 struct ScriptState {
@@ -40,5 +40,8 @@ struct ScriptState {
 
 extern ScriptState scriptState;
 
+// Clears the TempValue fields, the point counter and the call depth, as a
+// script run starts.
+void ClearRunValues();
 // Back to the all-zero state of a program start (closes nothing).
 void ResetScriptState();

@@ -20,7 +20,8 @@ void ShowStatusLine(std::string_view text) {
     MoveRows(41, 190, 599, 330, 176);
     FillBox(41, 314, 559, 15, 15);
     std::string_view line = text.substr(0, kStatusCells);
-    for (size_t i = 0; i < line.size(); ++i) DrawText(40 + 8 * int(i + 1), 310, 0, line.substr(i, 1));
+    for (size_t i = 0; i < line.size(); ++i)
+        DrawText(40 + 8 * int(i + 1), 310, 0, line.substr(i, 1));
     TraceLine("status", line);
 }
 

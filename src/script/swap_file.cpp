@@ -23,11 +23,14 @@ static struct {
 // TEMP is a host path: no DOS length limit cuts it.
 std::string SwapFileName() {
     std::string directory = DosGetEnv("TEMP");
-    if (directory.empty() || (directory.back() != '\\' && directory.back() != '/')) directory += '\\';
+    if (directory.empty() || (directory.back() != '\\' && directory.back() != '/'))
+        directory += '\\';
     return directory + "KAV$$$$$.SWP";
 }
 
-bool AreaInSwapFile() { return swap.areaInSwapFile; }
+bool AreaInSwapFile() {
+    return swap.areaInSwapFile;
+}
 
 void SwapOutArea(HeapBlock& area) {
     swap.areaInSwapFile = false;

@@ -3,4 +3,6 @@
 #include "startup/main_sequence.h"
 #include "startup/package_reader.h"
 
-int main() { return RunProgram(OwnExecutablePath()); }
+int main() {
+    return RunProgram(OwnExecutablePath());
+}

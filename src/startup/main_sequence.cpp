@@ -21,7 +21,9 @@ static void QuitFromWindow() {
 }
 
 // The run is cut off (headless input exhausted): leave no files behind.
-static void AbortCleanup() { AbandonScript(); }
+static void AbortCleanup() {
+    AbandonScript();
+}
 
 void EndProgram() {
     HostSetQuitHandler(nullptr);

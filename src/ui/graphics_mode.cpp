@@ -20,7 +20,9 @@ static struct {
 } graphics = {};
 
 // The terminal keeps its own text; the banner starts at a line's start.
-uint8_t TextCursorColumn() { return 1; }
+uint8_t TextCursorColumn() {
+    return 1;
+}
 
 void StartGraphics() {
     // The processor check cannot fail on this host.
@@ -41,7 +43,8 @@ void StopGraphics() {
 }
 
 void FatalStop(std::string_view message, uint8_t code) {
-    std::printf("\nError running program nr: %u\nInfo: %.*s\n", unsigned(code), int(message.size()), message.data());
+    std::printf("\nError running program nr: %u\nInfo: %.*s\n", unsigned(code), int(message.size()),
+                message.data());
     std::fflush(stdout);
     TraceLine("fatal", message);
     TraceLine("exit", std::to_string(code));

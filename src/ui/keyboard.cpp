@@ -2,13 +2,15 @@
 
 #include "platform/platform.h"
 
-static struct {
-    uint8_t pendingScanCode = 0;
-} keyboard = {};
+static struct { uint8_t pendingScanCode = 0; } keyboard = {};
 
-void ClearPendingScanCode() { keyboard.pendingScanCode = 0; }
+void ClearPendingScanCode() {
+    keyboard.pendingScanCode = 0;
+}
 
-bool KeyAvailable() { return keyboard.pendingScanCode != 0 || HostKeyWaiting(); }
+bool KeyAvailable() {
+    return keyboard.pendingScanCode != 0 || HostKeyWaiting();
+}
 
 uint8_t GetKey() {
     if (keyboard.pendingScanCode != 0) {

@@ -19,32 +19,46 @@ struct ShapeArt {
 
 // . transparent, K black, W white, L light grey, D dark grey, B blue.
 constexpr std::array<ShapeArt, 4> kShapes = {{
-    {4, 0, {"...KKKKK........", "..KWKWKWK.......", "..KLKLKLKK......", "..KWKWKWKWK.....",
-            "..KLKLKLKLK.....", ".KKWKWKWKWK.....", "KWKLKLKLKLK.....", "KLKWWLWWWLK.....",
-            "KLKKLLLLLLK.....", "KLLWWLLLWLK.....", "KLLLWWWWWLK.....", ".KLLLWKWLLK.....",
-            "..KLLLKLLK......", "...KKKKLKK......", "..KLWWWWWWK.....", "...KKKKKKK......"}},
-    {1, 1, {".K..............", "KWK.............", "KWWK............", ".KWWK...........",
-            "..KWWK..........", "..KKWWK.........", ".KWWKWWK........", "KWLWBWWWK.......",
-            "KKKLBWWWWK......", "KWWBWWLLWK......", ".KWWWLLLLLK.....", "..KLLLLLLLDK....",
-            "...KKLLLLDDK....", ".....KKKKDDK....", "......KKLLK.....", ".......KKK......"}},
-    {7, 7, {".......K........", "......KDK.......", ".....KDLDK......", "....DDDLDDD.....",
-            "...D..DLD..D....", "..KD..DWD..DK...", ".KDDDDDWDDDDDK..", "KDLLLWWWWWLLLDK.",
-            ".KDDDDDWDDDDDK..", "..KD..DWD..DK...", "...D..DLD..D....", "....DDDLDDD.....",
-            ".....KDLDK......", "......KDK.......", ".......K........", "................"}},
-    {6, 7, {"KKKKKKKKKKK.....", ".KLLWWWLLK......", ".KLLWWWLLK......", ".KLLWWWLLK......",
-            "..KLLWLLK.......", "..KLDDDLK.......", "...KLDLK........", "....KWK.........",
-            "....KDK.........", "...KLWLK........", "..KLLWLLK.......", "..KLLWLLK.......",
-            ".KLLWDWLLK......", ".KLLDDDLLK......", ".KLDDDDDLK......", "KKKKKKKKKKK....."}},
+    {4,
+     0,
+     {"...KKKKK........", "..KWKWKWK.......", "..KLKLKLKK......", "..KWKWKWKWK.....",
+      "..KLKLKLKLK.....", ".KKWKWKWKWK.....", "KWKLKLKLKLK.....", "KLKWWLWWWLK.....",
+      "KLKKLLLLLLK.....", "KLLWWLLLWLK.....", "KLLLWWWWWLK.....", ".KLLLWKWLLK.....",
+      "..KLLLKLLK......", "...KKKKLKK......", "..KLWWWWWWK.....", "...KKKKKKK......"}},
+    {1,
+     1,
+     {".K..............", "KWK.............", "KWWK............", ".KWWK...........",
+      "..KWWK..........", "..KKWWK.........", ".KWWKWWK........", "KWLWBWWWK.......",
+      "KKKLBWWWWK......", "KWWBWWLLWK......", ".KWWWLLLLLK.....", "..KLLLLLLLDK....",
+      "...KKLLLLDDK....", ".....KKKKDDK....", "......KKLLK.....", ".......KKK......"}},
+    {7,
+     7,
+     {".......K........", "......KDK.......", ".....KDLDK......", "....DDDLDDD.....",
+      "...D..DLD..D....", "..KD..DWD..DK...", ".KDDDDDWDDDDDK..", "KDLLLWWWWWLLLDK.",
+      ".KDDDDDWDDDDDK..", "..KD..DWD..DK...", "...D..DLD..D....", "....DDDLDDD.....",
+      ".....KDLDK......", "......KDK.......", ".......K........", "................"}},
+    {6,
+     7,
+     {"KKKKKKKKKKK.....", ".KLLWWWLLK......", ".KLLWWWLLK......", ".KLLWWWLLK......",
+      "..KLLWLLK.......", "..KLDDDLK.......", "...KLDLK........", "....KWK.........",
+      "....KDK.........", "...KLWLK........", "..KLLWLLK.......", "..KLLWLLK.......",
+      ".KLLWDWLLK......", ".KLLDDDLLK......", ".KLDDDDDLK......", "KKKKKKKKKKK....."}},
 }};
 
 uint8_t ColourOf(char c) {
     switch (c) {
-        case 'K': return 0;
-        case 'W': return 15;
-        case 'L': return 7;
-        case 'D': return 8;
-        case 'B': return 1;
-        default: return kTransparent;
+        case 'K':
+            return 0;
+        case 'W':
+            return 15;
+        case 'L':
+            return 7;
+        case 'D':
+            return 8;
+        case 'B':
+            return 1;
+        default:
+            return kTransparent;
     }
 }
 
@@ -67,7 +81,8 @@ static struct {
 static void LoadShape(uint8_t n) {
     const ShapeArt& art = kShapes[n & 3];
     for (int r = 0; r < 16; ++r)
-        for (int c = 0; c < 16; ++c) pointer.image[r][c] = ColourOf(art.rows[r][c]);
+        for (int c = 0; c < 16; ++c)
+            pointer.image[r][c] = ColourOf(art.rows[r][c]);
     pointer.hotX = art.hotX;
     pointer.hotY = art.hotY;
 }
@@ -90,10 +105,13 @@ static void DrawPointer() {
     for (int r = pointer.clipY; r <= pointer.lastRow; ++r)
         for (int c = pointer.clipX; c <= pointer.lastCol; ++c)
             if (pointer.image[r][c] != kTransparent)
-                PutPixel(pointer.x - pointer.hotX + c, pointer.y - pointer.hotY + r, pointer.image[r][c]);
+                PutPixel(pointer.x - pointer.hotX + c, pointer.y - pointer.hotY + r,
+                         pointer.image[r][c]);
 }
 
-static void RestoreUnderPointer() { RestoreArea(pointer.left, pointer.top, pointer.background.data()); }
+static void RestoreUnderPointer() {
+    RestoreArea(pointer.left, pointer.top, pointer.background.data());
+}
 
 // The movement notification: take the image off, follow, draw it again.
 static void OnMouseMove(int x, int y) {
@@ -128,8 +146,12 @@ void PointerShutdown() {
     pointer.background.Release();
 }
 
-bool MousePresent() { return pointer.mousePresent; }
-bool PointerVisible() { return pointer.visible; }
+bool MousePresent() {
+    return pointer.mousePresent;
+}
+bool PointerVisible() {
+    return pointer.visible;
+}
 
 void ShowPointer() {
     if (!pointer.mousePresent || pointer.visible) return;
@@ -153,8 +175,12 @@ void ReadPointer(int& x, int& y) {
     HostMousePosition(x, y);
 }
 
-bool LeftButtonDown() { return pointer.mousePresent && (HostMouseButtons() & 1) != 0; }
-bool RightButtonDown() { return pointer.mousePresent && (HostMouseButtons() & 2) != 0; }
+bool LeftButtonDown() {
+    return pointer.mousePresent && (HostMouseButtons() & 1) != 0;
+}
+bool RightButtonDown() {
+    return pointer.mousePresent && (HostMouseButtons() & 2) != 0;
+}
 
 void SetPointerLimits(int x1, int y1, int x2, int y2) {
     if (pointer.mousePresent) HostSetMouseLimits(x1, y1, x2, y2);
@@ -177,7 +203,9 @@ void SetPointerShape(uint8_t shape) {
     pointer.shape = shape;
 }
 
-uint8_t PointerShapeLoaded() { return pointer.shape; }
+uint8_t PointerShapeLoaded() {
+    return pointer.shape;
+}
 
 void ClaimPointer(uint8_t shape) {
     if (!pointer.mousePresent) return;
@@ -185,4 +213,6 @@ void ClaimPointer(uint8_t shape) {
     pointer.unclaimed = false;
 }
 
-bool PointerUnclaimed() { return pointer.unclaimed; }
+bool PointerUnclaimed() {
+    return pointer.unclaimed;
+}

@@ -1,7 +1,7 @@
 #include "ui/screen.h"
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -11,8 +11,12 @@ constexpr int kLight = 15;
 constexpr int kDark = 8;
 constexpr int kGroups = kScreenWidth / 8;
 
-inline bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
-inline uint8_t* Row(int y) { return FrameBuffer() + y * kScreenWidth; }
+inline bool OnScreen(int x, int y) {
+    return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+inline uint8_t* Row(int y) {
+    return FrameBuffer() + y * kScreenWidth;
+}
 
 // Clips the run x..x+n-1 of a row to the screen; false when nothing is left.
 bool ClipRun(int& x, int& n) {
@@ -31,8 +35,12 @@ void Put16(uint8_t* at, uint16_t value) {
 
 }  // namespace
 
-int ScreenMaxX() { return kScreenWidth - 1; }
-int ScreenMaxY() { return kScreenHeight - 1; }
+int ScreenMaxX() {
+    return kScreenWidth - 1;
+}
+int ScreenMaxY() {
+    return kScreenHeight - 1;
+}
 
 void PutPixel(int x, int y, int colour) {
     if (!OnScreen(x, y)) return;
@@ -40,7 +48,9 @@ void PutPixel(int x, int y, int colour) {
     FrameChanged();
 }
 
-uint8_t GetPixel(int x, int y) { return OnScreen(x, y) ? Row(y)[x] : 0; }
+uint8_t GetPixel(int x, int y) {
+    return OnScreen(x, y) ? Row(y)[x] : 0;
+}
 
 void DrawLine(int x1, int y1, int x2, int y2, int colour) {
     int dx = x2 - x1, dy = y2 - y1;
@@ -79,7 +89,8 @@ void DrawHSpan(int x, int y, int n, int colour) {
 }
 
 void DrawVSpan(int x, int y, int n, int colour) {
-    for (int i = 0; i < n; ++i) PutPixel(x, y + i, colour);
+    for (int i = 0; i < n; ++i)
+        PutPixel(x, y + i, colour);
 }
 
 void DrawRect(int x1, int y1, int x2, int y2, int colour) {
@@ -90,7 +101,8 @@ void DrawRect(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void FillBox(int x, int y, int w, int h, int colour) {
-    for (int row = 0; row < h; ++row) DrawHSpan(x, y + row, w, colour);
+    for (int row = 0; row < h; ++row)
+        DrawHSpan(x, y + row, w, colour);
 }
 
 void EtchedHLine(int x, int y, int n) {
@@ -114,8 +126,12 @@ static void BevelFrame(int x, int y, int w, int h, int topLeft, int bottomRight)
     DrawVSpan(x + w, y + 1, h, bottomRight);
 }
 
-void RaisedFrame(int x, int y, int w, int h) { BevelFrame(x, y, w, h, kLight, kDark); }
-void SunkenFrame(int x, int y, int w, int h) { BevelFrame(x, y, w, h, kDark, kLight); }
+void RaisedFrame(int x, int y, int w, int h) {
+    BevelFrame(x, y, w, h, kLight, kDark);
+}
+void SunkenFrame(int x, int y, int w, int h) {
+    BevelFrame(x, y, w, h, kDark, kLight);
+}
 
 void RaisedPanel(int x, int y, int w, int h, int colour) {
     FillBox(x + 1, y + 1, w - 1, h - 1, colour);
@@ -143,7 +159,8 @@ static uint8_t PlaneByte(int group, int y, int plane) {
     uint8_t value = 0;
     if (group < 0 || group >= kGroups || y < 0 || y >= kScreenHeight) return 0;
     const uint8_t* p = Row(y) + group * 8;
-    for (int i = 0; i < 8; ++i) value = uint8_t(value << 1 | ((p[i] >> plane) & 1));
+    for (int i = 0; i < 8; ++i)
+        value = uint8_t(value << 1 | ((p[i] >> plane) & 1));
     return value;
 }
 
@@ -166,7 +183,8 @@ void SaveArea(int x1, int y1, int x2, int y2, uint8_t* buffer) {
     uint8_t* out = buffer + 5;
     for (int plane = 0; plane < 4; ++plane)
         for (int r = 0; r < rows; ++r)
-            for (int g = 0; g < groups; ++g) *out++ = PlaneByte(x1 / 8 + g, y1 + r, plane);
+            for (int g = 0; g < groups; ++g)
+                *out++ = PlaneByte(x1 / 8 + g, y1 + r, plane);
 }
 
 void RestoreArea(int x, int y, const uint8_t* buffer) {
@@ -175,7 +193,8 @@ void RestoreArea(int x, int y, const uint8_t* buffer) {
     const uint8_t* in = buffer + 5;
     for (int plane = 0; plane < 4; ++plane)
         for (int r = 0; r < rows; ++r)
-            for (int g = 0; g < groups; ++g) SetPlaneByte(x / 8 + g, y + r, plane, *in++);
+            for (int g = 0; g < groups; ++g)
+                SetPlaneByte(x / 8 + g, y + r, plane, *in++);
     FrameChanged();
 }
 
@@ -195,8 +214,10 @@ void MoveRows(int x1, int y1, int x2, int y2, int toY) {
         std::memmove(Row(to) + left, Row(from) + left, size_t(width));
     };
     if (toY > y1)
-        for (int k = count - 1; k >= 0; --k) copyRow(k);
+        for (int k = count - 1; k >= 0; --k)
+            copyRow(k);
     else
-        for (int k = 0; k < count; ++k) copyRow(k);
+        for (int k = 0; k < count; ++k)
+            copyRow(k);
     FrameChanged();
 }

@@ -4,7 +4,9 @@
 #include "ui/keyboard.h"
 
 // The host clock needs no calibration; the look-ahead key starts empty.
-void CalibrateDelay() { ClearPendingScanCode(); }
+void CalibrateDelay() {
+    ClearPendingScanCode();
+}
 
 void WaitMs(uint16_t ms) {
     if (ms > 0) HostWaitMs(ms);

@@ -3,6 +3,7 @@
 // question box, then traces the answer and waits for Esc.
 #include "platform/heap.h"
 #include "platform/trace.h"
+#include "smoke_start.h"
 #include "ui/font.h"
 #include "ui/graphics_mode.h"
 #include "ui/keyboard.h"
@@ -22,16 +23,7 @@ static void DrawScene() {
 }
 
 int main() {
-    HeapStartup();
-    TraceStartup();
-    CalibrateDelay();
-    PointerStartup();
-    if (!MousePresent()) FatalStop("Not detect mouse driver!", 4);
-    FadeOut(0);
-    StartGraphics();
-    FadeOut(0);
-    PointerAttach();
-    SetPointerLimits(0, 0, ScreenMaxX(), ScreenMaxY());
+    StartSmokeScreen();
     HidePointer();
     DrawScene();
     FadeIn(1);

@@ -7,6 +7,7 @@
 #include "platform/heap.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
+#include "smoke_start.h"
 #include "ui/graphics_mode.h"
 #include "ui/keyboard.h"
 #include "ui/palette.h"
@@ -22,7 +23,8 @@ static void DrawScene() {
     SunkenFrame(182, 42, 116, 56);
     EtchedHLine(40, 120, 260);
     EtchedVLine(170, 130, 80);
-    for (int c = 0; c < 16; ++c) FillBox(340 + c * 18, 20, 16, 16, c);
+    for (int c = 0; c < 16; ++c)
+        FillBox(340 + c * 18, 20, 16, 16, c);
     DrawRect(340, 50, 627, 120, 15);
     DrawLine(340, 50, 627, 120, 14);
     DrawLine(340, 120, 627, 50, 12);
@@ -31,16 +33,7 @@ static void DrawScene() {
 }
 
 int main() {
-    HeapStartup();
-    TraceStartup();
-    CalibrateDelay();
-    PointerStartup();
-    if (!MousePresent()) FatalStop("Not detect mouse driver!", 4);
-    FadeOut(0);
-    StartGraphics();
-    FadeOut(0);
-    PointerAttach();
-    SetPointerLimits(0, 0, ScreenMaxX(), ScreenMaxY());
+    StartSmokeScreen();
     DrawScene();
     SetPointerShape(PointerFinger);
     FadeIn(1);

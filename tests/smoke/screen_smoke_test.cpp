@@ -9,7 +9,9 @@ namespace {
 constexpr uint32_t kBlue = 0x0000AA, kLightGrey = 0xAAAAAA, kWhite = 0xFFFFFF, kDarkGrey = 0x555555,
                    kBlack = 0x000000, kYellow = 0xFFFF55, kCyan = 0x00AAAA;
 
-uint32_t At(const std::vector<uint32_t>& p, int x, int y) { return p[y * 640 + x]; }
+uint32_t At(const std::vector<uint32_t>& p, int x, int y) {
+    return p[y * 640 + x];
+}
 
 }  // namespace
 
@@ -24,7 +26,8 @@ TEST(ScreenSmoke, DrawsTheSceneFollowsTheMouseAndEnds) {
                                  "key f\nawait smoke: faded\nkey Left\nwait 10\nkey Esc\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.trace,
-              "smoke: ready\nsmoke: shape 3\nsmoke: click 100 400\nsmoke: faded\nsmoke: extended 75\nexit: 0\n");
+              "smoke: ready\nsmoke: shape 3\nsmoke: click 100 400\nsmoke: faded\nsmoke: extended "
+              "75\nexit: 0\n");
     auto scene = ReadPng(dir + "/scene.png");
     ASSERT_EQ(scene.size(), 640u * 480u);
     EXPECT_EQ(At(scene, 0, 0), kBlue);

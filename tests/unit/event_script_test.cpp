@@ -1,9 +1,10 @@
+#include "platform/headless/event_script.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "headless_fixture.h"
-#include "platform/headless/event_script.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "ui/graphics_mode.h"

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/heap.h"
@@ -13,7 +15,7 @@
 #include "ui/screen.h"
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HeapSetBudget(kDefaultHeapBudget);
         ASSERT_TRUE(PlatformStartWith(BackendKind::Headless));
@@ -28,9 +30,19 @@ protected:
     }
     // Feeds the events of an event script (its lines joined by newlines).
     static void Events(std::string_view script) { ASSERT_TRUE(HeadlessLoadEvents(script)); }
+    // Every pixel of the screen, row after row.
+    static std::vector<uint8_t> ScreenPixels() {
+        std::vector<uint8_t> pixels;
+        pixels.reserve(640 * 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                pixels.push_back(GetPixel(x, y));
+        return pixels;
+    }
     // Fills a rectangle with a pattern of distinct colours.
     static void Pattern(int x1, int y1, int x2, int y2) {
         for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x) PutPixel(x, y, (x * 3 + y * 5) % 16);
+            for (int x = x1; x <= x2; ++x)
+                PutPixel(x, y, (x * 3 + y * 5) % 16);
     }
 };

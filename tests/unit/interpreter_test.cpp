@@ -1,3 +1,5 @@
+#include "script/interpreter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,12 +10,11 @@
 #include "commands/dos_file.h"
 #include "commands/dos_path.h"
 #include "script/dispatch.h"
-#include "script/interpreter.h"
 #include "script/labels.h"
+#include "script/line_compiler.h"
 #include "script/script_version.h"
 #include "script/skip_statement.h"
 #include "script/swap_file.h"
-#include "script/line_compiler.h"
 #include "script_fixture.h"
 
 namespace {
@@ -70,9 +71,10 @@ TEST_F(InterpreterTest, JumpAndCallFailuresReportTheirTexts) {
     EXPECT_FALSE(CmdCall(sub));  // no working file is open
     std::string none;
     EXPECT_FALSE(CmdReturn(none));
-    EXPECT_EQ(StatusLines(), (std::vector<std::string>{"Error in line:2\\x1A label: Nowhere not found",
-                                                       "Error in line:2\\x1A not open any file",
-                                                       "Error in line:2\\x1A not open any file"}));
+    EXPECT_EQ(StatusLines(),
+              (std::vector<std::string>{"Error in line:2\\x1A label: Nowhere not found",
+                                        "Error in line:2\\x1A not open any file",
+                                        "Error in line:2\\x1A not open any file"}));
 }
 
 TEST_F(InterpreterTest, CallsNestTenDeepAndReturnToTheirLineAndPosition) {
@@ -126,9 +128,9 @@ TEST_F(InterpreterTest, GameNameAndVersionAndOutOfPlaceLinesGoToTheStatusArea) {
     Load({"255 [Game]", "255 Plain name", "253 2", "150 1 Item", "172"});
     Events("");
     RunScript("\xffScript", 1);
-    EXPECT_EQ(StatusLines(), (std::vector<std::string>{"Game's name: Game", "Game's name: Plain name",
-                                                       "Script's version: 2",
-                                                       "Error in line:4\\x1A not defined list"}));
+    EXPECT_EQ(StatusLines(), (std::vector<std::string>{
+                                 "Game's name: Game", "Game's name: Plain name",
+                                 "Script's version: 2", "Error in line:4\\x1A not defined list"}));
     EXPECT_EQ(lineStore.lineCount, 0);  // the lines are given back at the end
 }
 
@@ -138,11 +140,12 @@ TEST_F(InterpreterTest, ACommandWithoutAHandlerEndsTheScriptNamingIt) {
     RunScript("\xffScript", 1);
     ASSERT_FALSE(StatusLines().empty());
     EXPECT_EQ(StatusLines()[0], "Error in line:1\\x1A command 70 is not available");
-    for (const std::string& line : traced()) EXPECT_EQ(line.find("never"), std::string::npos);
+    for (const std::string& line : traced())
+        EXPECT_EQ(line.find("never"), std::string::npos);
 }
 
 class SwapFileTest : public ScriptTest {
-protected:
+  protected:
     void SetUp() override {
         ScriptTest::SetUp();
         dir = std::filesystem::temp_directory_path() / ("halvane-swap-" + std::to_string(getpid()));
@@ -152,8 +155,10 @@ protected:
         hadTemp = old != nullptr;
     }
     void TearDown() override {
-        if (hadTemp) setenv("TEMP", savedTemp.c_str(), 1);
-        else unsetenv("TEMP");
+        if (hadTemp)
+            setenv("TEMP", savedTemp.c_str(), 1);
+        else
+            unsetenv("TEMP");
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
         for (auto& e : std::filesystem::directory_iterator(dir))
             std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all);
@@ -169,14 +174,16 @@ TEST_F(SwapFileTest, AreaGoesToTempAndComesBack) {
     for (std::string temp : {dir.string(), dir.string() + "\\"}) {
         setenv("TEMP", temp.c_str(), 1);
         HeapBlock area(64);
-        for (int i = 0; i < 64; ++i) area.data()[i] = uint8_t(i * 7);
+        for (int i = 0; i < 64; ++i)
+            area.data()[i] = uint8_t(i * 7);
         SwapOutArea(area);
         ASSERT_TRUE(AreaInSwapFile()) << temp;
         EXPECT_FALSE(area);
         EXPECT_TRUE(std::filesystem::exists(dir / "KAV$$$$$.SWP"));
         HeapBlock back;
         ASSERT_TRUE(SwapInArea(64, back));
-        for (int i = 0; i < 64; ++i) EXPECT_EQ(back.data()[i], uint8_t(i * 7));
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ(back.data()[i], uint8_t(i * 7));
         EXPECT_FALSE(std::filesystem::exists(dir / "KAV$$$$$.SWP"));
     }
 }

@@ -1,12 +1,13 @@
+#include "ui/keyboard.h"
+
 #include <gtest/gtest.h>
 
-#include "headless_fixture.h"
-#include "ui/keyboard.h"
 #include <string>
 
+#include "headless_fixture.h"
+#include "platform/platform.h"
 #include "ui/palette.h"
 #include "ui/timer.h"
-#include "platform/platform.h"
 
 class KeyboardTest : public HeadlessTest {};
 
@@ -46,14 +47,17 @@ TEST_F(KeyboardTest, ShiftActiveIsShiftExclusiveOrCaps) {
 TEST_F(KeyboardTest, TypedTextIsConvertedToTheCharacterSet) {
     Events("type Zażółć\n");
     const uint8_t expected[] = {'Z', 'a', 0xBE, 0xA2, 0x88, 0x86};
-    for (uint8_t code : expected) EXPECT_EQ(GetKey(), code);
+    for (uint8_t code : expected)
+        EXPECT_EQ(GetKey(), code);
 }
 
 TEST_F(KeyboardTest, FadesRestoreTheExactPalette) {
     PaletteEntry before[64];
-    for (int i = 0; i < 64; ++i) before[i] = GetPaletteEntry(i);
+    for (int i = 0; i < 64; ++i)
+        before[i] = GetPaletteEntry(i);
     FadeOut(0);
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(GetPaletteEntry(i).red + GetPaletteEntry(i).blue, 0);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(GetPaletteEntry(i).red + GetPaletteEntry(i).blue, 0);
     FadeIn(0);
     for (int i = 0; i < 64; ++i) {
         EXPECT_EQ(GetPaletteEntry(i).red, before[i].red);
@@ -61,14 +65,15 @@ TEST_F(KeyboardTest, FadesRestoreTheExactPalette) {
         EXPECT_EQ(GetPaletteEntry(i).blue, before[i].blue);
     }
     SetFadeLevel(31);
-    EXPECT_EQ(GetPaletteEntry(63).red, 31);   // 63 * 31 / 63
-    EXPECT_EQ(GetPaletteEntry(7).red, 20);    // 42 * 31 / 63
+    EXPECT_EQ(GetPaletteEntry(63).red, 31);    // 63 * 31 / 63
+    EXPECT_EQ(GetPaletteEntry(7).red, 20);     // 42 * 31 / 63
     EXPECT_EQ(GetPaletteEntry(20).green, 10);  // 21 * 31 / 63
 }
 
 TEST_F(KeyboardTest, DefaultPaletteMapsTheSixteenColours) {
     const int entries[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-    for (int c = 0; c < 16; ++c) EXPECT_EQ(PaletteIndexOfColour(c), entries[c]);
+    for (int c = 0; c < 16; ++c)
+        EXPECT_EQ(PaletteIndexOfColour(c), entries[c]);
     PaletteEntry brown = GetPaletteEntry(20);
     EXPECT_EQ(brown.red, 42);
     EXPECT_EQ(brown.green, 21);
@@ -80,6 +85,7 @@ TEST_F(KeyboardTest, LongTypedTextLosesNoKey) {
     std::string text(150, 'x');
     text[149] = 'z';
     Events("type " + text + "\n");
-    for (int i = 0; i < 149; ++i) ASSERT_EQ(GetKey(), 'x') << i;
+    for (int i = 0; i < 149; ++i)
+        ASSERT_EQ(GetKey(), 'x') << i;
     EXPECT_EQ(GetKey(), 'z');
 }

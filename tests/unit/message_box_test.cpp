@@ -23,15 +23,6 @@ using namespace std::literals;
 
 namespace {
 
-std::vector<uint8_t> Screen() {
-    std::vector<uint8_t> pixels;
-    pixels.reserve(640 * 480);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            pixels.push_back(GetPixel(x, y));
-    return pixels;
-}
-
 std::string Moved(int x, int y) {
     return "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
@@ -43,11 +34,11 @@ class MessageBoxTest : public HeadlessTest {
     void SetUp() override {
         HeadlessTest::SetUp();
         Pattern(0, 0, 639, 479);
-        background = Screen();
+        background = ScreenPixels();
     }
     // Every box puts back what it covered.
     void TearDown() override {
-        EXPECT_EQ(Screen(), background);
+        EXPECT_EQ(ScreenPixels(), background);
         EXPECT_EQ(PressedButtonId(), 0);
         HeadlessTest::TearDown();
     }
@@ -68,9 +59,9 @@ TEST_F(MessageBoxTest, OneLineMessageIsSizedAndPlacedByItsMinimumWidth) {
     EXPECT_EQ(GetPixel(366, 277), 8);
     EXPECT_EQ(GetPixel(367, 278), 0);
     // The line's cell top is y + 32, left aligned at x + 17.
-    std::vector<uint8_t> drawn = Screen();
+    std::vector<uint8_t> drawn = ScreenPixels();
     DrawText(254 + 17, 182 + 32, 0, "Wrote");
-    EXPECT_EQ(Screen(), drawn);
+    EXPECT_EQ(ScreenPixels(), drawn);
     Pattern(0, 0, 639, 479);
 }
 
@@ -110,11 +101,11 @@ TEST_F(MessageBoxTest, MarkupSetsAlignmentAndColourPerLine) {
     EXPECT_EQ(box.textWidth, TextWidth("LeftWhite"));
     EXPECT_EQ(box.lineCount, 3);
     DrawMessageBox(box, "Error", text, false);
-    std::vector<uint8_t> drawn = Screen();
+    std::vector<uint8_t> drawn = ScreenPixels();
     DrawText(box.x + (box.w - TextWidth("Centred")) / 2, box.y + 32, 0, "Centred");
     DrawText(box.x + 17, box.y + 47, 15, "LeftWhite");
     DrawText(box.x + box.w - TextWidth("Right") - 17, box.y + 62, 15, "Right");
-    EXPECT_EQ(Screen(), drawn);
+    EXPECT_EQ(ScreenPixels(), drawn);
     Pattern(0, 0, 639, 479);
 }
 

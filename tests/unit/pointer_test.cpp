@@ -1,11 +1,12 @@
+#include "ui/pointer.h"
+
 #include <gtest/gtest.h>
 
 #include "headless_fixture.h"
-#include "ui/pointer.h"
 #include "ui/timer.h"
 
 class PointerTest : public HeadlessTest {
-protected:
+  protected:
     // Places the pointer at (x, y) on a screen filled with colour 6.
     static void ShowAt(uint8_t shape, int x, int y) {
         FillBox(0, 0, 640, 480, 6);
@@ -16,7 +17,8 @@ protected:
     static int CountNot(int colour, int x1, int y1, int x2, int y2) {
         int n = 0;
         for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x) n += GetPixel(x, y) != colour;
+            for (int x = x1; x <= x2; ++x)
+                n += GetPixel(x, y) != colour;
         return n;
     }
 };
@@ -51,7 +53,8 @@ TEST_F(PointerTest, HideRestoresTheBackgroundExactly) {
     EXPECT_NE(GetPixel(19, 20), (19 * 3 + 20 * 5) % 16);  // hand row 0 col 3 = K over the pattern
     HidePointer();
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) ASSERT_EQ(GetPixel(x, y), (x * 3 + y * 5) % 16) << x << "," << y;
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(GetPixel(x, y), (x * 3 + y * 5) % 16) << x << "," << y;
 }
 
 TEST_F(PointerTest, FollowsTheMouseWhileShownAndNotWhileHidden) {

@@ -1,3 +1,5 @@
+#include "ui/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "headless_fixture.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ TEST_F(ScreenTest, LinesPlotEveryStepAndBothEnds) {
 TEST_F(ScreenTest, SpansAndBoxesCoverExactlyTheirPixels) {
     DrawHSpan(5, 3, 10, 12);
     Points span;
-    for (int x = 5; x <= 14; ++x) span.insert({x, 3});
+    for (int x = 5; x <= 14; ++x)
+        span.insert({x, 3});
     EXPECT_EQ(PixelsOf(12), span);
     DrawHSpan(20, 3, 0, 11);
     FillBox(20, 3, 0, 5, 11);
@@ -61,10 +63,14 @@ TEST_F(ScreenTest, RaisedFrameLeavesTwoCornersUnpainted) {
     RaisedFrame(10, 10, 20, 5);
     EXPECT_EQ(GetPixel(30, 10), 5);
     EXPECT_EQ(GetPixel(10, 15), 5);
-    for (int x = 10; x <= 29; ++x) EXPECT_EQ(GetPixel(x, 10), 15) << x;
-    for (int y = 11; y <= 14; ++y) EXPECT_EQ(GetPixel(10, y), 15) << y;
-    for (int x = 11; x <= 30; ++x) EXPECT_EQ(GetPixel(x, 15), 8) << x;
-    for (int y = 11; y <= 15; ++y) EXPECT_EQ(GetPixel(30, y), 8) << y;
+    for (int x = 10; x <= 29; ++x)
+        EXPECT_EQ(GetPixel(x, 10), 15) << x;
+    for (int y = 11; y <= 14; ++y)
+        EXPECT_EQ(GetPixel(10, y), 15) << y;
+    for (int x = 11; x <= 30; ++x)
+        EXPECT_EQ(GetPixel(x, 15), 8) << x;
+    for (int y = 11; y <= 15; ++y)
+        EXPECT_EQ(GetPixel(30, y), 8) << y;
     EXPECT_EQ(GetPixel(31, 15), 5);
     EXPECT_EQ(GetPixel(10, 16), 5);
 }
@@ -107,27 +113,35 @@ TEST_F(ScreenTest, SavedAreaHeaderPlanesAndWholeGroups) {
     EXPECT_EQ(buf[4], 2);
     // Plane 0 of group 0: bit 0 of pixels 0..7, leftmost in the top bit.
     uint8_t plane0 = 0;
-    for (int x = 0; x < 8; ++x) plane0 = uint8_t(plane0 << 1 | (GetPixel(x, 0) & 1));
+    for (int x = 0; x < 8; ++x)
+        plane0 = uint8_t(plane0 << 1 | (GetPixel(x, 0) & 1));
     EXPECT_EQ(buf[5], plane0);
     std::vector<uint8_t> before;
-    for (int x = 0; x < 24; ++x) before.push_back(GetPixel(x, 0));
+    for (int x = 0; x < 24; ++x)
+        before.push_back(GetPixel(x, 0));
     FillBox(0, 0, 24, 1, 0);
     RestoreArea(3, 0, buf.data());
-    for (int x = 0; x < 16; ++x) EXPECT_EQ(GetPixel(x, 0), before[x]) << x;
-    for (int x = 16; x < 24; ++x) EXPECT_EQ(GetPixel(x, 0), 0) << x;
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(GetPixel(x, 0), before[x]) << x;
+    for (int x = 16; x < 24; ++x)
+        EXPECT_EQ(GetPixel(x, 0), 0) << x;
 }
 
 TEST_F(ScreenTest, MoveRowsCopiesTheBandAndLeavesTheRest) {
     auto mark = [](int y) { return y % 15 + 1; };
-    for (int y = 0; y < 200; ++y) DrawHSpan(0, y, 640, mark(y));
+    for (int y = 0; y < 200; ++y)
+        DrawHSpan(0, y, 640, mark(y));
     MoveRows(40, 33, 600, 159, 47);
-    for (int k = 0; k < 126; ++k) ASSERT_EQ(GetPixel(40, 47 + k), mark(33 + k)) << k;
+    for (int k = 0; k < 126; ++k)
+        ASSERT_EQ(GetPixel(40, 47 + k), mark(33 + k)) << k;
     EXPECT_EQ(GetPixel(40, 173), mark(173));
     EXPECT_EQ(GetPixel(599, 100), mark(100 - 14));
     EXPECT_EQ(GetPixel(600, 100), mark(100));  // group 75 is not part of the band
     EXPECT_EQ(GetPixel(39, 100), mark(100));
-    for (int y = 0; y < 400; ++y) DrawHSpan(0, y, 640, mark(y));
+    for (int y = 0; y < 400; ++y)
+        DrawHSpan(0, y, 640, mark(y));
     MoveRows(40, 190, 600, 330, 176);
-    for (int k = 0; k < 140; ++k) ASSERT_EQ(GetPixel(300, 176 + k), mark(190 + k)) << k;
+    for (int k = 0; k < 140; ++k)
+        ASSERT_EQ(GetPixel(300, 176 + k), mark(190 + k)) << k;
     EXPECT_EQ(GetPixel(300, 316), mark(316));
 }

@@ -13,13 +13,13 @@
 #include "startup/package_reader.h"
 
 class ScriptTest : public HeadlessTest {
-public:
+  public:
     static std::vector<std::string>& traced() {
         static std::vector<std::string> lines;
         return lines;
     }
 
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         Clear();

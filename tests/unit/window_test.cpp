@@ -19,15 +19,6 @@
 
 namespace {
 
-std::vector<uint8_t> Screen() {
-    std::vector<uint8_t> pixels;
-    pixels.reserve(640 * 480);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            pixels.push_back(GetPixel(x, y));
-    return pixels;
-}
-
 // Pixels of colour c in the rectangle, as (x, y) pairs relative to (x1, y1).
 std::vector<std::pair<int, int>> PixelsOf(int c, int x1, int y1, int x2, int y2) {
     std::vector<std::pair<int, int>> out;
@@ -50,7 +41,7 @@ class WindowTest : public HeadlessTest {
 
 TEST_F(WindowTest, WindowFrameKeepsItsEdgesAndPaintsEachPart) {
     Pattern(0, 0, 639, 479);
-    std::vector<uint8_t> before = Screen();
+    std::vector<uint8_t> before = ScreenPixels();
     const int x = 100, y = 50, w = 200, h = 100;
     DrawWindow(x, y, w, h, "Title");
     for (int i = 0; i <= w; ++i) {
@@ -83,9 +74,9 @@ TEST_F(WindowTest, WindowFrameKeepsItsEdgesAndPaintsEachPart) {
     for (const Point& p : points)
         EXPECT_EQ(GetPixel(x + p.dx, y + p.dy), p.colour) << p.what;
     // The title is white, with its cell top at y + 4.
-    std::vector<uint8_t> drawn = Screen();
+    std::vector<uint8_t> drawn = ScreenPixels();
     DrawText(x + 10, y + 4, 15, "Title");
-    EXPECT_EQ(Screen(), drawn);
+    EXPECT_EQ(ScreenPixels(), drawn);
     EXPECT_FALSE(PixelsOf(15, x + 10, y + 10, x + 60, y + 17).empty());
 }
 
@@ -171,7 +162,7 @@ TEST_F(WindowTest, PushButtonClicksOnlyOnReleaseOverThePressedButton) {
 
 TEST_F(WindowTest, DragToTheFarRightStopsAtTheScreenEdgeAndRestoresTheOldPlace) {
     Pattern(0, 0, 639, 479);
-    std::vector<uint8_t> background = Screen();
+    std::vector<uint8_t> background = ScreenPixels();
     int x = 100, y = 100;
     const int w = 134, h = 115;
     HeapBlock area(AreaSize(x, y, x + w, y + h));
@@ -186,10 +177,10 @@ TEST_F(WindowTest, DragToTheFarRightStopsAtTheScreenEdgeAndRestoresTheOldPlace) 
     EXPECT_EQ(y, 150);
     EXPECT_EQ(PointerShapeLoaded(), PointerMove);
     // The old place and the outline are gone; the area holds the new place.
-    EXPECT_EQ(Screen(), background);
+    EXPECT_EQ(ScreenPixels(), background);
     FillBox(x, y, w + 1, h + 1, 0);
     RestoreArea(x, y, area.data());
-    EXPECT_EQ(Screen(), background);
+    EXPECT_EQ(ScreenPixels(), background);
     // The mouse keeps its place on the window, and may go anywhere again.
     int mx = 0, my = 0;
     ReadPointer(mx, my);

@@ -8,8 +8,10 @@
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -28,16 +30,22 @@ bool ToInt(std::string_view word, int& value) {
 }
 
 bool ParseButton(std::string_view word, uint8_t& button) {
-    if (word.empty() || word == "left") button = 1;
-    else if (word == "right") button = 2;
-    else return false;
+    if (word.empty() || word == "left")
+        button = 1;
+    else if (word == "right")
+        button = 2;
+    else
+        return false;
     return true;
 }
 
 bool ParseOnOff(std::string_view word, bool& on) {
-    if (word == "on") on = true;
-    else if (word == "off") on = false;
-    else return false;
+    if (word == "on")
+        on = true;
+    else if (word == "off")
+        on = false;
+    else
+        return false;
     return true;
 }
 
@@ -79,7 +87,8 @@ bool ParseLine(std::string_view line, std::vector<InputEvent>& events, std::stri
     } else if (verb == "type") {
         // The text is the rest of the line after one separating space.
         std::string_view text = rest.empty() ? rest : rest.substr(1);
-        while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        while (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
         std::string bytes;
         if (!TypedBytes(text, bytes, error)) return false;
         for (unsigned char c : bytes) {

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/headless/event_script.h"
@@ -40,7 +41,8 @@ static struct {
 } headless = {};
 
 static void ObserveTrace(std::string_view line) {
-    if (headless.next < headless.events.size()) headless.seen.push_back({headless.now, std::string(line)});
+    if (headless.next < headless.events.size())
+        headless.seen.push_back({headless.now, std::string(line)});
 }
 
 // Moves past waits and met awaits; true when events[next] is an event whose
@@ -77,7 +79,9 @@ static void ShotPath(const std::string& file, std::string& path) {
 
 static void Apply(const InputEvent& e) {
     switch (e.kind) {
-        case EventKind::Key: FeedKey(e.key); break;
+        case EventKind::Key:
+            FeedKey(e.key);
+            break;
         case EventKind::Move:
             headless.mouseX = e.x;
             headless.mouseY = e.y;
@@ -91,16 +95,22 @@ static void Apply(const InputEvent& e) {
             headless.buttons &= uint8_t(~e.button);
             FeedMouseButtons(headless.buttons);
             break;
-        case EventKind::Shift: FeedShift(e.on); break;
-        case EventKind::Caps: FeedCaps(e.on); break;
+        case EventKind::Shift:
+            FeedShift(e.on);
+            break;
+        case EventKind::Caps:
+            FeedCaps(e.on);
+            break;
         case EventKind::Shot: {
             std::string path;
             ShotPath(e.text, path);
-            if (!WriteScreenshot(path)) std::fprintf(stderr, "cannot write screenshot %s\n", path.c_str());
+            if (!WriteScreenshot(path))
+                std::fprintf(stderr, "cannot write screenshot %s\n", path.c_str());
             break;
         }
         case EventKind::Wait:
-        case EventKind::Await: break;
+        case EventKind::Await:
+            break;
     }
 }
 
@@ -149,7 +159,9 @@ static bool Open() {
     return LoadFromEnvironment();
 }
 
-static void Close() { TraceSetObserver(nullptr); }
+static void Close() {
+    TraceSetObserver(nullptr);
+}
 
 static void Poll(bool waiting) {
     ++headless.now;
@@ -157,7 +169,8 @@ static void Poll(bool waiting) {
     if (!waiting) return;
     uint32_t due = 0;
     bool more = NextDue(due);
-    if (!more && headless.now - headless.lastApplied > kExhaustedAfterMs) AbortRun("headless input exhausted", 8);
+    if (!more && headless.now - headless.lastApplied > kExhaustedAfterMs)
+        AbortRun("headless input exhausted", 8);
 }
 
 // A key wait jumps to the next event instead of counting milliseconds.
@@ -166,7 +179,9 @@ static void WaitForInput() {
     if (NextDue(due) && due > headless.now + 1) headless.now = due - 1;
 }
 
-static uint32_t Now() { return headless.now; }
+static uint32_t Now() {
+    return headless.now;
+}
 
 static void WaitMs(uint32_t ms) {
     uint32_t target = headless.now + ms;
@@ -182,7 +197,8 @@ static void FrameChangedNoop() {}
 static void WarpMouse(int, int) {}
 
 const Backend& HeadlessBackend() {
-    static const Backend backend = {Open, Close, Poll, WaitForInput, Now, WaitMs, FrameChangedNoop, WarpMouse};
+    static const Backend backend = {
+        Open, Close, Poll, WaitForInput, Now, WaitMs, FrameChangedNoop, WarpMouse};
     return backend;
 }
 

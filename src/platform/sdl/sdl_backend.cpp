@@ -35,7 +35,8 @@ static int ChooseScale() {
         if (scale >= 1 && scale <= 8) return scale;
     }
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= kScreenWidth * 2 && usable.h >= kScreenHeight * 2)
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= kScreenWidth * 2 &&
+        usable.h >= kScreenHeight * 2)
         return 2;
     return 1;
 }
@@ -44,7 +45,8 @@ static void Present() {
     uint32_t colours[16];
     CurrentColours(colours);
     const uint8_t* frame = FrameBuffer();
-    for (size_t i = 0; i < sdl.pixels.size(); ++i) sdl.pixels[i] = colours[frame[i] & 15];
+    for (size_t i = 0; i < sdl.pixels.size(); ++i)
+        sdl.pixels[i] = colours[frame[i] & 15];
     SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), kScreenWidth * 4);
     SDL_RenderClear(sdl.renderer);
     SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
@@ -75,37 +77,89 @@ static void TranslateKeyDown(const SDL_KeyboardEvent& e) {
     // Without Num Lock the keypad gives the cursor keys.
     if (!(mod & KMOD_NUM)) {
         switch (sym) {
-            case SDLK_KP_8: sym = SDLK_UP; break;
-            case SDLK_KP_2: sym = SDLK_DOWN; break;
-            case SDLK_KP_4: sym = SDLK_LEFT; break;
-            case SDLK_KP_6: sym = SDLK_RIGHT; break;
-            case SDLK_KP_7: sym = SDLK_HOME; break;
-            case SDLK_KP_1: sym = SDLK_END; break;
-            case SDLK_KP_9: sym = SDLK_PAGEUP; break;
-            case SDLK_KP_3: sym = SDLK_PAGEDOWN; break;
-            case SDLK_KP_0: sym = SDLK_INSERT; break;
-            case SDLK_KP_PERIOD: sym = SDLK_DELETE; break;
-            default: break;
+            case SDLK_KP_8:
+                sym = SDLK_UP;
+                break;
+            case SDLK_KP_2:
+                sym = SDLK_DOWN;
+                break;
+            case SDLK_KP_4:
+                sym = SDLK_LEFT;
+                break;
+            case SDLK_KP_6:
+                sym = SDLK_RIGHT;
+                break;
+            case SDLK_KP_7:
+                sym = SDLK_HOME;
+                break;
+            case SDLK_KP_1:
+                sym = SDLK_END;
+                break;
+            case SDLK_KP_9:
+                sym = SDLK_PAGEUP;
+                break;
+            case SDLK_KP_3:
+                sym = SDLK_PAGEDOWN;
+                break;
+            case SDLK_KP_0:
+                sym = SDLK_INSERT;
+                break;
+            case SDLK_KP_PERIOD:
+                sym = SDLK_DELETE;
+                break;
+            default:
+                break;
         }
     }
     switch (sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: name = "Enter"; break;
-        case SDLK_ESCAPE: name = "Esc"; break;
-        case SDLK_BACKSPACE: name = "Backspace"; break;
-        case SDLK_TAB: name = "Tab"; break;
-        case SDLK_UP: name = "Up"; break;
-        case SDLK_DOWN: name = "Down"; break;
-        case SDLK_LEFT: name = "Left"; break;
-        case SDLK_RIGHT: name = "Right"; break;
-        case SDLK_HOME: name = "Home"; break;
-        case SDLK_END: name = "End"; break;
-        case SDLK_PAGEUP: name = "PgUp"; break;
-        case SDLK_PAGEDOWN: name = "PgDn"; break;
-        case SDLK_INSERT: name = "Insert"; break;
-        case SDLK_DELETE: name = "Delete"; break;
-        case SDLK_PAUSE: name = ctrl ? "Break" : nullptr; break;
-        default: break;
+        case SDLK_KP_ENTER:
+            name = "Enter";
+            break;
+        case SDLK_ESCAPE:
+            name = "Esc";
+            break;
+        case SDLK_BACKSPACE:
+            name = "Backspace";
+            break;
+        case SDLK_TAB:
+            name = "Tab";
+            break;
+        case SDLK_UP:
+            name = "Up";
+            break;
+        case SDLK_DOWN:
+            name = "Down";
+            break;
+        case SDLK_LEFT:
+            name = "Left";
+            break;
+        case SDLK_RIGHT:
+            name = "Right";
+            break;
+        case SDLK_HOME:
+            name = "Home";
+            break;
+        case SDLK_END:
+            name = "End";
+            break;
+        case SDLK_PAGEUP:
+            name = "PgUp";
+            break;
+        case SDLK_PAGEDOWN:
+            name = "PgDn";
+            break;
+        case SDLK_INSERT:
+            name = "Insert";
+            break;
+        case SDLK_DELETE:
+            name = "Delete";
+            break;
+        case SDLK_PAUSE:
+            name = ctrl ? "Break" : nullptr;
+            break;
+        default:
+            break;
     }
     std::string key;
     if (name) {
@@ -119,8 +173,10 @@ static void TranslateKeyDown(const SDL_KeyboardEvent& e) {
     } else {
         return;
     }
-    if (auto hostKey = KeyFromName(key)) FeedKey(*hostKey);
-    else if (name) FeedKey(*KeyFromName(name));
+    if (auto hostKey = KeyFromName(key))
+        FeedKey(*hostKey);
+    else if (name)
+        FeedKey(*KeyFromName(name));
 }
 
 static void TranslateText(const char* text) {
@@ -146,13 +202,19 @@ static void ToScreen(int wx, int wy, int& x, int& y) {
 static bool Handle(const SDL_Event& e) {
     int x, y;
     switch (e.type) {
-        case SDL_QUIT: FeedQuit(); return true;
+        case SDL_QUIT:
+            FeedQuit();
+            return true;
         case SDL_KEYDOWN:
             UpdateModifiers();
             TranslateKeyDown(e.key);
             return true;
-        case SDL_KEYUP: UpdateModifiers(); return true;
-        case SDL_TEXTINPUT: TranslateText(e.text.text); return true;
+        case SDL_KEYUP:
+            UpdateModifiers();
+            return true;
+        case SDL_TEXTINPUT:
+            TranslateText(e.text.text);
+            return true;
         case SDL_MOUSEMOTION:
             ToScreen(e.motion.x, e.motion.y, x, y);
             FeedMouseMove(x, y);
@@ -161,16 +223,21 @@ static bool Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             ToScreen(e.button.x, e.button.y, x, y);
             FeedMouseMove(x, y);
-            uint8_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-            if (e.type == SDL_MOUSEBUTTONDOWN) sdl.buttons |= bit;
-            else sdl.buttons &= uint8_t(~bit);
+            uint8_t bit = e.button.button == SDL_BUTTON_LEFT    ? 1
+                          : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                : 0;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                sdl.buttons |= bit;
+            else
+                sdl.buttons &= uint8_t(~bit);
             FeedMouseButtons(sdl.buttons);
             return true;
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) sdl.dirty = true;
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -181,7 +248,8 @@ static bool Open() {
     // window no one can see is no display (unless asked for by name).
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    if (driver && !(chosen && *chosen) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (driver && !(chosen && *chosen) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         SDL_Quit();
         return false;
     }
@@ -195,8 +263,8 @@ static bool Open() {
     sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (sdl.renderer)
-        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                        kScreenWidth, kScreenHeight);
+        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
     if (!sdl.renderer || !sdl.texture) {
         if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
         SDL_DestroyWindow(sdl.window);
@@ -226,7 +294,9 @@ static void Close() {
 
 // A loop waiting for the user rests a millisecond when nothing arrived,
 // so that an idle dialog does not spin the processor.
-static bool Holding() { return int32_t(SDL_GetTicks() - sdl.holdUntil) < 0; }
+static bool Holding() {
+    return int32_t(SDL_GetTicks() - sdl.holdUntil) < 0;
+}
 
 // A button change holds back further input for a short while, so that
 // the dialog loops see a quick click pressed before they see it released.
@@ -235,7 +305,8 @@ static void Poll(bool waiting) {
     bool any = false;
     while (!Holding() && SDL_PollEvent(&e)) {
         any |= Handle(e);
-        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) sdl.holdUntil = SDL_GetTicks() + kButtonHoldMs;
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
+            sdl.holdUntil = SDL_GetTicks() + kButtonHoldMs;
     }
     PresentIfDue();
     if (waiting && !any) SDL_Delay(1);
@@ -243,8 +314,10 @@ static void Poll(bool waiting) {
 
 // Rests until input arrives or ms pass; the input stays queued for Poll.
 static void Rest(int32_t ms) {
-    if (Holding()) SDL_Delay(1);
-    else SDL_WaitEventTimeout(nullptr, ms);
+    if (Holding())
+        SDL_Delay(1);
+    else
+        SDL_WaitEventTimeout(nullptr, ms);
 }
 
 static void WaitForInput() {
@@ -252,7 +325,9 @@ static void WaitForInput() {
     Rest(int32_t(kFrameMs));
 }
 
-static uint32_t Now() { return SDL_GetTicks(); }
+static uint32_t Now() {
+    return SDL_GetTicks();
+}
 
 static void WaitMs(uint32_t ms) {
     uint32_t end = SDL_GetTicks() + ms;
@@ -264,7 +339,9 @@ static void WaitMs(uint32_t ms) {
     }
 }
 
-static void FrameChangedMark() { sdl.dirty = true; }
+static void FrameChangedMark() {
+    sdl.dirty = true;
+}
 
 // Only a pointer inside the window follows; one elsewhere on the desktop
 // is left where the user put it.
@@ -276,6 +353,7 @@ static void WarpMouse(int x, int y) {
 }
 
 const Backend& SdlBackend() {
-    static const Backend backend = {Open, Close, Poll, WaitForInput, Now, WaitMs, FrameChangedMark, WarpMouse};
+    static const Backend backend = {
+        Open, Close, Poll, WaitForInput, Now, WaitMs, FrameChangedMark, WarpMouse};
     return backend;
 }
