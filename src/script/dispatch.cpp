@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "lists/point_counter.h"
 #include "script/labels.h"
 #include "script/script_state.h"
 #include "script/skip_statement.h"
@@ -79,7 +80,7 @@ constexpr std::array kTable = {
     DispatchRow{172, 172, nullptr, E::Ends, nullptr},
     DispatchRow{173, 173, CmdLabel, E::GoesOn, nullptr},
     DispatchRow{174, 174, Jump, E::FailureEnds, nullptr},
-    DispatchRow{175, 176, nullptr, E::FailureEnds, nullptr},
+    DispatchRow{175, 176, CmdPoint, E::FailureEnds, nullptr},
     DispatchRow{177, 177, Call, E::FailureEnds, nullptr},
     DispatchRow{178, 178, Return, E::FailureEnds, nullptr},
     DispatchRow{190, 190, nullptr, E::NonZeroEnds, nullptr},
