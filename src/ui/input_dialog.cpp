@@ -1,0 +1,151 @@
+#include "ui/input_dialog.h"
+
+#include <algorithm>
+
+#include "platform/heap.h"
+#include "platform/trace.h"
+#include "ui/button.h"
+#include "ui/dialog_input.h"
+#include "ui/font.h"
+#include "ui/input_line.h"
+#include "ui/keyboard.h"
+#include "ui/pointer.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr uint8_t kOkId = 254;
+constexpr uint8_t kCancelId = 253;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonsTop = 75;
+constexpr int kNarrowest = 210;  // both buttons inside the window
+
+// Tick and cross icons; these captions have no hot key, letters go into the field.
+const std::string kOkCaption = "\x89 OK";
+const std::string kCancelCaption = "\x8A Cancel";
+
+int OkX(int x, int w) {
+    return x + w / 2 - 100;
+}
+int CancelX(int x, int w) {
+    return x + w / 2 + 10;
+}
+
+// The cells follow the window; the cursor bar stays inside the edit box.
+void PlaceCells(InputLine& line, int x, int y, int w) {
+    line.cellLeft = x + 20;
+    line.cellY = y + 39;
+    line.markLimit = x + w - 15;
+}
+
+void DrawInputDialog(int x, int y, int w, std::string_view title, const InputLine& line) {
+    HidePointer();
+    DrawWindow(x, y, w, kInputDialogHeight, title);
+    RaisedFrame(x + 13, y + 37, w - 26, 20);
+    SunkenFrame(x + 14, y + 38, w - 28, 18);
+    DrawInputLine(line);
+    DrawButton(OkX(x, w), y + kButtonsTop, kButtonWidth, kOkCaption);
+    DrawButton(CancelX(x, w), y + kButtonsTop, kButtonWidth, kCancelCaption);
+}
+
+// A click into the text puts the cursor before the character under the
+// pointer, or at the end from the cell after the last character on.
+void ClickIntoText(InputLine& line, int x, int y) {
+    int total = InputTotal(line);
+    if (total == 0 || !(y + 39 < PointerY() && PointerY() < y + 55) ||
+        !(x + 20 < PointerX() && PointerX() < x + total * 8 + 28))
+        return;
+    ClaimPointer(PointerFinger);
+    if (!LeftButtonDown()) return;
+    int cell = (PointerX() - x - 20) / 8;
+    if (cell == int(line.left.size())) return;
+    HidePointer();
+    MoveInputCursor(line, cell);
+}
+
+bool OnScreen(int x, int y, int w) {
+    return x >= 0 && y >= 0 && x + w <= ScreenMaxX() && y + kInputDialogHeight <= ScreenMaxY();
+}
+
+}  // namespace
+
+int InputDialogMaxLen(int w) {
+    return std::clamp(w / 8 - 5, 0, 255);
+}
+
+void InputDialog(std::string& result, int x, int y, int w, std::string_view title,
+                 std::string_view initial) {
+    result.clear();
+    HidePointer();
+    PressedButtonId() = 0;
+    if (w < kNarrowest || !OnScreen(x, y, w)) return;
+    uint16_t size = AreaSize(x, y, x + w, y + kInputDialogHeight);
+    if (size == 0 || size > HeapLargestFree()) return;
+    HeapBlock area(size);
+    if (!area) return;
+    SaveArea(x, y, x + w, y + kInputDialogHeight, area.data());
+    const uint8_t keptText = InputTextColour(), keptBack = InputBackColour();
+    InputTextColour() = 0;
+    InputBackColour() = 7;
+    WaitInputIdle();
+
+    InputLine line;
+    line.maxLen = InputDialogMaxLen(w);
+    line.left = std::string(initial.substr(0, size_t(line.maxLen)));
+    PlaceCells(line, x, y, w);
+    DrawInputDialog(x, y, w, title, line);
+    TraceLine("input " + std::string(title), line.left);
+
+    bool accepted = false;
+    for (;;) {
+        ShowPointer();
+        if (KeyAvailable()) {
+            HidePointer();
+            InputKeyResult key = HandleInputKey(line);
+            if (key != InputKeyResult::None) {
+                accepted = key == InputKeyResult::Accept;
+                break;
+            }
+        }
+        ReadPointer(PointerX(), PointerY());
+        if (MoveWindowByTitle(x, y, w, kInputDialogHeight, area.data())) {
+            PlaceCells(line, x, y, w);
+            DrawInputDialog(x, y, w, title, line);
+        }
+        ClickIntoText(line, x, y);
+        if (PushButton(OkX(x, w), y + kButtonsTop, kButtonWidth, kOkId, kOkCaption)) {
+            accepted = true;
+            break;
+        }
+        if (PushButton(CancelX(x, w), y + kButtonsTop, kButtonWidth, kCancelId, kCancelCaption))
+            break;
+        if (PointerUnclaimed()) SetPointerShape(PointerHand);
+    }
+
+    HidePointer();
+    RestoreArea(x, y, area.data());
+    area.Release();
+    PressedButtonId() = 0;
+    WaitInputIdle();
+    InputTextColour() = keptText;
+    InputBackColour() = keptBack;
+    if (accepted) result = line.left + line.right;
+    TraceLine("answer", accepted ? result : std::string_view("cancel"));
+}
+
+int AskTextWidth(int width, std::string_view title) {
+    int w = width;
+    if (w - 20 < TextWidth(title)) w = TextWidth(title) + 20;
+    w = std::max(w, 240);
+    return std::min(w, ScreenMaxX() - 10);
+}
+
+void AskText(std::string& result, int width, std::string_view title, std::string_view initial) {
+    int w = AskTextWidth(width, title);
+    InputDialog(result, (ScreenMaxX() - w) / 2, 178, w, title, initial);
+}
+
+void AskTextBlank(std::string& result, int width, std::string_view title) {
+    AskText(result, width, title, {});
+}
