@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "lists/menu_command.h"
 #include "lists/point_counter.h"
 #include "script/labels.h"
 #include "script/script_state.h"
@@ -72,7 +73,7 @@ constexpr std::array kTable = {
     DispatchRow{90, 95, nullptr, E::NonZeroEnds, nullptr},
     DispatchRow{110, 116, nullptr, E::NonZeroEnds, nullptr},
     DispatchRow{120, 120, Jump, E::FailureEnds, nullptr},
-    DispatchRow{130, 134, nullptr, E::FailureEnds, nullptr},
+    DispatchRow{130, 134, CmdMenu, E::FailureEnds, nullptr},
     DispatchRow{150, 154, OutOfPlaceLine, E::GoesOn, nullptr},
     DispatchRow{155, 155, nullptr, E::FailureEnds, nullptr},
     DispatchRow{170, 170, CmdInfo, E::GoesOn, nullptr},

@@ -1,0 +1,45 @@
+#include "lists/menu_items.h"
+
+#include <string>
+
+#include "lists/selection_list.h"
+#include "script/script_state.h"
+#include "script/status_area.h"
+#include "startup/line_store.h"
+#include "ui/message_box.h"
+#include "ui/number_text.h"
+#include "values/number_scan.h"
+#include "values/text_fields.h"
+
+bool CollectScriptItems(int type, bool forField) {
+    const SelectionList* list = CurrentSelectionList();
+    if (!list) return true;
+    uint16_t& line = scriptState.currentLine;
+    const uint16_t lastLine = lineStore.lineCount;
+    while (line < lastLine && list->count < kListItemLimit) {
+        line += 1;
+        std::string rest = GetLine(line);
+        // Comment and Error forms are told apart from commands, which start
+        // with a digit, by their first letter.
+        if (!rest.empty() && (rest[0] == 'C' || rest[0] == 'E')) {
+            TakeField(rest);
+            if (!forField) ShowStatusLine(rest);
+            continue;
+        }
+        std::string first = TakeField(rest);
+        if (ParseCommandNumber(first) != 149 + type) {
+            if (!forField) line -= 1;
+            return true;
+        }
+        std::string value = TakeField(rest);
+        std::string text = TakeField(rest);
+        if (!AddListItem(value, text)) {
+            if (forField)
+                ShowError("Conversion error in line: " + NumberText(line));
+            else
+                ReportScriptError("conversion error");
+            return false;
+        }
+    }
+    return true;
+}
