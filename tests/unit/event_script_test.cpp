@@ -37,7 +37,7 @@ TEST(EventScriptParse, ReportsTheLineThatCannotBeRead) {
     int line = 0;
     std::string error;
     ASSERT_TRUE(ParseEventScript("click 5 6 right\ntype ab\n", events, line, error));
-    ASSERT_EQ(events.size(), 6u);  // move, press, wait 20, release, a, b
+    ASSERT_EQ(events.size(), 7u);  // move, press, wait 20, release, a, wait 10, b
     EXPECT_EQ(events[2].ms, 20u);
     EXPECT_EQ(events[3].button, 2);
 }

@@ -91,9 +91,17 @@ bool ParseLine(std::string_view line, std::vector<InputEvent>& events, std::stri
             text.remove_suffix(1);
         std::string bytes;
         if (!TypedBytes(text, bytes, error)) return false;
-        for (unsigned char c : bytes) {
+        // Typed keys come a little apart, as a person types them: the input
+        // line drops keys that are already waiting when it takes one.
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (i > 0) {
+                InputEvent gap;
+                gap.kind = EventKind::Wait;
+                gap.ms = kTypedKeyGapMs;
+                events.push_back(gap);
+            }
             e.kind = EventKind::Key;
-            e.key = KeyFromCharacter(c);
+            e.key = KeyFromCharacter(uint8_t(bytes[i]));
             events.push_back(e);
         }
     } else if (verb == "move" || verb == "click") {

@@ -8,6 +8,9 @@
 
 #include "platform/platform.h"
 
+// Virtual milliseconds between the keys of a typed text.
+constexpr uint32_t kTypedKeyGapMs = 10;
+
 enum class EventKind : uint8_t { Key, Move, Press, Release, Wait, Await, Shift, Caps, Shot };
 
 struct InputEvent {
