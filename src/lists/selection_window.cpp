@@ -129,7 +129,8 @@ bool KeyPass(TenRowView& view) {
 }
 
 // The rows: a press on the highlighted row chooses it, on another row
-// moves the highlight there.
+// moves the highlight there. The finger is claimed, so that the end of the
+// pass does not put the hand back over a place a click acts on.
 bool RowsPass(TenRowView& view) {
     const int x0 = selectionWindow.x0, y0 = selectionWindow.y0;
     const int px = PointerX(), py = PointerY();
