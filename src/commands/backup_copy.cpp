@@ -1,0 +1,123 @@
+#include "commands/backup_copy.h"
+
+#include <cstdint>
+
+#include "commands/dos_file.h"
+#include "commands/dos_path.h"
+#include "platform/heap.h"
+#include "script/script_state.h"
+#include "script/status_area.h"
+#include "ui/message_box.h"
+#include "ui/pointer.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+#include "values/reports.h"
+#include "values/text_fields.h"
+
+namespace {
+
+constexpr uint32_t kLargestBackup = 1048576;
+constexpr uint32_t kCopyBlock = 16384;
+// The progress counts blocks of one byte less than are copied, so that the
+// bar never runs past its end.
+constexpr uint32_t kProgressBlock = 16383;
+
+// The progress window and the screen it covers.
+constexpr int kLeft = 250, kTop = 215, kRight = 380, kBottom = 265;
+constexpr int kBarX = 265, kBarY = 247, kBarHeight = 7, kBarColour = 4;
+
+// The screen under the progress window while it is shown; put back when
+// the copy ends, however it ends.
+struct KeptArea {
+    HeapBlock buffer;
+    ~KeptArea() {
+        if (buffer) RestoreArea(kLeft, kTop, buffer.data());
+    }
+};
+
+// The backup file while it is written; closed however the copy ends.
+struct BackupFile {
+    DosFile file;
+    ~BackupFile() {
+        if (DosIsOpen(file)) DosClose(file);
+    }
+};
+
+void DrawProgressWindow() {
+    DrawWindow(kLeft, kTop, 129, 50, "Create backup");
+    RaisedFrame(262, 245, 105, 10);
+    FillBox(kBarX, kBarY, 0, kBarHeight, kBarColour);
+}
+
+// Copies the working file; nullptr when the copy is made, else the text of
+// the failure.
+const char* CopyWorkingFile() {
+    if (!ProbeWritable()) return "write error";
+
+    DosFile& working = scriptState.workingFile;
+    uint32_t size = 0;
+    if (!DosSize(working, size) || size > kLargestBackup) return "file too big";
+    const uint32_t blocks = size / kProgressBlock + 1;
+
+    // Read from the start through a fresh handle, as the file was opened.
+    DosClose(working);
+    if (!DosOpen(scriptState.fileName, DosAccess::ReadWrite, working)) return "reset file error";
+    DosFileTime time;
+    const bool timeRead = DosGetFileTime(working, time);
+
+    if (HeapLargestFree() < kCopyBlock) return "not memory";
+    HeapBlock copyBuffer(kCopyBlock);
+    if (!copyBuffer) return "not memory";
+    const uint16_t areaSize = AreaSize(kLeft, kTop, kRight, kBottom);
+    if (areaSize == 0 || HeapLargestFree() < areaSize) return "not memory";
+    KeptArea kept;
+    kept.buffer = HeapBlock(areaSize);
+    if (!kept.buffer) return "not memory";
+    SaveArea(kLeft, kTop, kRight, kBottom, kept.buffer.data());
+
+    DrawProgressWindow();
+
+    BackupFile backup;
+    if (!DosCreate(BackupFileName(scriptState.fileName), backup.file)) {
+        return "creating backup file error";
+    }
+
+    uint32_t count = 0;
+    while (!DosEof(working)) {
+        uint32_t got = 0;
+        if (!DosRead(working, copyBuffer.data(), kCopyBlock, got)) return "read error";
+        if (got < kCopyBlock && !DosEof(working)) return "read error";
+        if (!DosWrite(backup.file, copyBuffer.data(), got)) return "write error";
+        ++count;
+        const uint32_t percent = (count * 200 + blocks) / (2 * blocks);  // nearest
+        FillBox(kBarX, kBarY, static_cast<int>(percent), kBarHeight, kBarColour);
+    }
+
+    if (!timeRead || !DosSetFileTime(backup.file, time)) return "set time file error";
+    // A copy whose last bytes may not have reached the disk is no copy.
+    if (!DosClose(backup.file)) return "write error";
+    return nullptr;
+}
+
+}  // namespace
+
+std::string BackupFileName(std::string_view workingName) {
+    std::string directory, name, extension;
+    DosSplitPath(workingName, directory, name, extension);
+    const bool isBackup = UpperText(extension) == ".BAK";
+    return directory + name + (isBackup ? ".BA~" : ".BAK");
+}
+
+void CreateBackup(bool quiet) {
+    if (!DosIsOpen(scriptState.workingFile) || scriptState.makeBackup == 0) return;
+    HidePointer();
+    scriptState.backupDone = true;
+    const char* failure = CopyWorkingFile();
+    if (!failure) return;
+    const std::string message = std::string("Can't create backup file: ") + failure;
+    if (quiet) {
+        ShowStatusLine(message);
+    } else {
+        ShowError(message);
+    }
+}

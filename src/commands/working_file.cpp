@@ -1,0 +1,84 @@
+#include "commands/working_file.h"
+
+#include <cstdint>
+
+#include "commands/dos_file.h"
+#include "script/script_state.h"
+#include "script/status_area.h"
+#include "ui/input_dialog.h"
+#include "ui/message_box.h"
+#include "values/text_fields.h"
+
+namespace {
+
+constexpr int kAskWidth = 340;
+constexpr size_t kNameLimit = 255;
+
+// Field 1 of commands 10 and 12: the name itself, or "<?>" and the prompt
+// to ask it with (defaultPrompt when the prompt is empty). Cancelling the
+// question gives an empty name.
+std::string TakeFileName(std::string& args, std::string_view defaultPrompt) {
+    std::string name = TrimSpaces(TakeField(args));
+    if (name != "<?>") return name;
+    std::string prompt = TrimSpaces(TakeField(args));
+    if (prompt.empty()) prompt = defaultPrompt;
+    std::string answer;
+    AskTextBlank(answer, kAskWidth, prompt);
+    if (answer.size() > kNameLimit) answer.resize(kNameLimit);
+    return answer;
+}
+
+// Closes the working file when it is open; false when closing fails.
+bool CloseWorkingFile() {
+    return !DosIsOpen(scriptState.workingFile) || DosClose(scriptState.workingFile);
+}
+
+// The name the command goes on with; false for an empty one, which keeps
+// the previous fileName for the report.
+bool TakeNewName(std::string_view name) {
+    if (name.empty()) return false;
+    scriptState.fileName = std::string(name.substr(0, kNameLimit));
+    return true;
+}
+
+}  // namespace
+
+bool OpenWorkingFile(std::string_view name) {
+    scriptState.backupDone = false;
+    if (!CloseWorkingFile()) return false;
+    if (!TakeNewName(name)) return false;
+    return DosOpen(scriptState.fileName, DosAccess::ReadWrite, scriptState.workingFile);
+}
+
+int CmdOpenFile(std::string& args) {
+    scriptState.backupDone = false;
+    if (!CloseWorkingFile()) return 0;
+    return OpenWorkingFile(TakeFileName(args, "Type a file name")) ? 1 : 0;
+}
+
+int CmdCreateFile(std::string& args) {
+    scriptState.backupDone = true;
+    if (!CloseWorkingFile()) return 0;
+    if (!TakeNewName(TakeFileName(args, "Type a file name to create"))) return 0;
+    DosFile& file = scriptState.workingFile;
+    if (DosOpen(scriptState.fileName, DosAccess::ReadWrite, file)) {
+        // Refused: the existing file stays open; the script ends anyway.
+        if (!AskYesNo("File " + scriptState.fileName + " already exists!|Overwrite?")) return 0;
+        if (!DosClose(file)) return 0;
+    }
+    return DosCreate(scriptState.fileName, file) ? 1 : 0;
+}
+
+int CmdFileSize(std::string&) {
+    uint32_t size = 0;
+    if (!DosSize(scriptState.workingFile, size)) return 0;
+    if (size > static_cast<uint32_t>(INT32_MAX)) return 0;
+    scriptState.tempLongInt = static_cast<int32_t>(size);
+    return 1;
+}
+
+bool RequireOpenFile() {
+    if (DosIsOpen(scriptState.workingFile)) return true;
+    ReportScriptError("not opened any file");
+    return false;
+}
