@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "commands/working_file.h"
 #include "lists/menu_command.h"
 #include "lists/point_counter.h"
 #include "script/labels.h"
@@ -61,10 +62,10 @@ int Return(std::string& args) {
 using E = LoopEffect;
 
 constexpr std::array kTable = {
-    DispatchRow{10, 10, nullptr, E::OpenFailure, "can't open the file "},
+    DispatchRow{10, 10, CmdOpenFile, E::OpenFailure, "can't open the file "},
     DispatchRow{11, 11, nullptr, E::SelectFile, "can't open the file "},
-    DispatchRow{12, 12, nullptr, E::OpenFailure, "can't created the file "},
-    DispatchRow{13, 13, nullptr, E::OpenFailure, "can't read from the file "},
+    DispatchRow{12, 12, CmdCreateFile, E::OpenFailure, "can't created the file "},
+    DispatchRow{13, 13, CmdFileSize, E::OpenFailure, "can't read from the file "},
     DispatchRow{30, 35, nullptr, E::NonZeroEnds, nullptr},
     DispatchRow{40, 45, nullptr, E::TryFind, nullptr},
     DispatchRow{46, 46, Jump, E::FailureEnds, nullptr},
