@@ -135,13 +135,18 @@ TEST_F(InterpreterTest, GameNameAndVersionAndOutOfPlaceLinesGoToTheStatusArea) {
 }
 
 TEST_F(InterpreterTest, ACommandWithoutAHandlerEndsTheScriptNamingIt) {
-    Load({"70", "170 never"});
+    const DispatchRow* missing = nullptr;
+    for (const DispatchRow& row : DispatchTable())
+        if (!row.handler && row.effect != LoopEffect::Ends) missing = &row;
+    if (!missing) GTEST_SKIP() << "every command has its handler";
+    const std::string number = std::to_string(missing->first);
+    std::string line = number + " 1 2 3 Word";
+    Load({line, "170 never"});
     Events("await box Error\nkey Enter\n");
     RunScript("\xffScript", 1);
     ASSERT_FALSE(StatusLines().empty());
-    EXPECT_EQ(StatusLines()[0], "Error in line:1\\x1A command 70 is not available");
-    for (const std::string& line : traced())
-        EXPECT_EQ(line.find("never"), std::string::npos);
+    EXPECT_EQ(StatusLines()[0], "Error in line:1\\x1A command " + number + " is not available");
+    for (const std::string& traced_line : traced()) EXPECT_EQ(traced_line.find("never"), std::string::npos);
 }
 
 class SwapFileTest : public ScriptTest {
