@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "commands/read_commands.h"
+#include "commands/seek_commands.h"
 #include "commands/working_file.h"
 #include "lists/menu_command.h"
 #include "lists/point_counter.h"
@@ -69,8 +71,8 @@ constexpr std::array kTable = {
     DispatchRow{30, 35, nullptr, E::NonZeroEnds, nullptr},
     DispatchRow{40, 45, nullptr, E::TryFind, nullptr},
     DispatchRow{46, 46, Jump, E::FailureEnds, nullptr},
-    DispatchRow{50, 54, nullptr, E::FailureEnds, nullptr},
-    DispatchRow{70, 75, nullptr, E::FailureEnds, nullptr},
+    DispatchRow{50, 54, CmdSeek, E::FailureEnds, nullptr},
+    DispatchRow{70, 75, CmdRead, E::FailureEnds, nullptr},
     DispatchRow{90, 95, nullptr, E::NonZeroEnds, nullptr},
     DispatchRow{110, 116, nullptr, E::NonZeroEnds, nullptr},
     DispatchRow{120, 120, Jump, E::FailureEnds, nullptr},

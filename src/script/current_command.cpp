@@ -1,0 +1,14 @@
+#include "script/current_command.h"
+
+#include <string>
+
+#include "script/script_state.h"
+#include "startup/line_store.h"
+#include "values/number_scan.h"
+#include "values/text_fields.h"
+
+uint8_t RunningCommandNumber() {
+    std::string line = GetLine(scriptState.currentLine);
+    std::string first = TakeField(line);
+    return ParseCommandNumber(first);
+}
