@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "script/current_command.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
-#include "startup/line_store.h"
 #include "values/number_scan.h"
 
 namespace {
@@ -38,6 +38,5 @@ int CmdIncPoint(std::string& args) {
 }
 
 int CmdPoint(std::string& args) {
-    std::string line = GetLine(scriptState.currentLine);
-    return ParseCommandNumber(line) == 175 ? CmdInitPoint(args) : CmdIncPoint(args);
+    return RunningCommandNumber() == 175 ? CmdInitPoint(args) : CmdIncPoint(args);
 }
