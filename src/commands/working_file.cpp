@@ -5,6 +5,7 @@
 #include "commands/dos_file.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
+#include "ui/file_selector.h"
 #include "ui/input_dialog.h"
 #include "ui/message_box.h"
 #include "values/text_fields.h"
@@ -54,6 +55,14 @@ int CmdOpenFile(std::string& args) {
     scriptState.backupDone = false;
     if (!CloseWorkingFile()) return 0;
     return OpenWorkingFile(TakeFileName(args, "Type a file name")) ? 1 : 0;
+}
+
+int CmdSelectFile(std::string& args) {
+    scriptState.backupDone = false;
+    scriptState.fileName = TrimSpaces(TakeField(args));
+    const std::string chosen = FileSelector(scriptState.fileName);
+    if (chosen.empty()) return 1;
+    return OpenWorkingFile(chosen) ? 0 : 2;
 }
 
 int CmdCreateFile(std::string& args) {

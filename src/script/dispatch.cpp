@@ -65,7 +65,7 @@ using E = LoopEffect;
 
 constexpr std::array kTable = {
     DispatchRow{10, 10, CmdOpenFile, E::OpenFailure, "can't open the file "},
-    DispatchRow{11, 11, nullptr, E::SelectFile, "can't open the file "},
+    DispatchRow{11, 11, CmdSelectFile, E::SelectFile, "can't open the file "},
     DispatchRow{12, 12, CmdCreateFile, E::OpenFailure, "can't created the file "},
     DispatchRow{13, 13, CmdFileSize, E::OpenFailure, "can't read from the file "},
     DispatchRow{30, 35, nullptr, E::NonZeroEnds, nullptr},

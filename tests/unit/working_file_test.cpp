@@ -441,3 +441,35 @@ TEST_F(WorkingFileTest, OpeningAgainAllowsANewBackup) {
     ASSERT_TRUE(Run(10, "save.dat" + kSep));
     EXPECT_FALSE(scriptState.backupDone);
 }
+
+TEST_F(WorkingFileTest, SelectOpensTheChosenFileOrReportsWhy) {
+    struct Case {
+        const char* key;
+        bool readOnly;
+        bool goesOn;
+        const char* status;  // the report, or empty
+        const char* fileName;
+    } cases[] = {
+        {"Enter", false, true, "", "SLOT1.SAV"},
+        {"Esc", false, false, "Error in line:3\\x1A not selected file", "*.SAV"},
+        {"Enter", true, false, "Error in line:3\\x1A can't open the file SLOT1.SAV", "SLOT1.SAV"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(root + "/SLOT1.SAV");
+        MakeFile("SLOT1.SAV", "slot");
+        if (c.readOnly) MakeReadOnly("SLOT1.SAV");
+        traced().clear();
+        scriptState.currentLine = 3;
+        scriptState.backupDone = true;
+        Events(std::string("await selector\nwait 50\nkey ") + c.key + "\nwait 10\n" +
+               (c.goesOn ? "" : "await box Error\nkey Enter\n"));
+        EXPECT_EQ(Run(11, "  *.SAV  " + kSep), c.goesOn) << c.key;
+        EXPECT_EQ(DosIsOpen(scriptState.workingFile), c.goesOn) << c.key;
+        EXPECT_EQ(scriptState.fileName, c.fileName) << c.key;
+        EXPECT_FALSE(scriptState.backupDone) << c.key;
+        const std::vector<std::string> status = StatusLines();
+        EXPECT_EQ(status.empty() ? "" : status[0], c.status) << c.key;
+        if (DosIsOpen(scriptState.workingFile)) DosClose(scriptState.workingFile);
+        fs::permissions(root + "/SLOT1.SAV", fs::perms::owner_write, fs::perm_options::add);
+    }
+}
