@@ -126,7 +126,12 @@ std::string MatchName(const std::string& hostDirectory, const std::string& name)
         found = true;
     }
     closedir(directory);
-    return found ? best : name;
+    if (found) return best;
+    // A name written with a final dot and nothing behind it ("SAVEGAME.")
+    // is the name without an extension, as DOS takes it.
+    if (name.size() > 1 && name.back() == '.' && name != "..")
+        return MatchName(hostDirectory, name.substr(0, name.size() - 1));
+    return name;
 }
 
 // The drive whose root holds the host names, the longest root winning;

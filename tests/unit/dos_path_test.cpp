@@ -18,6 +18,7 @@ TEST_F(DosPathTest, ResolvesNamesWithoutRegardToCase) {
     MakeFile("lists/units.lst");
     MakeFile("dup.dat");
     MakeFile("DUP.dat");
+    MakeFile("savegame");
     const std::string dosRoot = DosFormOf(root);
     struct Case {
         std::string dosPath;
@@ -32,6 +33,8 @@ TEST_F(DosPathTest, ResolvesNamesWithoutRegardToCase) {
         {"NEWDIR\\New.Dat", "/NEWDIR/New.Dat"},
         {"dup.dat", "/dup.dat"},
         {"Dup.DAT", "/DUP.dat"},
+        {"SAVEGAME.", "/savegame"},  // a final dot: no extension
+        {"NEWFILE.", "/NEWFILE"},
         {"", ""},
         {dosRoot + "\\SAVE.DAT", "/save.dat"},
         {"c" + dosRoot.substr(1) + "\\\\lists\\\\UNITS.LST", "/lists/units.lst"},

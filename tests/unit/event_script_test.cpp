@@ -37,7 +37,7 @@ TEST(EventScriptParse, ReportsTheLineThatCannotBeRead) {
     int line = 0;
     std::string error;
     ASSERT_TRUE(ParseEventScript("click 5 6 right\ntype ab\n", events, line, error));
-    ASSERT_EQ(events.size(), 7u);  // move, press, wait 20, release, a, wait 10, b
+    ASSERT_EQ(events.size(), 8u);  // move, press, wait 20, release, a, wait 10, b, wait 10
     EXPECT_EQ(events[2].ms, 20u);
     EXPECT_EQ(events[3].button, 2);
 }

@@ -93,16 +93,15 @@ bool ParseLine(std::string_view line, std::vector<InputEvent>& events, std::stri
         if (!TypedBytes(text, bytes, error)) return false;
         // Typed keys come a little apart, as a person types them: the input
         // line drops keys that are already waiting when it takes one.
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            if (i > 0) {
-                InputEvent gap;
-                gap.kind = EventKind::Wait;
-                gap.ms = kTypedKeyGapMs;
-                events.push_back(gap);
-            }
+        // The event after the text comes a gap after its last key too.
+        for (unsigned char c : bytes) {
             e.kind = EventKind::Key;
-            e.key = KeyFromCharacter(uint8_t(bytes[i]));
+            e.key = KeyFromCharacter(c);
             events.push_back(e);
+            InputEvent gap;
+            gap.kind = EventKind::Wait;
+            gap.ms = kTypedKeyGapMs;
+            events.push_back(gap);
         }
     } else if (verb == "move" || verb == "click") {
         if (!ToInt(NextWord(rest), e.x) || !ToInt(NextWord(rest), e.y)) {
