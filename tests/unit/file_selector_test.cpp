@@ -414,6 +414,10 @@ TEST_F(FileSelectorTest, TypedPatternsMoveAndList) {
         // A letter after the last drive, in either case, is the last drive.
         {"C:\\", TypedMask("Z:*.SAV") + Key("Enter"), "d1.sav", "D:\\"},
         {"C:\\", TypedMask("q:\\*.dat") + Key("Enter"), "d2.dat", "D:\\"},
+        // The drive list follows a drive reached by typing: Enter on it
+        // stays there.
+        {"C:\\", TypedMask("D:*.SAV") + Key("r") + Key("Enter") + Key("f") + Key("Enter"), "d1.sav",
+         "D:\\"},
         // A and B are the first drive.
         {"D:\\", TypedMask("A:*.SAV") + Key("Enter"), "old.sav", "C:\\saves\\"},
         // A name without a wildcard is the answer, in the directory typed.
@@ -612,4 +616,48 @@ TEST_F(FileSelectorTest, DetailsLineIsClearedWhenNoFileIsListed) {
     for (int py = Y + 210; py <= Y + 226; ++py)
         for (int px = X + 10; px < X + W - 10; ++px)
             ASSERT_EQ(seen[py * 640 + px], 7) << px << "," << py;
+}
+
+TEST_F(FileSelectorTest, LongNamesAndMasksStayInsideTheirFields) {
+    const std::string name = "a_very_long_file_name_for_a_saved_game.sav";
+    MakeFile("long/" + name);
+    ASSERT_TRUE(DosChangeDirectory("long"));
+    std::string mask;
+    while (mask.size() < 255)
+        mask += "*.SAV;";
+    const std::string shot = Shot("file_selector_long.png");
+    EXPECT_EQ(Run(mask, Moved(600, 450) + "shot " + shot + "\n" + Key("Enter")), name);
+    std::vector<int> seen = ShotColours(shot);
+    ASSERT_EQ(seen.size(), 640u * 480u);
+    auto at = [&](int px, int py) { return seen[py * 640 + px]; };
+    // The mask ends inside the field's frame, the name before the size's line.
+    for (int py = Y + 32; py <= Y + 48; ++py) {
+        EXPECT_EQ(at(X + W - 17, py), 7) << py;
+        EXPECT_EQ(at(X + W - 16, py), 15) << py;  // the sunken frame's light side
+    }
+    for (int py = Y + 211; py <= Y + 225; ++py) {
+        EXPECT_EQ(at(X + 131, py), 7) << py;
+        EXPECT_EQ(at(X + 132, py), 8) << py;
+    }
+}
+
+TEST_F(FileSelectorTest, PointerShapeTellsWhatAPressWouldDo) {
+    struct Case {
+        const char* initial;
+        int x, y;
+        uint8_t shape;
+        const char* what;
+    } cases[] = {
+        {"*.*", X + 200, Y + 40, PointerFinger, "mask field"},
+        {"*.*", X + 100, Y + 12, PointerMove, "title bar"},
+        {"*.*", X + 50, Y + 100, PointerFinger, "file list"},
+        {"NOTHING.*", X + 50, Y + 100, PointerHand, "empty file list"},
+        {"*.*", X + 310, Y + 100, PointerFinger, "drive list"},
+        {"*.*", X + 65, Y + H - 30, PointerFinger, "OK"},
+        {"*.*", X + W / 2, Y + H - 30, PointerHand, "between the buttons"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.initial, Moved(c.x, c.y) + "wait 20\n" + Key("Esc")), "") << c.what;
+        EXPECT_EQ(PointerShapeLoaded(), c.shape) << c.what;
+    }
 }
