@@ -219,9 +219,9 @@ void ShowNewDirectory() {
     BuildLists();
     // A drive reached by typing its letter is the one the drive list shows.
     ListBox& drives = List(ListBoxKind::DriveList);
-    const int current = DriveListIndex(selector.drives, selector.currentDirectory[0]);
-    if (ListBoxItem(drives, drives.index).substr(0, 1) != selector.currentDirectory.substr(0, 1))
-        GoToItem(drives, current);
+    const std::string_view letter = std::string_view(selector.currentDirectory).substr(0, 1);
+    if (ListBoxItem(drives, drives.index).substr(0, 1) != letter && !letter.empty())
+        GoToItem(drives, DriveListIndex(selector.drives, letter[0]));
     DrawContents();
 }
 
@@ -459,6 +459,8 @@ std::string FileSelector(std::string_view initial) {
 
     HidePointer();
     WaitInputIdle();
+    for (ListBox& box : selector.lists)
+        ClearListBox(box);
     listsRoom.Release();
     RestoreArea(selector.x, selector.y, area.data());
     area.Release();

@@ -239,6 +239,19 @@ TEST_F(FileSelectorTest, ListsKeepTheFirst255Found) {
     EXPECT_EQ(entries[254].name, "d253");
 }
 
+TEST_F(FileSelectorTest, DriveScanListsTheMappedDrivesAndKeepsTheCurrentOne) {
+    MapDrives("A=" + root + ";C=" + root + ";D=" + root + "/GAMES;F=" + root + "/gone",
+              "C:\\saves");
+    ASSERT_TRUE(DosChangeDirectory("D:\\"));
+    const SelectorDrives drives = ScanSelectorDrives();
+    // F: is mapped onto a directory that does not exist: it cannot be selected.
+    EXPECT_EQ(std::string(drives.letters.data(), size_t(drives.count)), "ACD");
+    EXPECT_EQ(DosCurrentDirectory(), "D:\\");
+    EXPECT_EQ(DosCurrentDirectory(3), "C:\\saves\\");
+    EXPECT_EQ(DriveListIndex(drives, 'd'), 3);
+    EXPECT_EQ(DriveListIndex(drives, 'Q'), 1);
+}
+
 TEST(FileSelectorDrives, TypedLetterGoesToAListedDrive) {
     auto drives = [](std::string_view letters) {
         SelectorDrives d;
