@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "commands/compare_commands.h"
 #include "commands/read_commands.h"
 #include "commands/seek_commands.h"
 #include "commands/working_file.h"
@@ -74,7 +75,7 @@ constexpr std::array kTable = {
     DispatchRow{50, 54, CmdSeek, E::FailureEnds, nullptr},
     DispatchRow{70, 75, CmdRead, E::FailureEnds, nullptr},
     DispatchRow{90, 95, nullptr, E::NonZeroEnds, nullptr},
-    DispatchRow{110, 116, nullptr, E::NonZeroEnds, nullptr},
+    DispatchRow{110, 116, CmdCompareValue, E::NonZeroEnds, nullptr},
     DispatchRow{120, 120, Jump, E::FailureEnds, nullptr},
     DispatchRow{130, 134, CmdMenu, E::FailureEnds, nullptr},
     DispatchRow{150, 154, OutOfPlaceLine, E::GoesOn, nullptr},

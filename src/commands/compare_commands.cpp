@@ -1,0 +1,170 @@
+#include "commands/compare_commands.h"
+
+#include <array>
+
+#include "script/current_command.h"
+#include "script/script_state.h"
+#include "script/skip_statement.h"
+#include "script/status_area.h"
+#include "ui/dialog_input.h"
+#include "ui/input_dialog.h"
+#include "ui/message_box.h"
+#include "ui/number_text.h"
+#include "values/number_scan.h"
+#include "values/text_fields.h"
+#include "values/value_types.h"
+
+namespace {
+
+constexpr std::string_view kAskMarker = "<?>";
+constexpr int kAskWidth = 500;
+constexpr int kStringType = static_cast<int>(ValueType::String);
+
+struct CodeText {
+    CompareCode code;
+    std::string_view text;
+};
+
+constexpr std::array kCodeTexts = {
+    CodeText{CompareCode::NeedValue, "need value to compare"},
+    CodeText{CompareCode::ConversionError, "conversion error"},
+    CodeText{CompareCode::UserBreak, "user break"},
+};
+
+// A number of type t with the scanner of the type, widened to 32 bits: byte
+// and word without sign, the others with it. The point (7) is a long integer.
+int32_t ScanNumber(int type, std::string& text) {
+    switch (type) {
+        case 1:
+            return ParseByte(text);
+        case 2:
+            return ParseWord(text);
+        case 3:
+            return ParseShortInt(text);
+        case 4:
+            return ParseInteger(text);
+        default:
+            return ParseLongInt(text);
+    }
+}
+
+// What a number of type t is compared with, widened as ScanNumber widens.
+int32_t StoredNumber(int type) {
+    switch (type) {
+        case 1:
+            return scriptState.tempByte;
+        case 2:
+            return scriptState.tempWord;
+        case 3:
+            return scriptState.tempShortInt;
+        case 4:
+            return scriptState.tempInteger;
+        case 5:
+            return scriptState.tempLongInt;
+        default:
+            return scriptState.pointCounter;
+    }
+}
+
+// Shows the dialog until it gives a text; an empty one (also a cancel) asks
+// whether to give up. False when the user gives up.
+bool AskAnswer(std::string_view prompt, std::string& answer) {
+    for (;;) {
+        WaitInputIdle();
+        answer.clear();
+        AskTextBlank(answer, kAskWidth, prompt);
+        if (!answer.empty()) return true;
+        if (AskYesNo("Nothing read! Are you sure exit?")) return false;
+    }
+}
+
+// "<?>" for a number: the bound fields, then the prompt field. Asks again
+// while the answer is no number of the type or lies outside the bounds and
+// the user wants to repeat.
+CompareCode AskNumber(int type, std::string& args, int32_t& value) {
+    std::string lowText = TakeField(args);
+    std::string highText = TakeField(args);
+    TakeConversionError();  // a flag left by an earlier scan is not ours
+    const int32_t low = ScanNumber(type, lowText);
+    const int32_t high = ScanNumber(type, highText);
+    if (TakeConversionError()) return CompareCode::ConversionError;
+    std::string prompt = TakeField(args);
+    if (prompt.empty()) prompt = "Give in " + TypeName(type) + " to compare";
+    prompt += " [" + NumberText(low) + ".." + NumberText(high) + "]";
+    for (;;) {
+        std::string answer;
+        if (!AskAnswer(prompt, answer)) return CompareCode::UserBreak;
+        const int32_t number = ScanNumber(type, answer);
+        if (!TakeConversionError() && number >= low && number <= high) {
+            value = number;
+            return CompareCode::Done;
+        }
+        if (!AskYesNo("Conversion error or value is out range! Repeat?"))
+            return CompareCode::UserBreak;
+    }
+}
+
+// "<?>" for a string: the prompt field; the answer is cut to the longest
+// string value.
+CompareCode AskString(std::string& args, std::string& given) {
+    std::string prompt = TakeField(args);
+    prompt =
+        prompt.empty() ? "Type string to compare [Max. 30 chars]" : prompt + " [Max. 30 chars]";
+    if (!AskAnswer(prompt, given)) return CompareCode::UserBreak;
+    if (given.size() > kStringValueLength) given.resize(kStringValueLength);
+    return CompareCode::Done;
+}
+
+// The value of a number line, from the line or asked; Done when there is one.
+CompareCode TakeNumber(int type, std::string& args, int32_t& value) {
+    std::string field = TrimSpaces(TakeField(args));
+    if (field == kAskMarker) return AskNumber(type, args, value);
+    if (field.empty()) return CompareCode::NeedValue;
+    TakeConversionError();
+    value = ScanNumber(type, field);
+    return TakeConversionError() ? CompareCode::ConversionError : CompareCode::Done;
+}
+
+CompareCode TakeString(std::string& args, std::string& given) {
+    given = TakeField(args);
+    if (TrimSpaces(given) == kAskMarker) return AskString(args, given);
+    return given.empty() ? CompareCode::NeedValue : CompareCode::Done;
+}
+
+}  // namespace
+
+std::string_view CompareCodeText(CompareCode code) {
+    for (const CodeText& entry : kCodeTexts)
+        if (entry.code == code) return entry.text;
+    return {};
+}
+
+CompareCode CompareValue(int type, std::string& args) {
+    bool equal = false;
+    if (type == kStringType) {
+        std::string given;
+        if (CompareCode code = TakeString(args, given); code != CompareCode::Done) return code;
+        // Only the places of the given text count; the stored text holds no
+        // characters behind its own length, so a longer text differs.
+        equal = std::string_view(scriptState.tempString).starts_with(given);
+    } else {
+        int32_t value = 0;
+        if (CompareCode code = TakeNumber(type, args, value); code != CompareCode::Done)
+            return code;
+        equal = value == StoredNumber(type);
+    }
+    if (!equal) SkipNextStatement();
+    return CompareCode::Done;
+}
+
+int CmdCompareValue(std::string& args) {
+    const int command = RunningCommandNumber();
+    if (command < 110 || command > 116) {
+        // The row runs only for its own numbers.
+        ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine));
+        return 1;
+    }
+    const CompareCode code = CompareValue(command - 109, args);
+    if (code != CompareCode::Done) ReportScriptError(CompareCodeText(code));
+    return static_cast<int>(code);
+}
