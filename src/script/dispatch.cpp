@@ -6,6 +6,7 @@
 #include "commands/read_commands.h"
 #include "commands/seek_commands.h"
 #include "commands/working_file.h"
+#include "lists/load_list_command.h"
 #include "lists/menu_command.h"
 #include "lists/point_counter.h"
 #include "script/labels.h"
@@ -79,7 +80,7 @@ constexpr std::array kTable = {
     DispatchRow{120, 120, Jump, E::FailureEnds, nullptr},
     DispatchRow{130, 134, CmdMenu, E::FailureEnds, nullptr},
     DispatchRow{150, 154, OutOfPlaceLine, E::GoesOn, nullptr},
-    DispatchRow{155, 155, nullptr, E::FailureEnds, nullptr},
+    DispatchRow{155, 155, CmdLoadList, E::FailureEnds, nullptr},
     DispatchRow{170, 170, CmdInfo, E::GoesOn, nullptr},
     DispatchRow{171, 171, CmdQuestion, E::GoesOn, nullptr},
     DispatchRow{172, 172, nullptr, E::Ends, nullptr},
