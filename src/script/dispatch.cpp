@@ -4,6 +4,7 @@
 
 #include "commands/compare_commands.h"
 #include "commands/read_commands.h"
+#include "commands/run_program.h"
 #include "commands/seek_commands.h"
 #include "commands/working_file.h"
 #include "lists/load_list_command.h"
@@ -94,7 +95,7 @@ constexpr std::array kTable = {
     DispatchRow{220, 224, OutOfPlaceLine, E::GoesOn, nullptr},
     DispatchRow{240, 244, nullptr, E::NonZeroEnds, nullptr},
     DispatchRow{253, 253, CmdScriptVersion, E::GoesOn, nullptr},
-    DispatchRow{254, 254, nullptr, E::ZeroEnds, nullptr},
+    DispatchRow{254, 254, CmdRunProgram, E::ZeroEnds, nullptr},
     DispatchRow{255, 255, CmdGameName, E::GoesOn, nullptr},
 };
 
