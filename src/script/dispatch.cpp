@@ -10,6 +10,7 @@
 #include "lists/load_list_command.h"
 #include "lists/menu_command.h"
 #include "lists/point_counter.h"
+#include "lists/record_editor.h"
 #include "script/labels.h"
 #include "script/script_state.h"
 #include "script/skip_statement.h"
@@ -90,7 +91,7 @@ constexpr std::array kTable = {
     DispatchRow{175, 176, CmdPoint, E::FailureEnds, nullptr},
     DispatchRow{177, 177, Call, E::FailureEnds, nullptr},
     DispatchRow{178, 178, Return, E::FailureEnds, nullptr},
-    DispatchRow{190, 190, nullptr, E::NonZeroEnds, nullptr},
+    DispatchRow{190, 190, CmdEditRecords, E::NonZeroEnds, nullptr},
     DispatchRow{200, 205, OutOfPlaceLine, E::GoesOn, nullptr},
     DispatchRow{220, 224, OutOfPlaceLine, E::GoesOn, nullptr},
     DispatchRow{240, 244, nullptr, E::NonZeroEnds, nullptr},

@@ -1,0 +1,359 @@
+#include "lists/record_editor.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "commands/dos_file.h"
+#include "commands/run_program.h"
+#include "lists/record_editor_state.h"
+#include "lists/record_editor_window.h"
+#include "lists/selection_list.h"
+#include "lists/selection_window.h"
+#include "script/script_state.h"
+#include "script/status_area.h"
+#include "startup/line_store.h"
+#include "ui/dialog_input.h"
+#include "ui/input_dialog.h"
+#include "ui/message_box.h"
+#include "ui/number_text.h"
+#include "ui/pointer.h"
+#include "ui/timer.h"
+#include "values/converter_window.h"
+#include "values/number_scan.h"
+#include "values/reports.h"
+#include "values/text_fields.h"
+#include "values/value_types.h"
+
+namespace {
+
+constexpr int kAskWidth = 440;
+constexpr uint16_t kStepRepeatMs = 10;
+constexpr std::string_view kSaveQuestion = "Save this record to the file?";
+
+bool IsCommentOrError(const std::string& line) {
+    return !line.empty() && (line[0] == 'C' || line[0] == 'E');
+}
+
+// Scans the next field as a signed 32-bit number; false on a conversion
+// error.
+bool TakeNumber(std::string& fields, int32_t& value) {
+    std::string field = TakeField(fields);
+    TakeConversionError();
+    value = ParseLongInt(field);
+    return !TakeConversionError();
+}
+
+// A field line (200 to 204, or 220 to 224 with a list label) appended as
+// the next field; false on a conversion error.
+bool AddField(RecordEditorState& state, uint8_t command, std::string& fields) {
+    const bool isList = command >= 220;
+    EditorField& field = state.fields[state.fieldCount];
+    state.fieldCount += 1;
+    field = {};
+    field.kind = uint8_t(command - (isList ? 219 : 199));
+    if (!TakeNumber(fields, field.offset) || !TakeNumber(fields, field.minimum) ||
+        !TakeNumber(fields, field.maximum))
+        return false;
+    if (isList)
+        StoreText(field.listLabel, field.listLabelLength, kListLabelLength, TakeField(fields));
+    std::string name = TakeField(fields);
+    if (name.empty()) name = "Element nr " + NumberText(state.fieldCount);
+    StoreText(field.name, field.nameLength, kFieldNameLength, name);
+    return true;
+}
+
+// The field and record-name lines after the command line; currentLine is
+// left on the last one. False on a conversion error.
+bool ReadFieldLines(RecordEditorState& state) {
+    uint16_t& line = scriptState.currentLine;
+    const uint16_t lastLine = lineStore.lineCount;
+    while (line < lastLine && state.fieldCount < kMostEditorFields) {
+        line += 1;
+        std::string rest = GetLine(line);
+        if (IsCommentOrError(rest)) {
+            TakeField(rest);
+            ShowStatusLine(rest);
+            continue;
+        }
+        std::string first = TakeField(rest);
+        const uint8_t command = ParseCommandNumber(first);
+        if ((command >= 200 && command <= 204) || (command >= 220 && command <= 224)) {
+            if (!AddField(state, command, rest)) return false;
+        } else if (command == 205) {
+            if (!TakeNumber(rest, state.nameOffset)) return false;
+            state.hasRecordName = 1;
+        } else {
+            // The interpreter runs this line next.
+            line -= 1;
+            break;
+        }
+    }
+    return true;
+}
+
+// The text as a number of the field's kind. The number must fit the kind
+// as typed: 300 is no byte, rather than the 44 that cutting it would give.
+bool ScanFieldNumber(int kind, const std::string& text, int32_t& value) {
+    std::string forKind = text, whole = text;
+    TakeConversionError();
+    switch (ValueType(kind)) {
+        case ValueType::Byte:
+            value = ParseByte(forKind);
+            break;
+        case ValueType::Word:
+            value = ParseWord(forKind);
+            break;
+        case ValueType::ShortInt:
+            value = ParseShortInt(forKind);
+            break;
+        case ValueType::Integer:
+            value = ParseInteger(forKind);
+            break;
+        default:
+            value = ParseLongInt(forKind);
+            break;
+    }
+    const int32_t asTyped = ParseLongInt(whole);
+    return !TakeConversionError() && asTyped == value;
+}
+
+// Runs the field's program with the value in the TempValue of the field's
+// kind; the program's answer as text, or empty when it gave none. The five
+// numeric TempValue fields are the same afterwards as before.
+std::string RunFieldProgram(const EditorField& field, int32_t value) {
+    const uint8_t savedByte = scriptState.tempByte;
+    const uint16_t savedWord = scriptState.tempWord;
+    const int8_t savedShortInt = scriptState.tempShortInt;
+    const int16_t savedInteger = scriptState.tempInteger;
+    const int32_t savedLongInt = scriptState.tempLongInt;
+    FieldSlots slots = {};
+    SetSlotValue(field.kind, slots, value);
+    scriptState.tempByte = slots.byteValue;
+    scriptState.tempWord = slots.wordValue;
+    scriptState.tempShortInt = slots.shortIntValue;
+    scriptState.tempInteger = slots.integerValue;
+    scriptState.tempLongInt = slots.longIntValue;
+    std::string answer;
+    const uint8_t result = RunProgram(RecordEditorFlags().runParameters);
+    switch (result) {
+        case 1:
+            answer = NumberText(scriptState.tempByte);
+            break;
+        case 2:
+            answer = NumberText(scriptState.tempWord);
+            break;
+        case 3:
+            answer = NumberText(scriptState.tempShortInt);
+            break;
+        case 4:
+            answer = NumberText(scriptState.tempInteger);
+            break;
+        case 5:
+            answer = NumberText(scriptState.tempLongInt);
+            break;
+        default:
+            break;
+    }
+    scriptState.tempByte = savedByte;
+    scriptState.tempWord = savedWord;
+    scriptState.tempShortInt = savedShortInt;
+    scriptState.tempInteger = savedInteger;
+    scriptState.tempLongInt = savedLongInt;
+    return answer;
+}
+
+// The list's item at the value, chosen in the selection window; empty when
+// nothing was chosen.
+std::string ChooseFromList(int32_t value) {
+    SelectionList* list = CurrentSelectionList();
+    if (!list) return {};
+    list->currentItem = uint16_t(FindItemIndex(value));
+    list->viewRow = 1;
+    ListValue chosen = {};
+    if (!ChooseItem(chosen)) return {};
+    return NumberText(WidenedValue(list->itemType, chosen));
+}
+
+bool SeekToRecord() {
+    const int32_t offset = CurrentRecordEditor()->baseOffset;
+    return offset >= 0 && DosSeek(scriptState.workingFile, uint32_t(offset));
+}
+
+// Offers to save a changed record before another one is shown.
+void OfferSave() {
+    if (RecordEditorFlags().changed && AskYesNo(kSaveQuestion)) SaveAction(false);
+}
+
+// The other record is loaded: field 1 highlighted in row 1.
+bool ShowLoadedRecord() {
+    if (!SeekToRecord() || !LoadRecord()) return false;
+    RecordEditorState* state = CurrentRecordEditor();
+    state->currentField = 1;
+    state->fieldRow = 1;
+    RedrawRecord();
+    return true;
+}
+
+}  // namespace
+
+int CmdEditRecords(std::string& args) {
+    RecordEditorState* state = CurrentRecordEditor();
+    if (!state) return 0;
+    if (!DosIsOpen(scriptState.workingFile)) {
+        ReportScriptError("not open any file");
+        return 1;
+    }
+    uint32_t position = 0;
+    if (!DosPosition(scriptState.workingFile, position)) {
+        ReportScriptError("read error from " + scriptState.fileName);
+        return 1;
+    }
+    std::memset(static_cast<void*>(state), 0, sizeof(RecordEditorState));
+    state->baseOffset = int32_t(position);
+    int32_t size = 0, count = 0;
+    if (!TakeNumber(args, size) || !TakeNumber(args, count)) {
+        ReportScriptError("conversion error");
+        return 1;
+    }
+    state->recordSize = uint16_t(size);
+    state->recordCount = uint16_t(count);
+    std::string title = TakeField(args);
+    if (title.empty()) title = kDefaultEditorTitle;
+    StoreText(state->title, state->titleLength, kEditorTitleLength, title);
+    state->currentField = 1;
+    state->fieldRow = 1;
+    if (!ReadFieldLines(*state)) {
+        ReportScriptError("conversion error");
+        return 1;
+    }
+    state->recordNumber = 0;
+    if (state->fieldCount > 0) RunRecordEditorWindow();
+    return 0;
+}
+
+void EditValue(bool forceTyping) {
+    EditorField& field = HighlightedField();
+    const int32_t value = ValueToWrite(field);
+    std::string text;
+    if (field.listLabelLength == 0 || forceTyping) {
+        const std::string title = "Give in " + FieldName(field) + " [" + NumberText(field.minimum) +
+                                  ".." + NumberText(field.maximum) + "]";
+        AskText(text, kAskWidth, title, NumberText(value));
+    } else if (RecordEditorFlags().runFunction) {
+        text = RunFieldProgram(field, value);
+    } else {
+        text = ChooseFromList(value);
+    }
+    if (text.empty()) return;
+    int32_t number = 0;
+    if (!ScanFieldNumber(field.kind, text, number) || number < field.minimum ||
+        number > field.maximum) {
+        ReportConversionError();
+        return;
+    }
+    SetSlotValue(field.kind, field.valueToWrite, number);
+    RecordEditorFlags().changed = true;
+    RedrawHighlightedValue();
+}
+
+void StepValue(bool up, int step, bool byMouse) {
+    EditorField& field = HighlightedField();
+    // The range as the field's type can hold it, so that a step never
+    // wraps the value round within its bytes.
+    const int64_t lowest =
+        std::clamp<int64_t>(field.minimum, KindLowest(field.kind), KindHighest(field.kind));
+    const int64_t highest =
+        std::clamp<int64_t>(field.maximum, KindLowest(field.kind), KindHighest(field.kind));
+    bool drawnPressed = false;
+    do {
+        int64_t value = ValueToWrite(field);
+        bool atLimit = value == (up ? highest : lowest);
+        if (!atLimit) {
+            if (byMouse && !drawnPressed) {
+                DrawStepButton(up, step, true);
+                drawnPressed = true;
+            }
+            RecordEditorFlags().changed = true;
+            if (!up && value >= lowest + step) {
+                value -= step;
+            } else if (up && value <= highest - step) {
+                value += step;
+            } else {
+                value = up ? highest : lowest;
+                atLimit = true;
+            }
+            SetSlotValue(field.kind, field.valueToWrite, int32_t(value));
+            RedrawHighlightedValue();
+        }
+        if (atLimit) {
+            DrawStepButton(up, step, false);
+            ShowError(up ? "Value is maximum!" : "Value is minimum!");
+            WaitInputIdle();
+            return;
+        }
+        WaitMs(kStepRepeatMs);
+    } while (LeftButtonDown());
+    DrawStepButton(up, step, false);
+}
+
+bool PrevRecord() {
+    RecordEditorState* state = CurrentRecordEditor();
+    if (state->recordNumber == 0) {
+        ShowError("This record is first in the file!");
+        return true;
+    }
+    OfferSave();
+    state->baseOffset -= state->recordSize;
+    state->recordNumber -= 1;
+    return ShowLoadedRecord();
+}
+
+bool NextRecord() {
+    RecordEditorState* state = CurrentRecordEditor();
+    // On 16 bits, so that a count of 0 sets no limit.
+    if (state->recordNumber >= uint16_t(state->recordCount - 1)) {
+        ShowError("This is last record!");
+        return true;
+    }
+    OfferSave();
+    uint32_t size = 0;
+    if (!DosSize(scriptState.workingFile, size)) return false;
+    if (int64_t{size} - state->recordSize < state->baseOffset) {
+        ShowError("This record is last in the file!");
+        return true;
+    }
+    state->baseOffset += state->recordSize;
+    state->recordNumber += 1;
+    return ShowLoadedRecord();
+}
+
+void ReturnFromEditor() {
+    if (RecordEditorFlags().changed && AskYesNo(kSaveQuestion) && !SaveRecord())
+        ShowError("Can't save to the file " + ShortFileName());
+    SeekToRecord();
+}
+
+void SaveAction(bool byButton) {
+    if (SaveRecord()) {
+        RedrawFieldRows();
+        return;
+    }
+    ShowError((byButton ? "Can't save to file " : "Can't save to the file ") + ShortFileName());
+}
+
+void ConverterAction() {
+    OpenConverter(ValueToWrite(HighlightedField()));
+}
+
+std::string FieldValueText(int32_t value) {
+    return NumberText(value);
+}
+
+std::string FieldInfoText() {
+    if (RecordEditorFlags().runFunction) return "Press ENTER to run function...";
+    const EditorField& field = HighlightedField();
+    if (field.listLabelLength == 0) return {};
+    return ItemTextOf(ValueToWrite(field));
+}
