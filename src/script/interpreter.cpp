@@ -56,7 +56,7 @@ static bool RunLine() {
 static void RunLoop() {
     run.stopRequested = false;
     ClearRunValues();
-    if (scriptState.currentLine == 0) scriptState.currentLine = 1;
+    scriptState.currentLine = 1;  // the loaded script starts at its first line
     while (!run.stopRequested) {
         if (!RunLine()) run.stopRequested = true;
         ++scriptState.currentLine;
