@@ -3,10 +3,12 @@
 #include <array>
 
 #include "commands/compare_commands.h"
+#include "commands/fill_commands.h"
 #include "commands/read_commands.h"
 #include "commands/run_program.h"
 #include "commands/seek_commands.h"
 #include "commands/working_file.h"
+#include "commands/write_commands.h"
 #include "lists/load_list_command.h"
 #include "lists/menu_command.h"
 #include "lists/point_counter.h"
@@ -77,7 +79,7 @@ constexpr std::array kTable = {
     DispatchRow{46, 46, Jump, E::FailureEnds, nullptr},
     DispatchRow{50, 54, CmdSeek, E::FailureEnds, nullptr},
     DispatchRow{70, 75, CmdRead, E::FailureEnds, nullptr},
-    DispatchRow{90, 95, nullptr, E::NonZeroEnds, nullptr},
+    DispatchRow{90, 95, CmdWriteValue, E::NonZeroEnds, nullptr},
     DispatchRow{110, 116, CmdCompareValue, E::NonZeroEnds, nullptr},
     DispatchRow{120, 120, Jump, E::FailureEnds, nullptr},
     DispatchRow{130, 134, CmdMenu, E::FailureEnds, nullptr},
@@ -94,7 +96,7 @@ constexpr std::array kTable = {
     DispatchRow{190, 190, CmdEditRecords, E::NonZeroEnds, nullptr},
     DispatchRow{200, 205, OutOfPlaceLine, E::GoesOn, nullptr},
     DispatchRow{220, 224, OutOfPlaceLine, E::GoesOn, nullptr},
-    DispatchRow{240, 244, nullptr, E::NonZeroEnds, nullptr},
+    DispatchRow{240, 244, CmdFill, E::NonZeroEnds, nullptr},
     DispatchRow{253, 253, CmdScriptVersion, E::GoesOn, nullptr},
     DispatchRow{254, 254, CmdRunProgram, E::ZeroEnds, nullptr},
     DispatchRow{255, 255, CmdGameName, E::GoesOn, nullptr},

@@ -1,0 +1,22 @@
+// Commands 240 to 244: writing one number value a given number of times at
+// the working file's position.
+#pragma once
+
+#include <string>
+
+#include "commands/write_commands.h"
+
+// Fills for type t (1 to 5) with field 1 of args as the count and field 2
+// as the value, both long-integer number texts. The low 1, 2 or 4 bytes of
+// the value are written count times, little-endian, and the position moves
+// past them; a count below 1 writes nothing. A write that falls short, or
+// would grow the file past the last position 32 bits address, leaves the
+// values already written and gives WriteError. Unlike command 90 to 95
+// writes, the current directory need not take a file. Reports only the
+// not-open report.
+WriteCode FillValues(int type, std::string& args);
+
+// The handler of the dispatch row for commands 240 to 244: fills with the
+// type the current script line names, reports a code that has a text as a
+// script error and returns the code.
+int CmdFill(std::string& args);

@@ -1,0 +1,248 @@
+#include "commands/write_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "commands/backup_copy.h"
+#include "commands/dos_file.h"
+#include "commands/read_commands.h"
+#include "commands/seek_commands.h"
+#include "commands/working_file.h"
+#include "script/current_command.h"
+#include "script/script_state.h"
+#include "script/status_area.h"
+#include "ui/dialog_input.h"
+#include "ui/input_dialog.h"
+#include "ui/message_box.h"
+#include "ui/number_text.h"
+#include "values/number_scan.h"
+#include "values/reports.h"
+#include "values/text_fields.h"
+#include "values/value_types.h"
+
+namespace {
+
+constexpr std::string_view kTempArgument = "<TEMP>";
+constexpr std::string_view kAskMarker = "<?>";
+constexpr int kAskWidth = 500;
+constexpr size_t kTextLimit = 255;
+// A file may grow to this size and no further: its positions are 32-bit.
+constexpr uint64_t kLargestFile = 0xFFFFFFFF;
+
+// Bytes of the number types 1 to 5 in the file.
+constexpr std::array<uint32_t, 5> kWidths = {1, 2, 1, 2, 4};
+
+constexpr std::array<std::string_view, 7> kCodeTexts = {
+    "", "", "need value to write", "conversion error", "read error", "write error", "user break",
+};
+
+// Scans a number of type 1 to 5 from text, widened to 32 bits: byte and
+// word without sign, the others with. Sets the conversion-error flag as
+// the type's scanner does.
+int32_t ScanNumber(int type, std::string text) {
+    switch (type) {
+        case 1:
+            return ParseByte(text);
+        case 2:
+            return ParseWord(text);
+        case 3:
+            return ParseShortInt(text);
+        case 4:
+            return ParseInteger(text);
+        default:
+            return ParseLongInt(text);
+    }
+}
+
+// The TempValue field of number type 1 to 5, widened as ScanNumber does.
+int32_t TempNumber(int type) {
+    switch (type) {
+        case 1:
+            return scriptState.tempByte;
+        case 2:
+            return scriptState.tempWord;
+        case 3:
+            return scriptState.tempShortInt;
+        case 4:
+            return scriptState.tempInteger;
+        default:
+            return scriptState.tempLongInt;
+    }
+}
+
+// The low width bytes of value, lowest first.
+std::string LittleEndian(int32_t value, uint32_t width) {
+    std::string bytes(width, '\0');
+    uint32_t pattern = static_cast<uint32_t>(value);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(pattern & 0xFF);
+        pattern >>= 8;
+    }
+    return bytes;
+}
+
+void Cut(std::string& text, size_t limit) {
+    if (text.size() > limit) text.resize(limit);
+}
+
+// Puts the number now at the position into the TempValue field of the
+// type, leaving the position where it was; at the end of the file all
+// five number fields become 0 instead. A failed read has been reported by
+// the read command.
+WriteCode ReadValueInFile(int type) {
+    if (DosEof(scriptState.workingFile)) {
+        scriptState.tempByte = 0;
+        scriptState.tempWord = 0;
+        scriptState.tempShortInt = 0;
+        scriptState.tempInteger = 0;
+        scriptState.tempLongInt = 0;
+        return WriteCode::Done;
+    }
+    constexpr std::array kReads = {CmdReadByte, CmdReadWord, CmdReadShortInt, CmdReadInteger,
+                                   CmdReadLongInt};
+    std::string noArguments;
+    if (!kReads[type - 1](noArguments)) return WriteCode::ReadError;
+    std::string back = NumberText(static_cast<int32_t>(kWidths[type - 1]));
+    if (!CmdSeekBackward(back)) return WriteCode::ReadError;
+    return WriteCode::Done;
+}
+
+// "<?>" for a number: the bound fields, then the prompt field. The dialog
+// starts from the value in the file and asks until an answer lies in the
+// bounds or the user gives up.
+WriteCode AskNumber(int type, std::string& args, int32_t& value) {
+    const std::string lowField = TakeField(args);
+    const std::string highField = TakeField(args);
+    TakeConversionError();  // a flag left by an earlier scan is not ours
+    const int32_t low = ScanNumber(type, lowField);
+    const int32_t high = ScanNumber(type, highField);
+    if (TakeConversionError()) return WriteCode::ConversionError;
+
+    std::string prompt = TakeField(args);
+    if (prompt.empty()) prompt = "Give in " + TypeName(type) + " to write";
+    prompt += " [" + NumberText(low) + ".." + NumberText(high) + "]";
+    Cut(prompt, kTextLimit);
+
+    if (WriteCode code = ReadValueInFile(type); code != WriteCode::Done) return code;
+    for (;;) {
+        WaitInputIdle();
+        std::string answer;
+        AskText(answer, kAskWidth, prompt, NumberText(TempNumber(type)));
+        if (answer.empty()) {
+            if (AskYesNo("Nothing read! Are you sure exit?")) return WriteCode::UserBreak;
+            continue;
+        }
+        const int32_t given = ScanNumber(type, answer);
+        const bool refused = TakeConversionError() || given < low || given > high;
+        if (!refused) {
+            value = given;
+            return WriteCode::Done;
+        }
+        if (!AskYesNo("Conversion error or value is out range! Repeat?"))
+            return WriteCode::UserBreak;
+    }
+}
+
+// "<?>" for a string: the prompt field; the answer is cut to 30 characters.
+WriteCode AskString(std::string& args, std::string& text) {
+    std::string prompt = TakeField(args);
+    prompt = prompt.empty() ? "Type string to write [Max. 30 chars]" : prompt + " [Max. 30 chars]";
+    Cut(prompt, kTextLimit);
+    for (;;) {
+        WaitInputIdle();
+        std::string answer;
+        AskTextBlank(answer, kAskWidth, prompt);
+        if (!answer.empty()) {
+            Cut(answer, kStringValueLength);
+            text = answer;
+            return WriteCode::Done;
+        }
+        if (AskYesNo("Nothing read! Are you sure exit?")) return WriteCode::UserBreak;
+    }
+}
+
+// The bytes to write for field 1 and, after "<?>", the fields behind it.
+WriteCode TakeValue(int type, std::string& args, std::string& bytes) {
+    const std::string field = TakeField(args);
+    const std::string trimmed = TrimSpaces(field);
+    if (type == 6) {
+        if (trimmed == kTempArgument) {
+            bytes = scriptState.tempString;
+        } else if (trimmed == kAskMarker) {
+            return AskString(args, bytes);
+        } else {
+            if (field.empty()) return WriteCode::NeedValue;
+            // A string value holds 30 characters wherever it comes from.
+            bytes = field.substr(0, kStringValueLength);
+        }
+        return WriteCode::Done;
+    }
+    int32_t value = 0;
+    if (trimmed == kTempArgument) {
+        value = TempNumber(type);
+    } else if (trimmed == kAskMarker) {
+        if (WriteCode code = AskNumber(type, args, value); code != WriteCode::Done) return code;
+    } else {
+        if (trimmed.empty()) return WriteCode::NeedValue;
+        TakeConversionError();
+        value = ScanNumber(type, trimmed);
+        if (TakeConversionError()) return WriteCode::ConversionError;
+    }
+    bytes = LittleEndian(value, kWidths[type - 1]);
+    return WriteCode::Done;
+}
+
+// The row runs only for its own numbers; a line that names another one is
+// reported as the interpreter reports an unknown command.
+int NotDefined() {
+    ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine));
+    return static_cast<int>(WriteCode::NotOpen);  // reported already; the script ends
+}
+
+}  // namespace
+
+std::string_view WriteCodeText(WriteCode code) {
+    const auto index = static_cast<size_t>(code);
+    return index < kCodeTexts.size() ? kCodeTexts[index] : std::string_view();
+}
+
+int ReportWriteCode(WriteCode code) {
+    if (std::string_view text = WriteCodeText(code); !text.empty()) ReportScriptError(text);
+    return static_cast<int>(code);
+}
+
+WriteCode PrepareWrite() {
+    if (!RequireOpenFile()) return WriteCode::NotOpen;
+    if (scriptState.backupDone) return WriteCode::Done;
+    // The copy leaves the file reopened at its end.
+    uint32_t position = 0;
+    if (!DosPosition(scriptState.workingFile, position)) return WriteCode::ReadError;
+    CreateBackup(true);
+    if (!DosSeek(scriptState.workingFile, position)) return WriteCode::ReadError;
+    return WriteCode::Done;
+}
+
+bool WriteWorkingBytes(const void* bytes, uint32_t count) {
+    uint32_t position = 0;
+    if (!DosPosition(scriptState.workingFile, position)) return false;
+    if (uint64_t{position} + count > kLargestFile) return false;
+    return DosWrite(scriptState.workingFile, bytes, count);
+}
+
+WriteCode WriteValue(int type, std::string& args) {
+    if (type < 1 || type > 6) return WriteCode::NeedValue;
+    if (WriteCode code = PrepareWrite(); code != WriteCode::Done) return code;
+    std::string bytes;
+    if (WriteCode code = TakeValue(type, args, bytes); code != WriteCode::Done) return code;
+    if (!ProbeWritable()) return WriteCode::WriteError;
+    if (!WriteWorkingBytes(bytes.data(), static_cast<uint32_t>(bytes.size())))
+        return WriteCode::WriteError;
+    return WriteCode::Done;
+}
+
+int CmdWriteValue(std::string& args) {
+    const int type = RunningCommandNumber() - 89;
+    if (type < 1 || type > 6) return NotDefined();
+    return ReportWriteCode(WriteValue(type, args));
+}
