@@ -4,6 +4,7 @@
 
 #include "commands/compare_commands.h"
 #include "commands/fill_commands.h"
+#include "commands/find_commands.h"
 #include "commands/read_commands.h"
 #include "commands/run_program.h"
 #include "commands/seek_commands.h"
@@ -74,8 +75,8 @@ constexpr std::array kTable = {
     DispatchRow{11, 11, CmdSelectFile, E::SelectFile, "can't open the file "},
     DispatchRow{12, 12, CmdCreateFile, E::OpenFailure, "can't created the file "},
     DispatchRow{13, 13, CmdFileSize, E::OpenFailure, "can't read from the file "},
-    DispatchRow{30, 35, nullptr, E::NonZeroEnds, nullptr},
-    DispatchRow{40, 45, nullptr, E::TryFind, nullptr},
+    DispatchRow{30, 35, CmdFindValue, E::NonZeroEnds, nullptr},
+    DispatchRow{40, 45, CmdTryFindValue, E::TryFind, nullptr},
     DispatchRow{46, 46, Jump, E::FailureEnds, nullptr},
     DispatchRow{50, 54, CmdSeek, E::FailureEnds, nullptr},
     DispatchRow{70, 75, CmdRead, E::FailureEnds, nullptr},
