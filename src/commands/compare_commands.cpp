@@ -31,41 +31,6 @@ constexpr std::array kCodeTexts = {
     CodeText{CompareCode::UserBreak, "user break"},
 };
 
-// A number of type t with the scanner of the type, widened to 32 bits: byte
-// and word without sign, the others with it. The point (7) is a long integer.
-int32_t ScanNumber(int type, std::string& text) {
-    switch (type) {
-        case 1:
-            return ParseByte(text);
-        case 2:
-            return ParseWord(text);
-        case 3:
-            return ParseShortInt(text);
-        case 4:
-            return ParseInteger(text);
-        default:
-            return ParseLongInt(text);
-    }
-}
-
-// What a number of type t is compared with, widened as ScanNumber widens.
-int32_t StoredNumber(int type) {
-    switch (type) {
-        case 1:
-            return scriptState.tempByte;
-        case 2:
-            return scriptState.tempWord;
-        case 3:
-            return scriptState.tempShortInt;
-        case 4:
-            return scriptState.tempInteger;
-        case 5:
-            return scriptState.tempLongInt;
-        default:
-            return scriptState.pointCounter;
-    }
-}
-
 // Shows the dialog until it gives a text; an empty one (also a cancel) asks
 // whether to give up. False when the user gives up.
 bool AskAnswer(std::string_view prompt, std::string& answer) {
@@ -85,8 +50,8 @@ CompareCode AskNumber(int type, std::string& args, int32_t& value) {
     std::string lowText = TakeField(args);
     std::string highText = TakeField(args);
     TakeConversionError();  // a flag left by an earlier scan is not ours
-    const int32_t low = ScanNumber(type, lowText);
-    const int32_t high = ScanNumber(type, highText);
+    const int32_t low = ParseTyped(type, lowText);
+    const int32_t high = ParseTyped(type, highText);
     if (TakeConversionError()) return CompareCode::ConversionError;
     std::string prompt = TakeField(args);
     if (prompt.empty()) prompt = "Give in " + TypeName(type) + " to compare";
@@ -94,7 +59,7 @@ CompareCode AskNumber(int type, std::string& args, int32_t& value) {
     for (;;) {
         std::string answer;
         if (!AskAnswer(prompt, answer)) return CompareCode::UserBreak;
-        const int32_t number = ScanNumber(type, answer);
+        const int32_t number = ParseTyped(type, answer);
         if (!TakeConversionError() && number >= low && number <= high) {
             value = number;
             return CompareCode::Done;
@@ -121,7 +86,7 @@ CompareCode TakeNumber(int type, std::string& args, int32_t& value) {
     if (field == kAskMarker) return AskNumber(type, args, value);
     if (field.empty()) return CompareCode::NeedValue;
     TakeConversionError();
-    value = ScanNumber(type, field);
+    value = ParseTyped(type, field);
     return TakeConversionError() ? CompareCode::ConversionError : CompareCode::Done;
 }
 
@@ -151,7 +116,7 @@ CompareCode CompareValue(int type, std::string& args) {
         int32_t value = 0;
         if (CompareCode code = TakeNumber(type, args, value); code != CompareCode::Done)
             return code;
-        equal = value == StoredNumber(type);
+        equal = value == TempNumber(type);
     }
     if (!equal) SkipNextStatement();
     return CompareCode::Done;

@@ -39,59 +39,8 @@ constexpr std::array<uint32_t, 5> kWidths = {1, 2, 1, 2, 4};
 // the type's sign; false on a conversion error.
 bool ScanNumber(int type, std::string text, int32_t& value) {
     TakeConversionError();  // a flag left by an earlier scan is not ours
-    switch (type) {
-        case 1:
-            value = ParseByte(text);
-            break;
-        case 2:
-            value = ParseWord(text);
-            break;
-        case 3:
-            value = ParseShortInt(text);
-            break;
-        case 4:
-            value = ParseInteger(text);
-            break;
-        default:
-            value = ParseLongInt(text);
-            break;
-    }
+    value = ParseTyped(type, text);
     return !TakeConversionError();
-}
-
-int32_t TempNumber(int type) {
-    switch (type) {
-        case 1:
-            return scriptState.tempByte;
-        case 2:
-            return scriptState.tempWord;
-        case 3:
-            return scriptState.tempShortInt;
-        case 4:
-            return scriptState.tempInteger;
-        default:
-            return scriptState.tempLongInt;
-    }
-}
-
-void StoreTempNumber(int type, int32_t value) {
-    switch (type) {
-        case 1:
-            scriptState.tempByte = static_cast<uint8_t>(value);
-            break;
-        case 2:
-            scriptState.tempWord = static_cast<uint16_t>(value);
-            break;
-        case 3:
-            scriptState.tempShortInt = static_cast<int8_t>(value);
-            break;
-        case 4:
-            scriptState.tempInteger = static_cast<int16_t>(value);
-            break;
-        default:
-            scriptState.tempLongInt = value;
-            break;
-    }
 }
 
 // The value's bytes as they lie in the file: little-endian, as wide as the
@@ -165,7 +114,7 @@ FindCode TakeNumber(int type, std::string& args, std::string& pattern) {
         if (field.empty()) return FindCode::NoValue;
         if (!ScanNumber(type, field, value)) return FindCode::ConversionError;
     }
-    StoreTempNumber(type, value);
+    SetTempNumber(type, value);
     pattern = NumberBytes(type, value);
     return FindCode::Found;
 }

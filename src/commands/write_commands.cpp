@@ -23,6 +23,11 @@
 
 namespace {
 
+// Scans a copy: the caller's text stays as it was.
+int32_t ScanNumber(int type, std::string text) {
+    return ParseTyped(type, text);
+}
+
 constexpr std::string_view kTempArgument = "<TEMP>";
 constexpr std::string_view kAskMarker = "<?>";
 constexpr int kAskWidth = 500;
@@ -36,40 +41,6 @@ constexpr std::array<uint32_t, 5> kWidths = {1, 2, 1, 2, 4};
 constexpr std::array<std::string_view, 7> kCodeTexts = {
     "", "", "need value to write", "conversion error", "read error", "write error", "user break",
 };
-
-// Scans a number of type 1 to 5 from text, widened to 32 bits: byte and
-// word without sign, the others with. Sets the conversion-error flag as
-// the type's scanner does.
-int32_t ScanNumber(int type, std::string text) {
-    switch (type) {
-        case 1:
-            return ParseByte(text);
-        case 2:
-            return ParseWord(text);
-        case 3:
-            return ParseShortInt(text);
-        case 4:
-            return ParseInteger(text);
-        default:
-            return ParseLongInt(text);
-    }
-}
-
-// The TempValue field of number type 1 to 5, widened as ScanNumber does.
-int32_t TempNumber(int type) {
-    switch (type) {
-        case 1:
-            return scriptState.tempByte;
-        case 2:
-            return scriptState.tempWord;
-        case 3:
-            return scriptState.tempShortInt;
-        case 4:
-            return scriptState.tempInteger;
-        default:
-            return scriptState.tempLongInt;
-    }
-}
 
 // The low width bytes of value, lowest first.
 std::string LittleEndian(int32_t value, uint32_t width) {

@@ -41,22 +41,6 @@ bool IsLabelCommand(int c) {
     return c == 46 || c == 120 || c == 173 || c == 174 || c == 177;
 }
 
-// A number of type t (1 byte ... 5 long integer, 7 point) as a 32-bit value.
-int32_t ScanTyped(int type, std::string& text) {
-    switch (type) {
-        case 1:
-            return ParseByte(text);
-        case 2:
-            return ParseWord(text);
-        case 3:
-            return ParseShortInt(text);
-        case 4:
-            return ParseInteger(text);
-        default:
-            return ParseLongInt(text);
-    }
-}
-
 std::string Field(std::string_view text) {
     std::string field(text);
     field.push_back(kSeparator);
@@ -92,7 +76,7 @@ struct Compiler {
         if (AsksPromptOnly(command)) return result + Field(TrimSpaces(after));
         if (!AsksWithBounds(command)) return Error(CompileFault::AskMarkerNotTaken);
         const int type = command % 10 + 1;
-        auto scan = [type](std::string& text) { return ScanTyped(type, text); };
+        auto scan = [type](std::string& text) { return ParseTyped(type, text); };
         const std::string afterMarker = after;
         int32_t low = 0;
         if (!Scanned(scan, after, low)) {
@@ -193,7 +177,7 @@ struct Compiler {
         }
         if (In(command, 150, 154)) {
             const int type = command - 149;
-            auto scan = [type](std::string& text) { return ScanTyped(type, text); };
+            auto scan = [type](std::string& text) { return ParseTyped(type, text); };
             if (!Scanned(scan, rest, value)) return Error(CompileFault::BadNumber);
             return result + NumberField(value) + Field(TrimSpaces(rest));
         }
@@ -229,7 +213,7 @@ struct Compiler {
         if (In(command, 200, 204) || In(command, 220, 224)) return FieldLine(command, rest);
         if (In(command, 240, 244)) {
             const int type = command - 239;
-            auto scan = [type](std::string& text) { return ScanTyped(type, text); };
+            auto scan = [type](std::string& text) { return ParseTyped(type, text); };
             int32_t count = 0;
             if (!Scanned(ParseLongInt, rest, count) || !Scanned(scan, rest, value)) {
                 return Error(CompileFault::BadNumber);

@@ -40,6 +40,11 @@ struct ScriptState {
 
 extern ScriptState scriptState;
 
+// The TempValue field of number type 1 to 5 widened to 32 bits; type 7 is
+// the point counter, any other type the long integer field.
+int32_t TempNumber(int type);
+// Stores value, cut to the width of number type 1 to 5, in its field.
+void SetTempNumber(int type, int32_t value);
 // Clears the TempValue fields, the point counter and the call depth, as a
 // script run starts.
 void ClearRunValues();

@@ -126,3 +126,18 @@ bool TakeConversionError() {
     scan.conversionError = false;
     return was;
 }
+
+int32_t ParseTyped(int type, std::string& text) {
+    switch (type) {
+        case 1:
+            return ParseByte(text);
+        case 2:
+            return ParseWord(text);
+        case 3:
+            return ParseShortInt(text);
+        case 4:
+            return ParseInteger(text);
+        default:
+            return ParseLongInt(text);
+    }
+}

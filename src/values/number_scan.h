@@ -26,3 +26,7 @@ int32_t ParseLongInt(std::string& text);
 // Returns the conversion-error flag and clears it. Successful scans leave a
 // set flag set, so one test can cover a group of scans.
 bool TakeConversionError();
+
+// The scanner of value type 1 to 5 (any other type scans as a long
+// integer), its result widened to 32 bits.
+int32_t ParseTyped(int type, std::string& text);

@@ -17,6 +17,7 @@
 #include "script/script_state.h"
 #include "script_fixture.h"
 #include "startup/line_store.h"
+#include "temp_value_marks.h"
 #include "ui/pointer.h"
 #include "values/number_scan.h"
 
@@ -43,37 +44,6 @@ std::vector<std::string> HostLines(const std::string& path) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
-}
-
-// Marks every TempValue field, so that a run that touches the wrong one
-// shows.
-void MarkTempValue() {
-    scriptState.tempByte = 0xA5;
-    scriptState.tempWord = 0xA5A5;
-    scriptState.tempShortInt = -91;
-    scriptState.tempInteger = -23131;
-    scriptState.tempLongInt = -1515870811;
-    scriptState.tempString = "marked";
-}
-
-int64_t TempNumber(int type) {
-    switch (type) {
-        case 1:
-            return scriptState.tempByte;
-        case 2:
-            return scriptState.tempWord;
-        case 3:
-            return scriptState.tempShortInt;
-        case 4:
-            return scriptState.tempInteger;
-        default:
-            return scriptState.tempLongInt;
-    }
-}
-
-int64_t MarkedNumber(int type) {
-    const int64_t marks[] = {0xA5, 0xA5A5, -91, -23131, -1515870811};
-    return marks[type - 1];
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "script/interpreter.h"
 #include "script/script_state.h"
 #include "script_fixture.h"
+#include "temp_value_marks.h"
 #include "values/number_scan.h"
 
 namespace {
@@ -31,38 +32,6 @@ std::vector<std::string> StatusLines() {
     for (const std::string& line : ScriptTest::traced())
         if (line.rfind("status: ", 0) == 0) out.push_back(line.substr(8));
     return out;
-}
-
-// Marks every TempValue field, so that a command that touches the wrong one
-// shows.
-void MarkTempValue() {
-    scriptState.tempByte = 0xA5;
-    scriptState.tempWord = 0xA5A5;
-    scriptState.tempShortInt = -91;
-    scriptState.tempInteger = -23131;
-    scriptState.tempLongInt = -1515870811;
-    scriptState.tempString = "marked";
-}
-
-// The number field of type 1 to 5, widened.
-int64_t TempNumber(int type) {
-    switch (type) {
-        case 1:
-            return scriptState.tempByte;
-        case 2:
-            return scriptState.tempWord;
-        case 3:
-            return scriptState.tempShortInt;
-        case 4:
-            return scriptState.tempInteger;
-        default:
-            return scriptState.tempLongInt;
-    }
-}
-
-int64_t MarkedNumber(int type) {
-    const int64_t marks[] = {0xA5, 0xA5A5, -91, -23131, -1515870811};
-    return marks[type - 1];
 }
 
 }  // namespace
