@@ -53,9 +53,13 @@ bool AddField(RecordEditorState& state, uint8_t command, std::string& fields) {
     state.fieldCount += 1;
     field = {};
     field.kind = uint8_t(command - (isList ? 219 : 199));
-    if (!TakeNumber(fields, field.offset) || !TakeNumber(fields, field.minimum) ||
-        !TakeNumber(fields, field.maximum))
+    // The record is packed: its numbers are set by value, never bound to.
+    int32_t offset = 0, minimum = 0, maximum = 0;
+    if (!TakeNumber(fields, offset) || !TakeNumber(fields, minimum) || !TakeNumber(fields, maximum))
         return false;
+    field.offset = offset;
+    field.minimum = minimum;
+    field.maximum = maximum;
     if (isList)
         StoreText(field.listLabel, field.listLabelLength, kListLabelLength, TakeField(fields));
     std::string name = TakeField(fields);
@@ -82,7 +86,9 @@ bool ReadFieldLines(RecordEditorState& state) {
         if ((command >= 200 && command <= 204) || (command >= 220 && command <= 224)) {
             if (!AddField(state, command, rest)) return false;
         } else if (command == 205) {
-            if (!TakeNumber(rest, state.nameOffset)) return false;
+            int32_t nameOffset = 0;
+            if (!TakeNumber(rest, nameOffset)) return false;
+            state.nameOffset = nameOffset;
             state.hasRecordName = 1;
         } else {
             // The interpreter runs this line next.

@@ -27,6 +27,7 @@
 #include "startup/line_store.h"
 #include "ui/button.h"
 #include "ui/font.h"
+#include "ui/pointer.h"
 #include "ui/screen.h"
 #include "values/text_fields.h"
 
@@ -149,7 +150,7 @@ TEST_F(RecordEditorTest, FieldLinesAreReadUpToTheFirstOtherLine) {
     EXPECT_EQ(Run("await records Units: record 1\n" + Key("Esc")), 0);
 
     const RecordEditorState& state = State();
-    EXPECT_EQ(state.baseOffset, 64);
+    EXPECT_EQ(+state.baseOffset, 64);
     EXPECT_EQ(state.recordSize, 64);
     EXPECT_EQ(state.recordCount, 2);
     EXPECT_EQ(EditorTitle(), "Units");
@@ -167,14 +168,14 @@ TEST_F(RecordEditorTest, FieldLinesAreReadUpToTheFirstOtherLine) {
         const EditorField& field = state.fields[i];
         const Expected& e = expected[i];
         EXPECT_EQ(field.kind, e.kind) << i;
-        EXPECT_EQ(field.offset, e.offset) << i;
-        EXPECT_EQ(field.minimum, e.minimum) << i;
-        EXPECT_EQ(field.maximum, e.maximum) << i;
+        EXPECT_EQ(+field.offset, e.offset) << i;
+        EXPECT_EQ(+field.minimum, e.minimum) << i;
+        EXPECT_EQ(+field.maximum, e.maximum) << i;
         EXPECT_EQ(FieldName(field), e.name.substr(0, 25)) << i;
         EXPECT_EQ(FieldListLabel(field), e.label.substr(0, 40)) << i;
     }
     EXPECT_TRUE(state.hasRecordName);
-    EXPECT_EQ(state.nameOffset, 12);
+    EXPECT_EQ(+state.nameOffset, 12);
     // The interpreter goes on with the line after the record-name line; the
     // comment went to the status area. Back from the editor, the file stands
     // at the record shown.
@@ -628,5 +629,93 @@ TEST_F(RecordWindowTest, WithoutMemoryForTheTwoHalvesNoWindowOpens) {
     HeapSetBudget(kDefaultHeapBudget);
     EXPECT_TRUE(Traced("records ").empty());
     EXPECT_EQ(HeapTotalFree(), kDefaultHeapBudget - taken);
+    EXPECT_EQ(ScreenPixels(), background);
+}
+
+TEST_F(RecordWindowTest, AFieldsProgramGetsTheValueAndLeavesTheTempValueAsItWas) {
+    const char* savedTemp = getenv("TEMP");
+    const std::string oldTemp = savedTemp ? savedTemp : "";
+    setenv("TEMP", root.c_str(), 1);
+    setenv("RUN_HELPER_ARGS", (root + "/args.txt").c_str(), 1);
+    setenv("RUN_HELPER_ANSWER", "1 42", 1);
+    OpenFile({10, 0});
+    Load({"190 2 1 Crew", "220 0 0 100 Calc Health", "172", "173 calc",
+          std::string("254 ") + HALVANE_RUN_HELPER + " <TB>"});
+    scriptState.tempByte = 7;
+    scriptState.tempWord = 7000;
+    scriptState.tempLongInt = -7;
+    EXPECT_EQ(
+        Run("await records Crew\n" + Key("Enter") + Key("Esc") + "await box Question\n" + Key("n")),
+        0);
+    EXPECT_EQ(ValueToWrite(State().fields[0]), 42);
+    EXPECT_EQ(FieldInfoText(), "Press ENTER to run function...");
+    std::ifstream args(root + "/args.txt");
+    std::string first, second;
+    std::getline(args, first);
+    std::getline(args, second);
+    EXPECT_EQ(second, "10");
+    EXPECT_EQ(scriptState.tempByte, 7);
+    EXPECT_EQ(scriptState.tempWord, 7000);
+    EXPECT_EQ(scriptState.tempLongInt, -7);
+    unsetenv("RUN_HELPER_ARGS");
+    unsetenv("RUN_HELPER_ANSWER");
+    if (savedTemp)
+        setenv("TEMP", oldTemp.c_str(), 1);
+    else
+        unsetenv("TEMP");
+}
+
+TEST_F(RecordWindowTest, ThePointerShowsWhereAClickActs) {
+    Crew(3);
+    struct Place {
+        int x, y;
+        uint8_t shape;
+    } places[] = {
+        {X + 420, Y + 55, PointerFinger},   // a To Write cell
+        {X + 100, Y + 160, PointerFinger},  // a name cell
+        {X + 270, Y + 70, PointerFinger},   // a loaded cell
+        {X + 338, Y + 100, PointerFinger},  // a step button
+        {X + 350, Y + 100, PointerHand},    // between two step buttons
+        {X + W - 18, Y + 52, PointerHand},  // the up arrow on the first field
+        {X + W - 18, Y + H - 82, PointerFinger}, {X + 200, Y + 12, PointerMove},  // the title bar
+        {X + 60, Y + 30, PointerHand},
+    };
+    // The shape left loaded is that of the last pass over the place, before
+    // the one that reads Esc.
+    Crew(3);
+    for (const Place& p : places) {
+        EXPECT_EQ(Run("await records Crew\n" + Moved(p.x, p.y) + "wait 30\n" + Key("Esc")), 0);
+        EXPECT_EQ(PointerShapeLoaded(), p.shape) << p.x - X << "," << p.y - Y;
+    }
+}
+
+TEST_F(RecordWindowTest, ClicksOnTheToWriteCellEditTheHighlightedRow) {
+    Crew(3);
+    auto cell = [](int row) { return Y + 47 + 14 * (row - 1) + 7; };
+    // Row 2 takes the highlight, then a left click asks for its number; on
+    // the list field a right click asks for a number, a left one shows the
+    // list. C opens the converter on the value.
+    EXPECT_EQ(
+        Run("await records Crew\n" + Moved(X + 420, cell(2)) + "click " + std::to_string(X + 420) +
+            " " + std::to_string(cell(2)) + "\nwait 100\n" + "click " + std::to_string(X + 420) +
+            " " + std::to_string(cell(2)) + "\n" + "await input Give in Experience\n" + Key("Esc") +
+            Key("End") + Moved(X + 420, cell(4)) + "click " + std::to_string(X + 420) + " " +
+            std::to_string(cell(4)) + " right\nawait input Give in Rank\n" + Key("Esc") + "click " +
+            std::to_string(X + 420) + " " + std::to_string(cell(4)) + "\nawait list Ranks\n" +
+            Key("Enter") + Key("c") + "await converter\n" + Key("Esc") + Key("Esc") +
+            "await box Question\n" + Key("n")),
+        0);
+    EXPECT_EQ(Traced("converter: ").at(0), "converter: Dec 1");
+    EXPECT_EQ(ScreenPixels(), background);
+}
+
+TEST_F(RecordWindowTest, ADraggedWindowPutsBackTheScreenAtItsNewPlace) {
+    Crew(3);
+    EXPECT_EQ(Run("await records Crew\n" + Moved(X + 200, Y + 12) + "press\nwait 30\n" +
+                  Moved(20, 30) + "release\nawait window: Crew\n" + Key("Down") + Key("Esc")),
+              0);
+    EXPECT_EQ(RecordEditorLeft(), 20);
+    EXPECT_EQ(RecordEditorTop(), 30);
+    EXPECT_EQ(Traced("window: ").size(), 2u);
     EXPECT_EQ(ScreenPixels(), background);
 }
