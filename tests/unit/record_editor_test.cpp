@@ -719,3 +719,18 @@ TEST_F(RecordWindowTest, ADraggedWindowPutsBackTheScreenAtItsNewPlace) {
     EXPECT_EQ(Traced("window: ").size(), 2u);
     EXPECT_EQ(ScreenPixels(), background);
 }
+
+TEST_F(RecordWindowTest, AListFieldCanTakeItsListFromAListFile) {
+    std::ofstream(root + "/RANKS.LST") << "; ranks\r\n173 Grades\r\n130 2 Grades\r\n150 1 "
+                                          "Corporal\r\n150 2 Sergeant\r\n";
+    OpenFile({0, 2});
+    Load({"190 2 1 Crew", "220 1 0 3 Ranks Rank", "172", "173 Ranks",
+          "155 " + root + "/RANKS.LST Grades"});
+    // The list is read when the field gets the highlight, and shown at the
+    // item of the field's value.
+    EXPECT_EQ(Run("await records Crew\n" + Key("Enter") + "await list Grades: 2 items\n" +
+                  Key("Up") + Key("Enter") + Key("Esc") + "await box Question\n" + Key("n")),
+              0);
+    EXPECT_EQ(Traced("answer: ").at(0), "answer: Corporal");
+    EXPECT_EQ(ValueToWrite(State().fields[0]), 1);
+}
