@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Packs the demo script and runs it: in a window when a display is
-# available, otherwise headless with demo-events.txt, writing screenshots
-# into a folder named on standard output.
+# Packs the demo script, a save-game editor for examples/sample/HERO.SAV, and
+# runs it in a fresh work folder holding copies of the sample save, the list
+# file and the helper program, so that the repository's files never change.
+# With a display it runs in a window; otherwise headless with
+# demo-events.txt, writing screenshots into the folder it names.
 # Usage: examples/run-demo.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,8 +17,43 @@ fi
 "$pack" check "$here/demo.txt" >/dev/null
 
 out=$build/demo
+work=$out/work
+
+# A fresh work folder: the save, LISTS\ITEMS.LST and TOOLS\DOUBLE.
+fresh_work() {
+  rm -rf "$work"
+  mkdir -p "$work/LISTS" "$work/TOOLS"
+  cp "$here/sample/HERO.SAV" "$work/HERO.SAV"
+  cp "$here/lists/ITEMS.LST" "$work/LISTS/ITEMS.LST"
+  cp "$here/tools/DOUBLE" "$work/TOOLS/DOUBLE"
+  chmod +x "$work/TOOLS/DOUBLE"
+}
+
+# Where the results are, and which bytes of the save changed.
+report() {
+  echo
+  echo "The work folder: $work"
+  if [ -f "$work/HERO.BAK" ]; then
+    echo "  the changed save: $work/HERO.SAV"
+    echo "  its backup, as the save was before the first change: $work/HERO.BAK"
+    if cmp -s "$work/HERO.BAK" "$work/HERO.SAV"; then
+      echo "  no byte differs between them."
+    else
+      echo "  bytes changed (offset: before -> after, in hex):"
+      # cmp -l gives the offset from 1 in decimal and the bytes in octal.
+      { cmp -l "$work/HERO.BAK" "$work/HERO.SAV" || true; } | while read -r at before after; do
+        printf '    $%02X: %02X -> %02X\n' $((at - 1)) "0$before" "0$after"
+      done
+    fi
+  else
+    echo "  the save, unchanged (nothing was written, so no backup): $work/HERO.SAV"
+  fi
+  echo "The run worked on copies; the sample stays as it was: $here/sample/HERO.SAV"
+}
+
 mkdir -p "$out"
-cd "$out"
+fresh_work
+cd "$work"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${HALVANE_VIDEO:-}" != headless ]; then
   echo "Running the demo in a window; answer its boxes with the mouse or the keys."
@@ -25,8 +62,12 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${HALVANE_VIDEO:-}" != headle
   code=$?
   set -e
   # 3: no window could be opened after all; fall back to the headless run.
-  [ $code -ne 3 ] && exit $code
+  if [ $code -ne 3 ]; then
+    report
+    exit $code
+  fi
   echo "No window could be opened; running headless instead."
+  fresh_work
 fi
 
 rm -f "$out"/*.png "$out/trace.txt"
@@ -38,6 +79,7 @@ set -e
 echo
 echo "What the demo showed, line by line (the trace):"
 sed 's/^/  /' "$out/trace.txt"
+report
 echo "Screenshots of the headless run: $out"
 ls "$out"/*.png | sed 's/^/  /'
 exit $code
