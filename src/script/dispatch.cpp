@@ -38,6 +38,10 @@ int CmdLabel(std::string&) {
     return 1;
 }
 
+int CmdEnd(std::string&) {
+    return 0;
+}
+
 int CmdScriptVersion(std::string& args) {
     ShowStatusLine("Script's version: " + TakeField(args));
     return 1;
@@ -88,7 +92,7 @@ constexpr std::array kTable = {
     DispatchRow{155, 155, CmdLoadList, E::FailureEnds, nullptr},
     DispatchRow{170, 170, CmdInfo, E::GoesOn, nullptr},
     DispatchRow{171, 171, CmdQuestion, E::GoesOn, nullptr},
-    DispatchRow{172, 172, nullptr, E::Ends, nullptr},
+    DispatchRow{172, 172, CmdEnd, E::Ends, nullptr},
     DispatchRow{173, 173, CmdLabel, E::GoesOn, nullptr},
     DispatchRow{174, 174, Jump, E::FailureEnds, nullptr},
     DispatchRow{175, 176, CmdPoint, E::FailureEnds, nullptr},
@@ -102,6 +106,13 @@ constexpr std::array kTable = {
     DispatchRow{254, 254, CmdRunProgram, E::ZeroEnds, nullptr},
     DispatchRow{255, 255, CmdGameName, E::GoesOn, nullptr},
 };
+
+constexpr bool EveryRowHasAHandler() {
+    for (const DispatchRow& row : kTable)
+        if (!row.handler) return false;
+    return true;
+}
+static_assert(EveryRowHasAHandler(), "every command row needs its handler");
 
 }  // namespace
 
@@ -119,11 +130,6 @@ bool DispatchCommand(uint8_t command, std::string& args) {
     const DispatchRow* row = FindDispatchRow(command);
     if (!row) {
         ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine));
-        return false;
-    }
-    if (row->effect == E::Ends) return false;
-    if (!row->handler) {
-        ReportScriptError("command " + NumberText(command) + " is not available");
         return false;
     }
     int result = row->handler(args);

@@ -23,7 +23,7 @@ enum class LoopEffect : uint8_t {
 
 struct DispatchRow {
     uint8_t first, last;
-    CommandHandler handler;  // nullptr: not available in this build
+    CommandHandler handler;
     LoopEffect effect;
     const char* failureText;  // for OpenFailure and SelectFile
 };

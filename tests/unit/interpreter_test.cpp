@@ -134,21 +134,6 @@ TEST_F(InterpreterTest, GameNameAndVersionAndOutOfPlaceLinesGoToTheStatusArea) {
     EXPECT_EQ(lineStore.lineCount, 0);  // the lines are given back at the end
 }
 
-TEST_F(InterpreterTest, ACommandWithoutAHandlerEndsTheScriptNamingIt) {
-    const DispatchRow* missing = nullptr;
-    for (const DispatchRow& row : DispatchTable())
-        if (!row.handler && row.effect != LoopEffect::Ends) missing = &row;
-    if (!missing) GTEST_SKIP() << "every command has its handler";
-    const std::string number = std::to_string(missing->first);
-    std::string line = number + " 1 2 3 Word";
-    Load({line, "170 never"});
-    Events("await box Error\nkey Enter\n");
-    RunScript("\xffScript", 1);
-    ASSERT_FALSE(StatusLines().empty());
-    EXPECT_EQ(StatusLines()[0], "Error in line:1\\x1A command " + number + " is not available");
-    for (const std::string& traced_line : traced()) EXPECT_EQ(traced_line.find("never"), std::string::npos);
-}
-
 class SwapFileTest : public ScriptTest {
   protected:
     void SetUp() override {
