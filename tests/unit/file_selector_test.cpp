@@ -58,21 +58,6 @@ constexpr int kFileX = X + 50, kDirX = X + 200, kDriveX = X + 310;
 const std::string kOk = Click(X + 65, Y + H - 30);
 const std::string kCancel = Click(X + W - 65, Y + H - 30);
 
-// The colour numbers of a screenshot.
-std::vector<int> ShotColours(const std::string& path) {
-    std::vector<uint32_t> rgb = ReadShot(path);
-    uint32_t colours[16];
-    CurrentColours(colours);
-    std::vector<int> out;
-    for (uint32_t pixel : rgb) {
-        int found = -1;
-        for (int c = 0; c < 16 && found < 0; ++c)
-            if ((colours[c] & 0xFFFFFFu) == pixel) found = c;
-        out.push_back(found);
-    }
-    return out;
-}
-
 // Sets a file's modification time to a local date and time.
 void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
              int second) {

@@ -15,10 +15,10 @@
 #include "script/dispatch.h"
 #include "script/interpreter.h"
 #include "script/script_state.h"
-#include "script_fixture.h"
 #include "temp_value_marks.h"
 #include "ui/screen.h"
 #include "values/number_scan.h"
+#include "working_file_fixture.h"
 
 namespace {
 
@@ -30,13 +30,6 @@ const std::string kSmallFile = std::string(
     "Aa\x34\x12\xFE\x00\x80\x78\x56\x34\x12"
     "Gold=gOLD\xFF\xFF\x00\x41",
     24);
-
-std::vector<std::string> StatusLines() {
-    std::vector<std::string> out;
-    for (const std::string& line : ScriptTest::traced())
-        if (line.rfind("status: ", 0) == 0) out.push_back(line.substr(8));
-    return out;
-}
 
 bool Traced(std::string_view line) {
     for (const std::string& seen : ScriptTest::traced())
@@ -54,7 +47,7 @@ std::string Bytes(uint32_t value, int width) {
 
 }  // namespace
 
-class FindTest : public ScriptTest {
+class FindTest : public WorkingFileScriptTest {
   protected:
     void SetUp() override {
         ScriptTest::SetUp();
@@ -80,22 +73,6 @@ class FindTest : public ScriptTest {
     static bool RunLine(std::string_view source) {
         Load({source, ";between", "172", ";after"});
         return RunLoaded();
-    }
-    // Runs line 1 of the lines loaded.
-    static bool RunLoaded() {
-        scriptState.currentLine = 1;
-        std::string compiled = GetLine(1);
-        const uint8_t command = ParseCommandNumber(compiled);
-        compiled.erase(0, 1);  // the separator after the number
-        return DispatchCommand(command, compiled);
-    }
-    static void SeekTo(uint32_t position) {
-        ASSERT_TRUE(DosSeek(scriptState.workingFile, position));
-    }
-    static uint32_t Position() {
-        uint32_t position = 0;
-        EXPECT_TRUE(DosPosition(scriptState.workingFile, position));
-        return position;
     }
 
     std::string root;

@@ -44,21 +44,6 @@ std::string Moved(int x, int y) {
     return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n";
 }
 
-// The colour numbers of a screenshot.
-std::vector<int> ShotColours(const std::string& path) {
-    std::vector<uint32_t> rgb = ReadShot(path);
-    uint32_t colours[16];
-    CurrentColours(colours);
-    std::vector<int> out;
-    for (uint32_t pixel : rgb) {
-        int found = -1;
-        for (int c = 0; c < 16 && found < 0; ++c)
-            if ((colours[c] & 0xFFFFFFu) == pixel) found = c;
-        out.push_back(found);
-    }
-    return out;
-}
-
 // What a field shows: each character in its 8-pixel cell and the cursor
 // bar under the cell at the insertion point, drawn here from the cell
 // rules on a plain grey field.

@@ -17,17 +17,6 @@
 #include "script/swap_file.h"
 #include "script_fixture.h"
 
-namespace {
-
-std::vector<std::string> StatusLines() {
-    std::vector<std::string> out;
-    for (const std::string& line : ScriptTest::traced())
-        if (line.rfind("status: ", 0) == 0) out.push_back(line.substr(8));
-    return out;
-}
-
-}  // namespace
-
 class InterpreterTest : public ScriptTest {};
 
 TEST_F(InterpreterTest, SkipShowsCommentsAndErrorLinesThenPassesTheStatement) {

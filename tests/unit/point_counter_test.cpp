@@ -12,17 +12,6 @@
 #include "script_fixture.h"
 #include "values/number_scan.h"
 
-namespace {
-
-std::vector<std::string> StatusLines() {
-    std::vector<std::string> out;
-    for (const std::string& line : ScriptTest::traced())
-        if (line.rfind("status: ", 0) == 0) out.push_back(line.substr(8));
-    return out;
-}
-
-}  // namespace
-
 class PointCounterTest : public ScriptTest {};
 
 TEST_F(PointCounterTest, ScriptLinesSetAndAdvanceTheCounter) {

@@ -15,11 +15,11 @@
 #include "commands/dos_path.h"
 #include "script/dispatch.h"
 #include "script/script_state.h"
-#include "script_fixture.h"
 #include "startup/line_store.h"
 #include "temp_value_marks.h"
 #include "ui/pointer.h"
 #include "values/number_scan.h"
+#include "working_file_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +51,7 @@ std::vector<std::string> HostLines(const std::string& path) {
 // A fresh current directory holding the game file SAVE.DAT and the test
 // program as "tool" (started as TOOL.EXE from the script's directory), with
 // TEMP pointing at a directory of its own.
-class RunProgramTest : public ScriptTest {
+class RunProgramTest : public WorkingFileScriptTest {
   protected:
     void SetUp() override {
         ScriptTest::SetUp();
@@ -95,22 +95,7 @@ class RunProgramTest : public ScriptTest {
         ASSERT_TRUE(DosOpen("SAVE.DAT", DosAccess::ReadWrite, scriptState.workingFile));
         ASSERT_TRUE(DosSeek(scriptState.workingFile, position));
     }
-    static uint32_t Position() {
-        uint32_t position = 0;
-        EXPECT_TRUE(DosPosition(scriptState.workingFile, position));
-        return position;
-    }
 
-    // Compiles one source line as line 1 and runs it through the command
-    // table; true when the script would go on.
-    static bool RunLine(std::string_view source) {
-        Load({source});
-        scriptState.currentLine = 1;
-        std::string compiled = GetLine(1);
-        const uint8_t command = ParseCommandNumber(compiled);
-        compiled.erase(0, 1);  // the separator after the number
-        return DispatchCommand(command, compiled);
-    }
     // Runs a line that must fail with one error box, answering it; returns
     // the box's text.
     std::string RunFailing(std::string_view source) {

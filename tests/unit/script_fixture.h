@@ -18,6 +18,13 @@ class ScriptTest : public HeadlessTest {
         static std::vector<std::string> lines;
         return lines;
     }
+    // The texts of the status lines traced, without their "status: " mark.
+    static std::vector<std::string> StatusLines() {
+        std::vector<std::string> out;
+        for (const std::string& line : traced())
+            if (line.rfind("status: ", 0) == 0) out.push_back(line.substr(8));
+        return out;
+    }
 
   protected:
     void SetUp() override {

@@ -13,9 +13,9 @@
 #include "script/dispatch.h"
 #include "script/interpreter.h"
 #include "script/script_state.h"
-#include "script_fixture.h"
 #include "temp_value_marks.h"
 #include "values/number_scan.h"
+#include "working_file_fixture.h"
 
 namespace {
 
@@ -27,16 +27,9 @@ const std::string kFileBytes = std::string(
                                "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
 constexpr uint32_t kFileSize = 40;
 
-std::vector<std::string> StatusLines() {
-    std::vector<std::string> out;
-    for (const std::string& line : ScriptTest::traced())
-        if (line.rfind("status: ", 0) == 0) out.push_back(line.substr(8));
-    return out;
-}
-
 }  // namespace
 
-class SeekReadTest : public ScriptTest {
+class SeekReadTest : public WorkingFileScriptTest {
   protected:
     void SetUp() override {
         ScriptTest::SetUp();
@@ -51,24 +44,6 @@ class SeekReadTest : public ScriptTest {
         ScriptTest::TearDown();
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
-    }
-    // Compiles one source line as line 1 and runs it through the command
-    // table; true when the script would go on.
-    static bool RunLine(std::string_view source) {
-        Load({source});
-        scriptState.currentLine = 1;
-        std::string compiled = GetLine(1);
-        const uint8_t command = ParseCommandNumber(compiled);
-        compiled.erase(0, 1);  // the separator after the number
-        return DispatchCommand(command, compiled);
-    }
-    static void SeekTo(uint32_t position) {
-        ASSERT_TRUE(DosSeek(scriptState.workingFile, position));
-    }
-    static uint32_t Position() {
-        uint32_t position = 0;
-        EXPECT_TRUE(DosPosition(scriptState.workingFile, position));
-        return position;
     }
     // Runs a line that must fail, answering the error box; returns the
     // status lines it wrote.

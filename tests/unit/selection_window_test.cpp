@@ -43,21 +43,6 @@ int RowY(int r) {
     return y0 + 32 + 14 * (r - 1) + 7;
 }
 
-// The colour numbers of a screenshot, -1 where a pixel has none.
-std::vector<int> ShotColours(const std::string& path) {
-    std::vector<uint32_t> rgb = ReadShot(path);
-    uint32_t colours[16];
-    CurrentColours(colours);
-    std::vector<int> out;
-    for (uint32_t pixel : rgb) {
-        int found = -1;
-        for (int c = 0; c < 16 && found < 0; ++c)
-            if ((colours[c] & 0xFFFFFFu) == pixel) found = c;
-        out.push_back(found);
-    }
-    return out;
-}
-
 // The rows and the track of a list as the layout draws them from scratch:
 // entries from top, the highlighted one in row.
 void DrawRowsFromLayout(const std::vector<std::string>& texts, int top, int row) {

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/backend.h"
 
 // The RGB pixels of a PNG, 0xRRGGBB each, row after row; empty when the
 // file cannot be read.
@@ -19,5 +22,21 @@ inline std::vector<uint32_t> ReadShot(const std::string& path) {
     std::vector<uint32_t> out(size_t(image.width) * image.height);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+    return out;
+}
+
+// The colour numbers of a screenshot's pixels in the current palette, -1
+// where a pixel has none.
+inline std::vector<int> ShotColours(std::string_view path) {
+    std::vector<uint32_t> rgb = ReadShot(std::string(path));
+    uint32_t colours[16];
+    CurrentColours(colours);
+    std::vector<int> out;
+    for (uint32_t pixel : rgb) {
+        int found = -1;
+        for (int c = 0; c < 16 && found < 0; ++c)
+            if ((colours[c] & 0xFFFFFFu) == pixel) found = c;
+        out.push_back(found);
+    }
     return out;
 }

@@ -24,13 +24,6 @@ namespace {
 
 const std::string kSep = "\xff";
 
-std::vector<std::string> StatusLines() {
-    std::vector<std::string> out;
-    for (const std::string& line : ScriptTest::traced())
-        if (line.rfind("status: ", 0) == 0) out.push_back(line.substr(8));
-    return out;
-}
-
 bool Traced(const std::string& line) {
     for (const std::string& seen : ScriptTest::traced())
         if (seen == line) return true;

@@ -15,8 +15,8 @@
 #include "commands/write_commands.h"
 #include "script/dispatch.h"
 #include "script/script_state.h"
-#include "script_fixture.h"
 #include "values/number_scan.h"
+#include "working_file_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -24,13 +24,6 @@ namespace {
 
 // Eight distinct bytes: 0x1234 at 0 as a word, -2 at 4 as an integer.
 const std::string kFileBytes("\x34\x12\x81\x7F\xFE\xFF\x10\x20", 8);
-
-std::vector<std::string> StatusLines() {
-    std::vector<std::string> out;
-    for (const std::string& line : ScriptTest::traced())
-        if (line.rfind("status: ", 0) == 0) out.push_back(line.substr(8));
-    return out;
-}
 
 // The dialog lines of the trace: input dialogs, boxes and their answers.
 std::vector<std::string> DialogLines() {
@@ -68,7 +61,7 @@ std::string Patched(uint32_t at, const std::string& bytes, const std::string& ba
 
 // GAME.DAT, opened as the working file in a fresh current directory;
 // backups are off unless a test switches them on.
-class WriteFillTest : public ScriptTest {
+class WriteFillTest : public WorkingFileScriptTest {
   protected:
     void SetUp() override {
         ScriptTest::SetUp();
@@ -95,24 +88,6 @@ class WriteFillTest : public ScriptTest {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     bool HostExists(const std::string& name) { return fs::exists(root + "/" + name); }
-    // Compiles one source line as line 1 and runs it through the command
-    // table; true when the script would go on.
-    static bool RunLine(std::string_view source) {
-        Load({source});
-        scriptState.currentLine = 1;
-        std::string compiled = GetLine(1);
-        const uint8_t command = ParseCommandNumber(compiled);
-        compiled.erase(0, 1);  // the separator after the number
-        return DispatchCommand(command, compiled);
-    }
-    static void SeekTo(uint32_t position) {
-        ASSERT_TRUE(DosSeek(scriptState.workingFile, position));
-    }
-    static uint32_t Position() {
-        uint32_t position = 0;
-        EXPECT_TRUE(DosPosition(scriptState.workingFile, position));
-        return position;
-    }
     // Runs a line that must end the script with a report, answering the
     // error box; returns the status lines.
     std::vector<std::string> RunFailing(std::string_view source, std::string_view events = "") {

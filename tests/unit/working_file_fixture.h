@@ -1,0 +1,42 @@
+// Runs single script lines through the command table and moves about in
+// the working file the test has opened.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "commands/dos_file.h"
+#include "script/dispatch.h"
+#include "script/script_state.h"
+#include "script_fixture.h"
+#include "startup/line_store.h"
+#include "values/number_scan.h"
+
+class WorkingFileScriptTest : public ScriptTest {
+  protected:
+    // Compiles one source line as line 1 and runs it through the command
+    // table; true when the script would go on.
+    static bool RunLine(std::string_view source) {
+        Load({source});
+        return RunLoaded();
+    }
+    // Runs line 1 of the lines loaded.
+    static bool RunLoaded() {
+        scriptState.currentLine = 1;
+        std::string compiled = GetLine(1);
+        const uint8_t command = ParseCommandNumber(compiled);
+        compiled.erase(0, 1);  // the separator after the number
+        return DispatchCommand(command, compiled);
+    }
+    static void SeekTo(uint32_t position) {
+        ASSERT_TRUE(DosSeek(scriptState.workingFile, position));
+    }
+    static uint32_t Position() {
+        uint32_t position = 0;
+        EXPECT_TRUE(DosPosition(scriptState.workingFile, position));
+        return position;
+    }
+};
