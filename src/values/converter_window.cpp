@@ -274,7 +274,7 @@ int64_t ConverterValue() {
 void ResetConverter() {
     converter.converterBase = 10;
     converter.converterValue = 0;
-    converter.converterText = "0";
+    converter.converterText.assign(1, '0');  // not = "0": GCC 12 warns falsely there
 }
 
 void OpenConverter(int32_t value) {

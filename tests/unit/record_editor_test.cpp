@@ -62,20 +62,6 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
 }
 
 // The colour numbers of a screenshot, -1 where a pixel has none.
-std::vector<int> ShotColours(const std::string& path) {
-    std::vector<uint32_t> rgb = ReadShot(path);
-    uint32_t colours[16];
-    CurrentColours(colours);
-    std::vector<int> out;
-    for (uint32_t pixel : rgb) {
-        int found = -1;
-        for (int c = 0; c < 16 && found < 0; ++c)
-            if ((colours[c] & 0xFFFFFFu) == pixel) found = c;
-        out.push_back(found);
-    }
-    return out;
-}
-
 }  // namespace
 
 class RecordEditorTest : public ScriptTest {
