@@ -108,6 +108,7 @@ TEST_F(InterpreterTest, EveryCompiledCommandReachesARow) {
         EXPECT_NE(FindDispatchRow(uint8_t(n)), nullptr) << n;
     }
     for (const DispatchRow& row : DispatchTable()) {
+        EXPECT_NE(row.handler, nullptr) << row.first;
         std::string compiled = CompileLine(std::to_string(row.first) + " 1 2 3 Word more");
         EXPECT_NE(compiled.rfind("Error", 0), 0u) << row.first;
     }
