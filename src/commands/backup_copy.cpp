@@ -35,11 +35,15 @@ struct KeptArea {
     }
 };
 
-// The backup file while it is written; closed however the copy ends.
+// The copy is written under a passing name and takes the backup name only
+// when it is whole, so that a failed copy leaves an older backup as it was.
 struct BackupFile {
     DosFile file;
+    std::string passingName;
+    bool kept = false;
     ~BackupFile() {
         if (DosIsOpen(file)) DosClose(file);
+        if (!kept && !passingName.empty()) DosErase(passingName);
     }
 };
 
@@ -77,17 +81,19 @@ const char* CopyWorkingFile() {
 
     DrawProgressWindow();
 
+    const std::string backupName = BackupFileName(scriptState.fileName);
     BackupFile backup;
-    if (!DosCreate(BackupFileName(scriptState.fileName), backup.file)) {
-        return "creating backup file error";
-    }
+    if (!DosCreate(backupName + "$", backup.file)) return "creating backup file error";
+    backup.passingName = backupName + "$";
 
     uint32_t count = 0;
+    uint32_t copied = 0;
     while (!DosEof(working)) {
         uint32_t got = 0;
         if (!DosRead(working, copyBuffer.data(), kCopyBlock, got)) return "read error";
         if (got < kCopyBlock && !DosEof(working)) return "read error";
         if (!DosWrite(backup.file, copyBuffer.data(), got)) return "write error";
+        copied += got;
         ++count;
         const uint32_t percent = (count * 200 + blocks) / (2 * blocks);  // nearest
         FillBox(kBarX, kBarY, static_cast<int>(percent), kBarHeight, kBarColour);
@@ -96,6 +102,9 @@ const char* CopyWorkingFile() {
     if (!timeRead || !DosSetFileTime(backup.file, time)) return "set time file error";
     // A copy whose last bytes may not have reached the disk is no copy.
     if (!DosClose(backup.file)) return "write error";
+    if (copied != size) return "read error";
+    if (!DosRename(backup.passingName, backupName)) return "creating backup file error";
+    backup.kept = true;
     return nullptr;
 }
 

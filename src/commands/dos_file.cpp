@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "commands/dos_path.h"
@@ -133,6 +134,16 @@ bool DosErase(std::string_view path) {
     if (lstat(hostPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
     if (S_ISREG(info.st_mode) && IsReadOnly(info)) return false;
     return unlink(hostPath.c_str()) == 0;
+}
+
+bool DosRename(std::string_view from, std::string_view to) {
+    std::string hostFrom, hostTo;
+    if (!ResolveDosPath(from, hostFrom) || !ResolveDosPath(to, hostTo)) return false;
+    struct stat info = {};
+    if (lstat(hostTo.c_str(), &info) == 0 &&
+        (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && IsReadOnly(info))))
+        return false;
+    return rename(hostFrom.c_str(), hostTo.c_str()) == 0;
 }
 
 bool DosGetFileTime(const DosFile& file, DosFileTime& time) {

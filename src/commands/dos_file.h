@@ -66,6 +66,9 @@ bool DosClose(DosFile& file);
 // Removes a file (not a directory); a read-only file is not removed.
 bool DosErase(std::string_view path);
 
+// Gives the file from the name to, replacing a file of that name in one step.
+bool DosRename(std::string_view from, std::string_view to);
+
 bool DosGetFileTime(const DosFile& file, DosFileTime& time);
 // Sets the modification time: the host time when it is known, else the
 // packed one. Set it after the last write.

@@ -115,6 +115,13 @@ TEST_F(DosFileTest, CopyCarriesItsSourceTimeExactly) {
 TEST_F(DosFileTest, ProbeWritable) {
     EXPECT_TRUE(ProbeWritable());
     EXPECT_FALSE(HostExists("KAV.TMP"));
+    // A file of the probe's name (here the game file, in other letter case)
+    // is neither replaced nor erased.
+    MakeFile("kav.tmp", "GAMEDATA");
+    EXPECT_TRUE(ProbeWritable());
+    EXPECT_EQ(ReadHostFile("kav.tmp"), "GAMEDATA");
+    EXPECT_FALSE(HostExists("KAV0.TMP"));
+    std::filesystem::remove(root + "/kav.tmp");
     // A current directory that has been removed takes no file, even for root.
     MakeDirectory("gone");
     ASSERT_TRUE(DosChangeDirectory("GONE"));

@@ -313,6 +313,17 @@ TEST_F(WorkingFileTest, BackupCopiesBytesAndTimeAndLeavesTheScreen) {
     EXPECT_TRUE(DosWrite(scriptState.workingFile, "!", 1));  // still open for writing
 }
 
+TEST_F(WorkingFileTest, ABackupNameLinkedToTheGameFileLeavesTheGameFileWhole) {
+    MakeFile("save.dat", "GAMEDATA");
+    fs::create_symlink("save.dat", root + "/save.BAK");
+    OpenForBackup("save.dat");
+    CreateBackup(true);
+    EXPECT_EQ(ReadHostFile("save.dat"), "GAMEDATA");
+    EXPECT_FALSE(fs::is_symlink(root + "/save.BAK"));
+    EXPECT_EQ(ReadHostFile("save.BAK"), "GAMEDATA");
+    EXPECT_FALSE(HostExists("save.BAK$"));  // the copy's passing name is gone
+}
+
 TEST_F(WorkingFileTest, BackupOfABakFileGoesToBaTilde) {
     MakeFile("save.bak", "old one");
     OpenForBackup("save.bak");
