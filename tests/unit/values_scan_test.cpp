@@ -15,21 +15,6 @@ struct ScanCase {
     bool error;
 };
 
-int64_t ScanAs(int type, std::string& text) {
-    switch (type) {
-        case 1:
-            return ParseByte(text);
-        case 2:
-            return ParseWord(text);
-        case 3:
-            return ParseShortInt(text);
-        case 4:
-            return ParseInteger(text);
-        default:
-            return ParseLongInt(text);
-    }
-}
-
 const ScanCase kScanCases[] = {
     // Unsigned types drop the sign as leading text.
     {1, "-5", 5, "", false},
@@ -66,7 +51,7 @@ TEST(NumberScan, TypedScannersFollowTheTable) {
     for (const ScanCase& c : kScanCases) {
         TakeConversionError();
         std::string text = c.text;
-        const int64_t value = ScanAs(c.type, text);
+        const int64_t value = ParseTyped(c.type, text);
         EXPECT_EQ(value, c.value) << "type " << c.type << " text \"" << c.text << "\"";
         EXPECT_EQ(text, c.rest) << "type " << c.type << " text \"" << c.text << "\"";
         EXPECT_EQ(TakeConversionError(), c.error)
