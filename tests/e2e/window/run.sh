@@ -20,7 +20,7 @@ drive() {
   }
   # The display libraries under SDL keep a few blocks until exit; in a
   # sanitizer build leak checking stays on for every other test.
-  (cd "$root/run" && env -u HALVANE_VIDEO -u HALVANE_INPUT -u HALVANE_NO_MOUSE -u HALVANE_HEAP HALVANE_SCALE=1 \
+  (cd "$root/run" && exec env -u HALVANE_VIDEO -u HALVANE_INPUT -u HALVANE_NO_MOUSE -u HALVANE_HEAP HALVANE_SCALE=1 \
      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
      HALVANE_TRACE="$trace" TEMP="$root/temp" "$editor" >"$root/stdout.txt" 2>"$root/stderr.txt") &
   pid=$!
