@@ -12,18 +12,19 @@
 
 #include "commands/dos_path.h"
 
-class DosDirectoryTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
+// The directory itself, for fixtures of any base: Enter in SetUp, Leave in
+// TearDown.
+struct ScratchDirectory {
+    void Enter() {
         unsetenv("HALVANE_DRIVES");
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "halvane-dos-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "halvane-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
         DosPathsStartup();
         ASSERT_TRUE(DosChangeDirectory(root));
     }
-    void TearDown() override {
+    void Leave() {
         std::error_code ignored;
         std::filesystem::permissions(root, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
@@ -49,4 +50,10 @@ class DosDirectoryTest : public ::testing::Test {
     }
 
     std::string root;
+};
+
+class DosDirectoryTest : public ::testing::Test, protected ScratchDirectory {
+  protected:
+    void SetUp() override { Enter(); }
+    void TearDown() override { Leave(); }
 };

@@ -13,6 +13,7 @@
 #include "commands/backup_copy.h"
 #include "commands/dos_file.h"
 #include "commands/dos_path.h"
+#include "dos_fixture.h"
 #include "platform/heap.h"
 #include "script/dispatch.h"
 #include "script/script_state.h"
@@ -43,31 +44,16 @@ std::string Numbered(size_t size) {
 
 // A script state on the headless screen, in a fresh current directory that
 // is removed afterwards.
-class WorkingFileTest : public ScriptTest {
+class WorkingFileTest : public ScriptTest, public ScratchDirectory {
   public:
     void SetUp() override {
         ScriptTest::SetUp();
-        unsetenv("HALVANE_DRIVES");
-        std::string pattern = (fs::temp_directory_path() / "halvane-wf-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        DosPathsStartup();
-        ASSERT_TRUE(DosChangeDirectory(root));
+        Enter();
     }
     void TearDown() override {
         ScriptTest::TearDown();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-        DosPathsStartup();
+        Leave();
     }
-    void MakeFile(const std::string& name, const std::string& content) {
-        std::ofstream(root + "/" + name, std::ios::binary) << content;
-    }
-    std::string ReadHostFile(const std::string& name) {
-        std::ifstream in(root + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    bool HostExists(const std::string& name) { return fs::exists(root + "/" + name); }
     // Shrinks the heap budget so that just bytes are free.
     static void LeaveFree(uint32_t bytes) {
         HeapSetBudget(kDefaultHeapBudget);
@@ -88,8 +74,6 @@ class WorkingFileTest : public ScriptTest {
         ASSERT_TRUE(OpenWorkingFile(name));
         ASSERT_TRUE(DosSeek(scriptState.workingFile, 3));
     }
-
-    std::string root;
 };
 
 TEST_F(WorkingFileTest, OpenTakesTheNamedFileAtPositionZero) {

@@ -13,6 +13,7 @@
 #include "commands/fill_commands.h"
 #include "commands/working_file.h"
 #include "commands/write_commands.h"
+#include "dos_fixture.h"
 #include "script/dispatch.h"
 #include "script/script_state.h"
 #include "values/number_scan.h"
@@ -61,33 +62,18 @@ std::string Patched(uint32_t at, const std::string& bytes, const std::string& ba
 
 // GAME.DAT, opened as the working file in a fresh current directory;
 // backups are off unless a test switches them on.
-class WriteFillTest : public WorkingFileScriptTest {
+class WriteFillTest : public WorkingFileScriptTest, protected ScratchDirectory {
   protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        unsetenv("HALVANE_DRIVES");
-        std::string pattern = (fs::temp_directory_path() / "halvane-write-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        DosPathsStartup();
-        ASSERT_TRUE(DosChangeDirectory(root));
+        Enter();
         MakeFile("GAME.DAT", kFileBytes);
         ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
     }
     void TearDown() override {
         ScriptTest::TearDown();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-        DosPathsStartup();
+        Leave();
     }
-    void MakeFile(const std::string& name, const std::string& content) {
-        std::ofstream(root + "/" + name, std::ios::binary) << content;
-    }
-    std::string HostFile(const std::string& name) {
-        std::ifstream in(root + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    bool HostExists(const std::string& name) { return fs::exists(root + "/" + name); }
     // Runs a line that must end the script with a report, answering the
     // error box; returns the status lines.
     std::vector<std::string> RunFailing(std::string_view source, std::string_view events = "") {
@@ -97,8 +83,6 @@ class WriteFillTest : public WorkingFileScriptTest {
         EXPECT_TRUE(HeadlessEventsDone()) << source;
         return StatusLines();
     }
-
-    std::string root;
 };
 
 TEST_F(WriteFillTest, ValuesAreWrittenLittleEndianAsWideAsTheirType) {
@@ -130,7 +114,7 @@ TEST_F(WriteFillTest, ValuesAreWrittenLittleEndianAsWideAsTheirType) {
         traced().clear();
         EXPECT_TRUE(RunLine(c.line)) << c.line;
         EXPECT_EQ(Position(), c.start + c.bytes.size()) << c.line;
-        EXPECT_EQ(HostFile("GAME.DAT"), Patched(c.start, c.bytes)) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(c.start, c.bytes)) << c.line;
         EXPECT_EQ(scriptState.tempWord, 0xA5A5) << c.line;
         EXPECT_TRUE(traced().empty()) << c.line;
     }
@@ -150,7 +134,7 @@ TEST_F(WriteFillTest, TempWritesTheFieldOfTheType) {
         SeekTo(1);
         MakeFile("GAME.DAT", kFileBytes);
         EXPECT_TRUE(RunLine(c.line)) << c.line;
-        EXPECT_EQ(HostFile("GAME.DAT"), Patched(1, c.bytes)) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(1, c.bytes)) << c.line;
         EXPECT_EQ(Position(), 1 + c.bytes.size()) << c.line;
     }
     // An empty string writes nothing and goes on.
@@ -159,7 +143,7 @@ TEST_F(WriteFillTest, TempWritesTheFieldOfTheType) {
     SeekTo(2);
     EXPECT_TRUE(RunLine("95 <TEMP>"));
     EXPECT_EQ(Position(), 2u);
-    EXPECT_EQ(HostFile("GAME.DAT"), kFileBytes);
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
 }
 
 TEST_F(WriteFillTest, BadValuesEndTheScriptAndWriteNothing) {
@@ -174,7 +158,7 @@ TEST_F(WriteFillTest, BadValuesEndTheScriptAndWriteNothing) {
     for (const Case& c : cases) {
         SeekTo(2);
         EXPECT_EQ(RunFailing(c.line), std::vector<std::string>{Report(c.report)}) << c.line;
-        EXPECT_EQ(HostFile("GAME.DAT"), kFileBytes) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes) << c.line;
         EXPECT_EQ(Position(), 2u) << c.line;
     }
 }
@@ -194,10 +178,10 @@ TEST_F(WriteFillTest, AnUnwritableCurrentDirectoryStopsWritesButNotFills) {
     SeekTo(0);
     EXPECT_EQ(RunFailing("90 5"), std::vector<std::string>{Report("write error")});
     EXPECT_EQ(RunFailing("95 <TEMP>"), std::vector<std::string>{Report("write error")});
-    EXPECT_EQ(HostFile("GAME.DAT"), kFileBytes);
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
     traced().clear();
     EXPECT_TRUE(RunLine("240 2 7"));
-    EXPECT_EQ(HostFile("GAME.DAT"), Patched(0, "\x07\x07"));
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(0, "\x07\x07"));
     EXPECT_TRUE(traced().empty());
 }
 
@@ -221,7 +205,7 @@ TEST_F(WriteFillTest, FillsWriteTheLowBytesCountTimes) {
         SeekTo(c.start);
         traced().clear();
         EXPECT_TRUE(RunLine(c.line)) << c.line;
-        EXPECT_EQ(HostFile("GAME.DAT"), Patched(c.start, c.bytes)) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(c.start, c.bytes)) << c.line;
         EXPECT_EQ(Position(), c.start + c.bytes.size()) << c.line;
         EXPECT_TRUE(traced().empty()) << c.line;
     }
@@ -230,7 +214,7 @@ TEST_F(WriteFillTest, FillsWriteTheLowBytesCountTimes) {
 TEST_F(WriteFillTest, ALongFillRepeatsTheValueAcrossItsBlocks) {
     SeekTo(1);
     EXPECT_TRUE(RunLine("244 5000 $A1B2C3D4"));
-    const std::string file = HostFile("GAME.DAT");
+    const std::string file = ReadHostFile("GAME.DAT");
     ASSERT_EQ(file.size(), 1u + 5000 * 4);
     EXPECT_EQ(file[0], kFileBytes[0]);
     for (size_t i = 1; i < file.size(); i += 4)
@@ -249,7 +233,7 @@ TEST_F(WriteFillTest, FillFieldsThatAreNoNumbersFail) {
     for (const char* field : fields) {
         std::string args = field;
         EXPECT_EQ(FillValues(1, args), WriteCode::ConversionError);
-        EXPECT_EQ(HostFile("GAME.DAT"), kFileBytes);
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
     }
     std::string bad = "x";
     ParseLongInt(bad);  // a flag left by an earlier scan is not ours
@@ -282,22 +266,22 @@ TEST_F(WriteFillTest, TheFirstChangeMakesTheBackupOnce) {
     SeekTo(3);
     traced().clear();
     EXPECT_TRUE(RunLine("90 $55"));
-    EXPECT_EQ(HostFile("GAME.BAK"), kFileBytes);
-    EXPECT_EQ(HostFile("GAME.DAT"), Patched(3, "\x55"));  // at the position before the copy
+    EXPECT_EQ(ReadHostFile("GAME.BAK"), kFileBytes);
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(3, "\x55"));  // at the position before the copy
     EXPECT_EQ(Position(), 4u);
     EXPECT_TRUE(scriptState.backupDone);
     EXPECT_EQ(traced(), std::vector<std::string>{"window: Create backup"});
 
     traced().clear();
     EXPECT_TRUE(RunLine("241 1 $6666"));
-    EXPECT_EQ(HostFile("GAME.BAK"), kFileBytes);  // not copied again
-    EXPECT_EQ(HostFile("GAME.DAT"), Patched(3, "\x55\x66\x66"));
+    EXPECT_EQ(ReadHostFile("GAME.BAK"), kFileBytes);  // not copied again
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(3, "\x55\x66\x66"));
     EXPECT_TRUE(traced().empty());
 
     // Opened again, the file is backed up again, by a fill as well.
     ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
     EXPECT_TRUE(RunLine("240 1 0"));
-    EXPECT_EQ(HostFile("GAME.BAK"), Patched(3, "\x55\x66\x66"));
+    EXPECT_EQ(ReadHostFile("GAME.BAK"), Patched(3, "\x55\x66\x66"));
 }
 
 TEST_F(WriteFillTest, WithoutBackupsNoCopyIsMade) {
@@ -307,7 +291,7 @@ TEST_F(WriteFillTest, WithoutBackupsNoCopyIsMade) {
     EXPECT_TRUE(RunLine("240 1 2"));
     EXPECT_FALSE(HostExists("GAME.BAK"));
     EXPECT_FALSE(scriptState.backupDone);
-    EXPECT_EQ(HostFile("GAME.DAT"), Patched(2, "\x01\x02"));
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(2, "\x01\x02"));
 }
 
 TEST_F(WriteFillTest, AFailedBackupIsShownAndTheChangeStillMade) {
@@ -317,7 +301,7 @@ TEST_F(WriteFillTest, AFailedBackupIsShownAndTheChangeStillMade) {
     traced().clear();
     EXPECT_TRUE(RunLine("240 2 $AA"));
     EXPECT_EQ(StatusLines(), std::vector<std::string>{"Can't create backup file: write error"});
-    EXPECT_EQ(HostFile("GAME.DAT"), Patched(5, "\xAA\xAA"));
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(5, "\xAA\xAA"));
     EXPECT_EQ(Position(), 7u);
     EXPECT_FALSE(HostExists("GAME.BAK"));
     EXPECT_TRUE(scriptState.backupDone);  // not tried again
@@ -377,7 +361,7 @@ TEST_F(WriteFillTest, PromptedNumbersStartFromTheValueInTheFile) {
         EXPECT_TRUE(RunLine(c.line)) << c.line;
         EXPECT_TRUE(HeadlessEventsDone()) << c.line;
         EXPECT_EQ(DialogLines(), c.dialog) << c.line;
-        EXPECT_EQ(HostFile("GAME.DAT"), Patched(c.start, c.bytes)) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(c.start, c.bytes)) << c.line;
         EXPECT_EQ(Position(), c.start + c.bytes.size()) << c.line;
     }
     // The field keeps the value read, not the one written.
@@ -392,7 +376,7 @@ TEST_F(WriteFillTest, APromptedWriteAtTheEndStartsFromZero) {
     EXPECT_TRUE(RunLine("90 <?>"));
     EXPECT_EQ(DialogLines(),
               (std::vector<std::string>{"input Give in byte to write [0..255]: 0", "answer: 07"}));
-    EXPECT_EQ(HostFile("GAME.DAT"), kFileBytes + "\x07");
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes + "\x07");
     EXPECT_EQ(scriptState.tempByte, 0);
     EXPECT_EQ(scriptState.tempWord, 0);
     EXPECT_EQ(scriptState.tempShortInt, 0);
@@ -427,7 +411,7 @@ TEST_F(WriteFillTest, GivingUpAtAPromptIsAUserBreak) {
         std::vector<std::string> dialog = DialogLines();
         dialog.resize(dialog.size() - 2);  // the error box and its answer
         EXPECT_EQ(dialog, c.dialog) << c.events;
-        EXPECT_EQ(HostFile("GAME.DAT"), kFileBytes);
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
         EXPECT_EQ(Position(), 0u);
         EXPECT_EQ(scriptState.tempWord, 0x1234);
     }
@@ -438,7 +422,7 @@ TEST_F(WriteFillTest, APromptedReadShortOfItsBytesIsAReadError) {
     EXPECT_EQ(
         RunFailing("91 <?>", "await box Error\nkey Enter\n"),
         (std::vector<std::string>{Report("can't read word from the file "), Report("read error")}));
-    EXPECT_EQ(HostFile("GAME.DAT"), kFileBytes);
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
 }
 
 TEST_F(WriteFillTest, PromptedStringsAreCutToThirtyCharacters) {
@@ -462,7 +446,7 @@ TEST_F(WriteFillTest, PromptedStringsAreCutToThirtyCharacters) {
         EXPECT_TRUE(RunLine(c.line)) << c.line;
         ASSERT_FALSE(DialogLines().empty()) << c.line;
         EXPECT_EQ(DialogLines().front(), c.input) << c.line;
-        EXPECT_EQ(HostFile("GAME.DAT"), Patched(1, c.bytes)) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(1, c.bytes)) << c.line;
         EXPECT_EQ(scriptState.tempString, "marked") << c.line;
     }
 }
@@ -476,7 +460,7 @@ TEST_F(WriteFillTest, PromptBoundsThatAreNoNumbersFail) {
         "5\xff"
         "Prompt\xff";
     EXPECT_EQ(WriteValue(1, args), WriteCode::ConversionError);
-    EXPECT_EQ(HostFile("GAME.DAT"), kFileBytes);
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
     EXPECT_TRUE(DialogLines().empty());
 }
 
