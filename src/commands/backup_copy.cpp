@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-#include "commands/dos_file.h"
-#include "commands/dos_path.h"
+#include "dos/dos_file.h"
+#include "dos/dos_path.h"
+#include "dos/probe_writable.h"
 #include "platform/heap.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
@@ -11,7 +12,6 @@
 #include "ui/pointer.h"
 #include "ui/screen.h"
 #include "ui/window.h"
-#include "values/reports.h"
 #include "values/text_fields.h"
 
 namespace {

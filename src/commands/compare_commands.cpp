@@ -9,8 +9,8 @@
 #include "ui/dialog_input.h"
 #include "ui/input_dialog.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "values/number_scan.h"
+#include "values/number_text.h"
 #include "values/text_fields.h"
 #include "values/value_types.h"
 

@@ -4,12 +4,12 @@
 #include <array>
 #include <cstdint>
 
-#include "commands/dos_file.h"
+#include "dos/dos_file.h"
 #include "script/current_command.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
-#include "ui/number_text.h"
 #include "values/number_scan.h"
+#include "values/number_text.h"
 #include "values/text_fields.h"
 
 namespace {

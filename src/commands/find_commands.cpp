@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "commands/dos_file.h"
 #include "commands/find_progress.h"
 #include "commands/working_file.h"
+#include "dos/dos_file.h"
 #include "platform/heap.h"
 #include "script/current_command.h"
 #include "script/script_state.h"
@@ -13,9 +13,9 @@
 #include "ui/input_dialog.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "ui/pointer.h"
 #include "values/number_scan.h"
+#include "values/number_text.h"
 #include "values/text_fields.h"
 #include "values/value_types.h"
 

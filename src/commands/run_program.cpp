@@ -3,17 +3,17 @@
 #include <array>
 #include <utility>
 
-#include "commands/dos_environment.h"
-#include "commands/dos_file.h"
-#include "commands/dos_path.h"
-#include "commands/dos_process.h"
-#include "commands/dos_text_file.h"
+#include "dos/dos_environment.h"
+#include "dos/dos_file.h"
+#include "dos/dos_path.h"
+#include "dos/dos_process.h"
+#include "dos/dos_text_file.h"
 #include "script/script_state.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "ui/pointer.h"
+#include "ui/report_boxes.h"
 #include "values/number_scan.h"
-#include "values/reports.h"
+#include "values/number_text.h"
 #include "values/text_fields.h"
 #include "values/value_types.h"
 

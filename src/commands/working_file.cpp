@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "commands/dos_file.h"
+#include "dos/dos_file.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
 #include "ui/file_selector.h"

@@ -5,19 +5,19 @@
 #include <cstdint>
 
 #include "commands/backup_copy.h"
-#include "commands/dos_file.h"
 #include "commands/read_commands.h"
 #include "commands/seek_commands.h"
 #include "commands/working_file.h"
+#include "dos/dos_file.h"
+#include "dos/probe_writable.h"
 #include "script/current_command.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
 #include "ui/dialog_input.h"
 #include "ui/input_dialog.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "values/number_scan.h"
-#include "values/reports.h"
+#include "values/number_text.h"
 #include "values/text_fields.h"
 #include "values/value_types.h"
 

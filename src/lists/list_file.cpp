@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/dos_text_file.h"
+#include "dos/dos_text_file.h"
 #include "lists/selection_list.h"
 #include "script/script_state.h"
 #include "ui/message_box.h"

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "lists/selection_list.h"
+#include "script/line_store.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
-#include "startup/line_store.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "values/number_scan.h"
+#include "values/number_text.h"
 #include "values/text_fields.h"
 
 bool CollectScriptItems(int type, bool forField) {

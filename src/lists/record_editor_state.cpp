@@ -7,11 +7,11 @@
 #include <new>
 
 #include "commands/backup_copy.h"
-#include "commands/dos_file.h"
+#include "dos/dos_file.h"
+#include "dos/probe_writable.h"
 #include "script/script_state.h"
 #include "ui/font.h"
-#include "ui/number_text.h"
-#include "values/reports.h"
+#include "values/number_text.h"
 #include "values/value_types.h"
 
 static_assert(sizeof(RecordEditorState) == kRecordEditorBytes,

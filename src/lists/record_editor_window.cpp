@@ -15,11 +15,11 @@
 #include "ui/font.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "ui/pointer.h"
+#include "ui/report_boxes.h"
 #include "ui/screen.h"
 #include "ui/window.h"
-#include "values/reports.h"
+#include "values/number_text.h"
 
 static struct {
     int x;

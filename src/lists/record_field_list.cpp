@@ -6,12 +6,12 @@
 #include "lists/menu_items.h"
 #include "lists/record_editor_state.h"
 #include "lists/selection_list.h"
+#include "script/line_store.h"
 #include "script/script_state.h"
-#include "startup/line_store.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "ui/pointer.h"
 #include "values/number_scan.h"
+#include "values/number_text.h"
 #include "values/text_fields.h"
 
 namespace {

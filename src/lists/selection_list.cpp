@@ -5,8 +5,8 @@
 #include <new>
 
 #include "script/script_state.h"
-#include "ui/number_text.h"
 #include "values/number_scan.h"
+#include "values/number_text.h"
 #include "values/value_types.h"
 
 static_assert(sizeof(SelectionList) == kSelectionListBytes, "the list is the interpreter's block");

@@ -9,11 +9,11 @@
 #include "ui/dialog_input.h"
 #include "ui/font.h"
 #include "ui/keyboard.h"
-#include "ui/number_text.h"
 #include "ui/pointer.h"
+#include "ui/report_boxes.h"
 #include "ui/screen.h"
 #include "ui/window.h"
-#include "values/reports.h"
+#include "values/number_text.h"
 
 namespace {
 

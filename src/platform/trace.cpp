@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/codepage.h"
+#include "values/codepage.h"
 
 static struct {
     FILE* file = nullptr;

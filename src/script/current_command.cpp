@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "script/line_store.h"
 #include "script/script_state.h"
-#include "startup/line_store.h"
 #include "values/number_scan.h"
 #include "values/text_fields.h"
 

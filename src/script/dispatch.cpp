@@ -19,7 +19,7 @@
 #include "script/skip_statement.h"
 #include "script/status_area.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
+#include "values/number_text.h"
 #include "values/text_fields.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "script/labels.h"
 
+#include "script/line_store.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
-#include "startup/line_store.h"
 #include "values/text_fields.h"
 #include "values/value_types.h"
 

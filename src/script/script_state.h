@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/dos_file.h"
+#include "dos/dos_file.h"
 #include "platform/heap.h"
 
 constexpr uint32_t kSelectionListBytes = 49191;

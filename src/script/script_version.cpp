@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "startup/line_store.h"
+#include "script/line_store.h"
 #include "values/number_scan.h"
 #include "values/text_fields.h"
 

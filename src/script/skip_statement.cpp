@@ -1,8 +1,8 @@
 #include "script/skip_statement.h"
 
+#include "script/line_store.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
-#include "startup/line_store.h"
 #include "values/text_fields.h"
 
 std::string PlainLineText(std::string line) {

@@ -6,9 +6,9 @@
 #include "script/script_state.h"
 #include "ui/font.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "ui/pointer.h"
 #include "ui/screen.h"
+#include "values/number_text.h"
 
 void DrawStatusArea() {
     FillBox(41, 171, 559, 159, 15);

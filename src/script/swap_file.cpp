@@ -1,8 +1,8 @@
 #include "script/swap_file.h"
 
-#include "commands/dos_environment.h"
-#include "commands/dos_file.h"
-#include "commands/dos_path.h"
+#include "dos/dos_environment.h"
+#include "dos/dos_file.h"
+#include "dos/dos_path.h"
 
 namespace {
 

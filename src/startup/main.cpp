@@ -4,5 +4,5 @@
 #include "startup/package_reader.h"
 
 int main() {
-    return RunProgram(OwnExecutablePath());
+    return RunMainSequence(OwnExecutablePath());
 }

@@ -38,7 +38,7 @@ void EndProgram() {
     std::exit(0);
 }
 
-int RunProgram(const std::string& exePath) {
+int RunMainSequence(const std::string& exePath) {
     HeapStartup();
     TraceStartup();
     CalibrateDelay();

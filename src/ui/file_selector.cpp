@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "commands/dos_path.h"
+#include "dos/dos_path.h"
 #include "platform/heap.h"
 #include "platform/trace.h"
 #include "ui/button.h"

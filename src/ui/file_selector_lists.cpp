@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "commands/dos_file.h"
-#include "commands/dos_find.h"
-#include "commands/dos_path.h"
-#include "commands/dos_time.h"
+#include "dos/dos_file.h"
+#include "dos/dos_find.h"
+#include "dos/dos_path.h"
+#include "dos/dos_time.h"
 #include "ui/font.h"
 
 namespace {

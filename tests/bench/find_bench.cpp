@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "commands/dos_file.h"
 #include "commands/find_commands.h"
+#include "dos/dos_file.h"
 #include "platform/heap.h"
 #include "platform/platform.h"
 #include "script/script_state.h"

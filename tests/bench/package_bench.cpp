@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "language/line_compiler.h"
 #include "pack/block_encoder.h"
 #include "pack/script_source.h"
 #include "platform/heap.h"
-#include "script/line_compiler.h"
-#include "startup/line_store.h"
+#include "script/line_store.h"
 #include "startup/package_reader.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "script/line_compiler.h"
+#include "language/line_compiler.h"
 #include "values/number_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

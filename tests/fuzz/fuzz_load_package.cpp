@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/heap.h"
-#include "startup/line_store.h"
+#include "script/line_store.h"
 #include "startup/package_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

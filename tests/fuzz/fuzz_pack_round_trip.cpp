@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pack/block_encoder.h"
-#include "startup/package_reader.h"
+#include "package/package_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

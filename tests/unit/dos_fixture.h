@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "commands/dos_path.h"
+#include "dos/dos_path.h"
 
 // The directory itself, for fixtures of any base: Enter in SetUp, Leave in
 // TearDown.

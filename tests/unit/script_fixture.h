@@ -8,8 +8,8 @@
 
 #include "headless_fixture.h"
 #include "platform/trace.h"
+#include "script/line_store.h"
 #include "script/script_state.h"
-#include "startup/line_store.h"
 #include "startup/package_reader.h"
 
 class ScriptTest : public HeadlessTest {

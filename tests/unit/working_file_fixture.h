@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "commands/dos_file.h"
+#include "dos/dos_file.h"
 #include "script/dispatch.h"
+#include "script/line_store.h"
 #include "script/script_state.h"
 #include "script_fixture.h"
-#include "startup/line_store.h"
 #include "values/number_scan.h"
 
 class WorkingFileScriptTest : public ScriptTest {

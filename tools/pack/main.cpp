@@ -11,8 +11,9 @@
 #include "pack/run_command.h"
 #include "pack/script_check.h"
 #include "pack/script_source.h"
-#include "platform/codepage.h"
-#include "startup/package_reader.h"
+#include "package/own_executable.h"
+#include "package/package_format.h"
+#include "values/codepage.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pack/block_encoder.h"
-#include "startup/package_reader.h"
+#include "package/package_format.h"
 
 namespace {
 

@@ -14,7 +14,8 @@
 #include "pack/host_file.h"
 #include "pack/package_file.h"
 #include "pack/script_source.h"
-#include "startup/package_reader.h"
+#include "package/own_executable.h"
+#include "package/package_format.h"
 
 extern char** environ;
 

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "platform/codepage.h"
-#include "script/line_compiler.h"
-#include "startup/package_reader.h"
+#include "language/line_compiler.h"
+#include "package/package_format.h"
+#include "values/codepage.h"
 #include "values/text_fields.h"
 
 namespace {

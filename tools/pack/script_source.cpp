@@ -1,6 +1,6 @@
 #include "pack/script_source.h"
 
-#include "platform/codepage.h"
+#include "values/codepage.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/codepage.h"
 #include "platform/key_names.h"
+#include "values/codepage.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/codepage.h"
 #include "platform/key_names.h"
+#include "values/codepage.h"
 
 namespace {
 

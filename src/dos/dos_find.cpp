@@ -1,0 +1,109 @@
+#include "dos/dos_find.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "dos/dos_file.h"
+#include "dos/dos_path.h"
+#include "dos/dos_time.h"
+
+namespace {
+
+constexpr uint8_t kFilteredBits = kDosHidden | kDosSystem | kDosDirectory;
+
+char UpperLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool GlobMatches(std::string_view mask, std::string_view name) {
+    // Iterative matching with one fallback point for the last "*".
+    size_t m = 0;
+    size_t n = 0;
+    size_t starMask = std::string_view::npos;
+    size_t starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            starMask = m++;
+            starName = n;
+        } else if (m < mask.size() &&
+                   (mask[m] == '?' || UpperLetter(mask[m]) == UpperLetter(name[n]))) {
+            ++m;
+            ++n;
+        } else if (starMask != std::string_view::npos) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
+}
+
+bool EntryFor(const std::string& hostDirectory, const std::string& name, DosFindEntry& entry) {
+    const std::string hostPath =
+        hostDirectory.back() == '/' ? hostDirectory + name : hostDirectory + "/" + name;
+    struct stat info = {};
+    if (stat(hostPath.c_str(), &info) != 0 && lstat(hostPath.c_str(), &info) != 0) return false;
+    entry.name = name;
+    entry.attributes = 0;
+    if (S_ISDIR(info.st_mode)) entry.attributes |= kDosDirectory;
+    if ((info.st_mode & S_IWUSR) == 0) entry.attributes |= kDosReadOnly;
+    if (name[0] == '.' && name != "." && name != "..") entry.attributes |= kDosHidden;
+    entry.time = DosPackHostTime(info.st_mtim.tv_sec);
+    entry.size = info.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
+    return true;
+}
+
+}  // namespace
+
+bool DosNameMatches(std::string_view mask, std::string_view name) {
+    if (GlobMatches(mask, name)) return true;
+    // "NAME.*" also stands for NAME without an extension, so "*.*" is every name.
+    return mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*" &&
+           GlobMatches(mask.substr(0, mask.size() - 2), name);
+}
+
+bool DosFindFirst(std::string_view pattern, uint8_t attributeMask, DosSearch& search,
+                  DosFindEntry& entry) {
+    search = {};
+    std::string directory;
+    std::string name;
+    std::string extension;
+    DosSplitPath(pattern, directory, name, extension);
+    const std::string mask = name + extension;
+    if (mask.empty()) return false;
+    std::string hostDirectory;
+    if (!ResolveDosPath(directory, hostDirectory)) return false;
+    DIR* listing = opendir(hostDirectory.c_str());
+    if (listing == nullptr) return false;
+    std::vector<std::string> names;
+    while (const dirent* found = readdir(listing)) {
+        const std::string_view candidate = found->d_name;
+        if (candidate == "." || candidate == "..") continue;
+        if (DosNameMatches(mask, candidate)) names.emplace_back(candidate);
+    }
+    closedir(listing);
+    std::sort(names.begin(), names.end());
+    if (!DosIsRootDirectory(hostDirectory)) {
+        for (const char* dots : {"..", "."}) {
+            if (DosNameMatches(mask, dots)) names.insert(names.begin(), dots);
+        }
+    }
+    for (const std::string& candidate : names) {
+        DosFindEntry found;
+        if (!EntryFor(hostDirectory, candidate, found)) continue;
+        if ((found.attributes & kFilteredBits & ~attributeMask) != 0) continue;
+        search.entries.push_back(std::move(found));
+    }
+    return DosFindNext(search, entry);
+}
+
+bool DosFindNext(DosSearch& search, DosFindEntry& entry) {
+    if (search.next >= search.entries.size()) return false;
+    entry = search.entries[search.next++];
+    return true;
+}

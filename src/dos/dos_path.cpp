@@ -1,0 +1,332 @@
+#include "dos/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kDriveCount = 26;
+constexpr int kDriveC = 2;
+
+struct DosDrive {
+    bool mapped;
+    // Host directory of the drive's root; no trailing "/" except for "/".
+    std::string root;
+    // Host names below the root, joined by "/"; empty at the root.
+    std::string current;
+};
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+static struct {
+    bool ready;
+    std::array<DosDrive, kDriveCount> drives;
+    int currentDrive;  // 0 is A:
+} paths = {};
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+char LowerLetter(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerLetter(a[i]) != LowerLetter(b[i])) return false;
+    }
+    return true;
+}
+
+int DriveIndexOf(char letter) {
+    if (letter >= 'a' && letter <= 'z') return letter - 'a';
+    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+    return -1;
+}
+
+bool HasDrivePrefix(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' && DriveIndexOf(path[0]) >= 0;
+}
+
+Names SplitNames(std::string_view text) {
+    Names names;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = start;
+        while (end < text.size() && !IsSeparator(text[end]))
+            ++end;
+        if (end > start) names.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+// "." and ".." taken away by their meaning alone, for host paths.
+Names NormalNames(std::string_view hostPath) {
+    Names names;
+    for (std::string& name : SplitNames(hostPath)) {
+        if (name == ".") continue;
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+            continue;
+        }
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::string JoinNames(const Names& names, char separator) {
+    std::string text;
+    for (const std::string& name : names) {
+        if (!text.empty()) text += separator;
+        text += name;
+    }
+    return text;
+}
+
+std::string HostPathOf(const std::string& root, const Names& names) {
+    std::string path = root;
+    for (const std::string& name : names) {
+        if (path.empty() || path.back() != '/') path += '/';
+        path += name;
+    }
+    return path;
+}
+
+bool IsHostDirectory(const std::string& hostPath) {
+    struct stat info = {};
+    return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The exact name when it exists, else the first name in byte order that
+// differs only in letter case, else the name as written.
+std::string MatchName(const std::string& hostDirectory, const std::string& name) {
+    struct stat info = {};
+    const std::string exact = HostPathOf(hostDirectory, {name});
+    if (lstat(exact.c_str(), &info) == 0) return name;
+    DIR* directory = opendir(hostDirectory.c_str());
+    if (directory == nullptr) return name;
+    std::string best;
+    bool found = false;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string_view candidate = entry->d_name;
+        if (!SameIgnoringCase(candidate, name)) continue;
+        if (!found || candidate < best) best = candidate;
+        found = true;
+    }
+    closedir(directory);
+    if (found) return best;
+    // A name written with a final dot and nothing behind it ("SAVEGAME.")
+    // is the name without an extension, as DOS takes it.
+    if (name.size() > 1 && name.back() == '.' && name != "..")
+        return MatchName(hostDirectory, name.substr(0, name.size() - 1));
+    return name;
+}
+
+// The drive whose root holds the host names, the longest root winning;
+// rootNames gets how many of the names the root takes. -1 when none does.
+int DriveHolding(const Names& names, size_t& rootNames) {
+    int best = -1;
+    for (int drive = 0; drive < kDriveCount; ++drive) {
+        if (!paths.drives[drive].mapped) continue;
+        const Names root = SplitNames(paths.drives[drive].root);
+        if (root.size() > names.size()) continue;
+        bool holds = true;
+        for (size_t i = 0; i < root.size() && holds; ++i)
+            holds = root[i] == names[i];
+        if (holds && (best < 0 || root.size() > rootNames)) {
+            best = drive;
+            rootNames = root.size();
+        }
+    }
+    return best;
+}
+
+struct Located {
+    int drive;  // -1 for a host path
+    std::string root;
+    Names names;
+};
+
+bool Locate(std::string_view dosPath, Located& located) {
+    if (!paths.ready) DosPathsStartup();
+    located = {};
+    std::string_view rest = dosPath;
+    if (!rest.empty() && rest[0] == '/') {
+        located.drive = -1;
+        located.root = "/";
+    } else {
+        located.drive = paths.currentDrive;
+        if (HasDrivePrefix(rest)) {
+            located.drive = DriveIndexOf(rest[0]);
+            rest.remove_prefix(2);
+        }
+        const DosDrive& drive = paths.drives[located.drive];
+        if (!drive.mapped) return false;
+        located.root = drive.root;
+        if (rest.empty() || !IsSeparator(rest[0])) located.names = SplitNames(drive.current);
+    }
+    for (const std::string& name : SplitNames(rest)) {
+        if (name == ".") continue;
+        if (name == "..") {
+            if (located.names.empty()) {
+                if (located.drive >= 0) return false;
+                continue;
+            }
+            located.names.pop_back();
+            continue;
+        }
+        located.names.push_back(MatchName(HostPathOf(located.root, located.names), name));
+    }
+    return true;
+}
+
+bool SelectDrive(int drive) {
+    if (drive < 0 || drive >= kDriveCount || !paths.drives[drive].mapped) return false;
+    if (!IsHostDirectory(paths.drives[drive].root)) return false;
+    paths.currentDrive = drive;
+    return true;
+}
+
+void MapDrives(std::string_view setting) {
+    while (!setting.empty()) {
+        const size_t end = setting.find(';');
+        std::string_view entry = setting.substr(0, end);
+        setting = end == std::string_view::npos ? std::string_view() : setting.substr(end + 1);
+        while (!entry.empty() && entry.front() == ' ')
+            entry.remove_prefix(1);
+        if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/') continue;
+        const int drive = DriveIndexOf(entry[0]);
+        if (drive < 0) continue;
+        paths.drives[drive].mapped = true;
+        paths.drives[drive].root = "/" + JoinNames(NormalNames(entry.substr(2)), '/');
+        paths.drives[drive].current.clear();
+    }
+}
+
+}  // namespace
+
+void DosPathsStartup() {
+    paths = {};
+    paths.ready = true;
+    const char* setting = std::getenv("HALVANE_DRIVES");
+    if (setting != nullptr) MapDrives(setting);
+    bool anyMapped = false;
+    for (const DosDrive& drive : paths.drives)
+        anyMapped = anyMapped || drive.mapped;
+    if (!anyMapped) {
+        paths.drives[kDriveC].mapped = true;
+        paths.drives[kDriveC].root = "/";
+    }
+    // The first mapped drive from C: on, unless one holds the host's current
+    // directory.
+    for (int i = 0; i < kDriveCount; ++i) {
+        const int drive = (kDriveC + i) % kDriveCount;
+        if (paths.drives[drive].mapped) {
+            paths.currentDrive = drive;
+            break;
+        }
+    }
+    std::array<char, 4096> buffer = {};
+    if (getcwd(buffer.data(), buffer.size()) == nullptr) return;
+    const Names names = NormalNames(buffer.data());
+    size_t rootNames = 0;
+    const int drive = DriveHolding(names, rootNames);
+    if (drive < 0) return;
+    paths.currentDrive = drive;
+    paths.drives[drive].current =
+        JoinNames(Names(names.begin() + static_cast<std::ptrdiff_t>(rootNames), names.end()), '/');
+}
+
+bool ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
+    Located located;
+    if (!Locate(dosPath, located)) return false;
+    hostPath = HostPathOf(located.root, located.names);
+    return true;
+}
+
+std::string HostToDosPath(std::string_view hostPath) {
+    if (!paths.ready) DosPathsStartup();
+    const Names names = NormalNames(hostPath);
+    size_t rootNames = 0;
+    const int drive = DriveHolding(names, rootNames);
+    if (hostPath.empty() || hostPath[0] != '/' || drive < 0) return std::string(hostPath);
+    std::string text = {static_cast<char>('A' + drive), ':', '\\'};
+    return text +
+           JoinNames(Names(names.begin() + static_cast<std::ptrdiff_t>(rootNames), names.end()),
+                     '\\');
+}
+
+std::string DosCurrentDirectory(int drive) {
+    if (!paths.ready) DosPathsStartup();
+    const int index = drive == 0 ? paths.currentDrive : drive - 1;
+    if (index < 0 || index >= kDriveCount || !paths.drives[index].mapped) return {};
+    std::string text = {static_cast<char>('A' + index), ':', '\\'};
+    for (const std::string& name : SplitNames(paths.drives[index].current))
+        text += name + '\\';
+    return text;
+}
+
+char DosCurrentDrive() {
+    if (!paths.ready) DosPathsStartup();
+    return static_cast<char>('A' + paths.currentDrive);
+}
+
+bool DosChangeDirectory(std::string_view path) {
+    if (!paths.ready) DosPathsStartup();
+    if (path.size() == 2 && HasDrivePrefix(path)) return SelectDrive(DriveIndexOf(path[0]));
+    Located located;
+    if (!Locate(path, located)) return false;
+    if (!IsHostDirectory(HostPathOf(located.root, located.names))) return false;
+    int drive = located.drive;
+    Names below = located.names;
+    if (drive < 0) {
+        size_t rootNames = 0;
+        drive = DriveHolding(located.names, rootNames);
+        if (drive < 0) return false;
+        below.erase(below.begin(), below.begin() + static_cast<std::ptrdiff_t>(rootNames));
+    }
+    paths.drives[drive].current = JoinNames(below, '/');
+    paths.currentDrive = drive;
+    return true;
+}
+
+bool DosIsRootDirectory(std::string_view hostPath) {
+    if (!paths.ready) DosPathsStartup();
+    const Names names = NormalNames(hostPath);
+    if (names.empty()) return true;
+    for (const DosDrive& drive : paths.drives) {
+        if (drive.mapped && SplitNames(drive.root) == names) return true;
+    }
+    return false;
+}
+
+void DosSplitPath(std::string_view path, std::string& directory, std::string& name,
+                  std::string& extension) {
+    size_t cut = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (IsSeparator(path[i])) cut = i + 1;
+    }
+    if (cut == 0 && HasDrivePrefix(path)) cut = 2;
+    directory = std::string(path.substr(0, cut));
+    const std::string_view last = path.substr(cut);
+    const size_t dot = last.rfind('.');
+    if (last == "." || last == ".." || dot == std::string_view::npos || dot == 0) {
+        name = std::string(last);
+        extension.clear();
+        return;
+    }
+    name = std::string(last.substr(0, dot));
+    extension = std::string(last.substr(dot));
+}

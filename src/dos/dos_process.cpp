@@ -1,0 +1,120 @@
+#include "dos/dos_process.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "dos/dos_environment.h"
+#include "dos/dos_path.h"
+#include "values/text_fields.h"
+
+namespace {
+
+constexpr uint16_t kEndedBySignal = 0x100;
+
+bool IsHostFile(const std::string& hostPath) {
+    struct stat info = {};
+    return stat(hostPath.c_str(), &info) == 0;
+}
+
+// The host file of the program, with the stand-in without a DOS extension.
+bool FindProgram(std::string_view programPath, std::string& hostPath) {
+    if (!ResolveDosPath(programPath, hostPath)) return false;
+    if (IsHostFile(hostPath)) return true;
+    std::string directory;
+    std::string name;
+    std::string extension;
+    DosSplitPath(programPath, directory, name, extension);
+    const std::string upper = UpperText(extension);
+    if (upper != ".EXE" && upper != ".COM" && upper != ".BAT") return false;
+    return ResolveDosPath(directory + name, hostPath) && IsHostFile(hostPath);
+}
+
+std::vector<std::string> TailWords(std::string_view tail) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start < tail.size()) {
+        while (start < tail.size() && (tail[start] == ' ' || tail[start] == '\t'))
+            ++start;
+        size_t end = start;
+        while (end < tail.size() && tail[end] != ' ' && tail[end] != '\t')
+            ++end;
+        if (end > start) words.emplace_back(tail.substr(start, end - start));
+        start = end;
+    }
+    return words;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+DosRunResult DosRunProgram(std::string_view programPath, std::string_view commandTail) {
+    std::string hostPath;
+    if (!FindProgram(programPath, hostPath)) return {kFileNotFoundError, 0};
+    struct stat info = {};
+    if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        access(hostPath.c_str(), X_OK) != 0) {
+        return {kAccessDeniedError, 0};
+    }
+    std::string directory;
+    if (!ResolveDosPath(DosCurrentDirectory(), directory)) directory.clear();
+
+    // Everything the child needs is made before the fork: after it the child
+    // only changes directory, executes, and reports a failure.
+    std::vector<std::string> arguments = TailWords(commandTail);
+    arguments.insert(arguments.begin(), hostPath);
+    std::vector<std::string> environment = ChildEnvironment();
+    std::vector<char*> argv = Pointers(arguments);
+    std::vector<char*> envp = Pointers(environment);
+
+    // The child writes its execve error into the pipe; an empty pipe at
+    // close means that the program started.
+    int report[2] = {-1, -1};
+    if (pipe2(report, O_CLOEXEC) != 0) return {kAccessDeniedError, 0};
+    const pid_t child = fork();
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return {kAccessDeniedError, 0};
+    }
+    if (child == 0) {
+        close(report[0]);
+        if (!directory.empty() && chdir(directory.c_str()) != 0) {
+            // Stays in the runner's host directory.
+        }
+        execve(argv[0], argv.data(), envp.data());
+        const int error = errno;
+        ssize_t ignored = write(report[1], &error, sizeof error);
+        (void)ignored;
+        _exit(127);
+    }
+    close(report[1]);
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = read(report[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    close(report[0]);
+
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return {kAccessDeniedError, 0};
+    }
+    if (got > 0) return {error == ENOENT ? kFileNotFoundError : kAccessDeniedError, 0};
+    if (WIFSIGNALED(status)) {
+        return {kStartedError, static_cast<uint16_t>(kEndedBySignal | (WTERMSIG(status) & 0xFF))};
+    }
+    return {kStartedError, static_cast<uint16_t>(WEXITSTATUS(status) & 0xFF)};
+}

@@ -1,0 +1,70 @@
+#include "dos/dos_text_file.h"
+
+namespace {
+
+constexpr uint8_t kEndOfText = 0x1A;
+
+// Makes sure an unread byte is in the buffer; false at the end of the text
+// or on a read error (which also ends it).
+bool FillBuffer(DosTextFile& text) {
+    if (text.atEnd) return false;
+    if (text.next < text.filled) return true;
+    text.next = 0;
+    text.filled = 0;
+    const bool read = DosRead(text.file, text.buffer.data(), text.buffer.size(), text.filled);
+    if (!read || text.filled == 0) {
+        text.failed = !read;
+        text.atEnd = true;
+        return false;
+    }
+    return true;
+}
+
+bool PeekByte(DosTextFile& text, uint8_t& byte) {
+    if (!FillBuffer(text)) return false;
+    byte = text.buffer[text.next];
+    if (byte == kEndOfText) {
+        text.atEnd = true;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DosTextOpen(std::string_view path, DosTextFile& text) {
+    text.filled = 0;
+    text.next = 0;
+    text.atEnd = false;
+    text.failed = false;
+    return DosOpen(path, DosAccess::ReadOnly, text.file);
+}
+
+bool DosTextReadLine(DosTextFile& text, std::string& line) {
+    line.clear();
+    if (!DosIsOpen(text.file)) return false;
+    uint8_t byte = 0;
+    while (PeekByte(text, byte)) {
+        ++text.next;
+        if (byte == '\n') break;
+        if (byte == '\r') {
+            uint8_t after = 0;
+            if (PeekByte(text, after) && after == '\n') {
+                ++text.next;
+                break;
+            }
+        }
+        if (line.size() < kLongestTextLine) line += static_cast<char>(byte);
+    }
+    return !text.failed;
+}
+
+bool DosTextEof(DosTextFile& text) {
+    uint8_t byte = 0;
+    return !PeekByte(text, byte);
+}
+
+bool DosTextClose(DosTextFile& text) {
+    text.atEnd = true;
+    return DosClose(text.file);
+}

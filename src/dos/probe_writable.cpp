@@ -1,0 +1,41 @@
+#include "dos/probe_writable.h"
+
+#include <string>
+
+#include "dos/dos_file.h"
+
+namespace {
+
+bool Exists(const std::string& name) {
+    uint8_t attributes = 0;
+    return DosGetAttributes(name, attributes);
+}
+
+bool ProbeWith(const std::string& name) {
+    DosFile probe;
+    if (!DosCreate(name, probe)) return false;
+    if (!DosClose(probe)) {
+        DosErase(name);
+        return false;
+    }
+    return DosErase(name);
+}
+
+}  // namespace
+
+// A file of the probe's name that is already there belongs to someone (it
+// may even be the game file): it is never replaced or erased. A read-only
+// file or a directory of that name fails the probe as a create over it
+// would; otherwise a free name of the same kind is probed instead.
+bool ProbeWritable() {
+    const std::string name = "KAV.TMP";
+    if (!Exists(name)) return ProbeWith(name);
+    uint8_t attributes = 0;
+    if (DosGetAttributes(name, attributes) && (attributes & (kDosReadOnly | kDosDirectory)))
+        return false;
+    for (int n = 0; n < 1000; ++n) {
+        const std::string other = "KAV" + std::to_string(n) + ".TMP";
+        if (!Exists(other)) return ProbeWith(other);
+    }
+    return false;
+}

@@ -1,0 +1,94 @@
+#include "script/line_store.h"
+
+#include <cstring>
+
+#include "platform/heap.h"
+
+LineStore lineStore = {};
+
+namespace {
+
+void FreeNode(LineNode* node) {
+    HeapGive(node->text, node->size);
+    HeapGive(node, sizeof(LineNode));
+}
+
+}  // namespace
+
+bool InsertAfterCurrent(std::string_view text) {
+    if (text.size() > 255) text = text.substr(0, 255);
+    const uint16_t size = static_cast<uint16_t>(text.size() + 1);
+    auto* node = static_cast<LineNode*>(HeapTake(sizeof(LineNode)));
+    if (!node) return false;
+    node->text = static_cast<uint8_t*>(HeapTake(size));
+    if (!node->text) {
+        HeapGive(node, sizeof(LineNode));
+        return false;
+    }
+    node->size = size;
+    node->text[0] = static_cast<uint8_t>(text.size());
+    if (!text.empty()) std::memcpy(node->text + 1, text.data(), text.size());
+
+    LineStore& s = lineStore;
+    if (s.current) {
+        node->next = s.current->next;
+        s.current->next = node;
+        s.currentIndex += 1;
+    } else {
+        // No cursor: the node goes in front, so that no node is ever unlinked.
+        node->next = s.head;
+        s.head = node;
+        s.currentIndex = 0;
+    }
+    s.index.insert(s.index.begin() + static_cast<std::ptrdiff_t>(s.currentIndex), node);
+    s.current = node;
+    return true;
+}
+
+std::string GetLine(uint32_t n) {
+    const LineStore& s = lineStore;
+    if (n == 0 || n > s.index.size()) return {};
+    lineStore.current = s.index[n - 1];
+    lineStore.currentIndex = n - 1;
+    const LineNode* node = lineStore.current;
+    return std::string(reinterpret_cast<const char*>(node->text + 1), node->text[0]);
+}
+
+void DeleteCurrent() {
+    LineStore& s = lineStore;
+    if (!s.head || !s.current) return;
+    LineNode* node = s.current;
+    const size_t at = s.currentIndex;
+    if (node == s.head) {
+        s.head = node->next;
+        s.current = s.head;
+        s.currentIndex = 0;
+    } else {
+        LineNode* before = s.index[at - 1];
+        before->next = node->next;
+        s.current = before;
+        s.currentIndex = at - 1;
+    }
+    s.index.erase(s.index.begin() + static_cast<std::ptrdiff_t>(at));
+    FreeNode(node);
+}
+
+void Clear() {
+    LineStore& s = lineStore;
+    // Every deletion order ends in the same empty store; walk the list once.
+    for (LineNode* node = s.head; node;) {
+        LineNode* next = node->next;
+        FreeNode(node);
+        node = next;
+    }
+    s.index.clear();
+    s.index.shrink_to_fit();
+    s.head = nullptr;
+    s.current = nullptr;
+    s.currentIndex = 0;
+    s.lineCount = 0;
+}
+
+size_t StoredLineCount() {
+    return lineStore.index.size();
+}

@@ -1,3 +1,0 @@
-#include "ui/number_text.h"
-
-std::string NumberText(int32_t value) { return std::to_string(value); }

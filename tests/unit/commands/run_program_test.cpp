@@ -1,0 +1,352 @@
+#include "commands/run_program.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos_file.h"
+#include "dos/dos_path.h"
+#include "script/dispatch.h"
+#include "script/line_store.h"
+#include "script/script_state.h"
+#include "temp_value_marks.h"
+#include "ui/pointer.h"
+#include "values/number_scan.h"
+#include "working_file_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kHelperSettings[] = {
+    "RUN_HELPER_ARGS",   "RUN_HELPER_FDS",    "RUN_HELPER_REMOVE", "RUN_HELPER_ANSWER",
+    "RUN_HELPER_LOCKED", "RUN_HELPER_SIGNAL", "RUN_HELPER_EXIT"};
+
+const std::string kGameBytes = "ABCDEFGH";
+
+std::vector<std::string> ErrorBoxes() {
+    std::vector<std::string> out;
+    for (const std::string& line : ScriptTest::traced())
+        if (line.rfind("box Error: ", 0) == 0) out.push_back(line.substr(11));
+    return out;
+}
+
+std::vector<std::string> HostLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// A fresh current directory holding the game file SAVE.DAT and the test
+// program as "tool" (started as TOOL.EXE from the script's directory), with
+// TEMP pointing at a directory of its own.
+class RunProgramTest : public WorkingFileScriptTest {
+  protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        if (const char* temp = getenv("TEMP")) savedTemp = temp;
+        unsetenv("HALVANE_DRIVES");
+        for (const char* name : kHelperSettings)
+            unsetenv(name);
+        std::string pattern = (fs::temp_directory_path() / "halvane-run-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = fs::canonical(pattern).string();
+        temp = root + "/temp";
+        fs::create_directory(temp);
+        setenv("TEMP", temp.c_str(), 1);
+        fs::create_symlink(HALVANE_RUN_HELPER, root + "/tool");
+        std::ofstream(root + "/SAVE.DAT", std::ios::binary) << kGameBytes;
+        DosPathsStartup();
+        ASSERT_TRUE(DosChangeDirectory(root));
+        scriptState.startDirectory = DosCurrentDirectory();
+        setenv("RUN_HELPER_ARGS", ArgsFile().c_str(), 1);
+    }
+    void TearDown() override {
+        ScriptTest::TearDown();
+        for (const char* name : kHelperSettings)
+            unsetenv(name);
+        if (savedTemp)
+            setenv("TEMP", savedTemp->c_str(), 1);
+        else
+            unsetenv("TEMP");
+        std::error_code ignored;
+        fs::permissions(AnswerFile(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root, ignored);
+        DosPathsStartup();
+    }
+
+    std::string ArgsFile() const { return root + "/args.txt"; }
+    std::string AnswerFile() const { return temp + "/KAV$$$$$.TMP"; }
+    static void Answer(const char* line) { setenv("RUN_HELPER_ANSWER", line, 1); }
+
+    void OpenGameAt(uint32_t position) {
+        scriptState.fileName = "SAVE.DAT";
+        ASSERT_TRUE(DosOpen("SAVE.DAT", DosAccess::ReadWrite, scriptState.workingFile));
+        ASSERT_TRUE(DosSeek(scriptState.workingFile, position));
+    }
+
+    // Runs a line that must fail with one error box, answering it; returns
+    // the box's text.
+    std::string RunFailing(std::string_view source) {
+        traced().clear();
+        Events("await box Error\nkey Enter\n");
+        EXPECT_FALSE(RunLine(source)) << source;
+        EXPECT_TRUE(HeadlessEventsDone()) << source;
+        const std::vector<std::string> boxes = ErrorBoxes();
+        EXPECT_EQ(boxes.size(), 1u) << source;
+        return boxes.empty() ? std::string() : boxes.front();
+    }
+    // The host paths of the files the test process held open while the
+    // program ran, as the program saw them.
+    std::vector<std::string> FilesOpenDuringRun(std::string_view source) {
+        const std::string list = root + "/fds.txt";
+        setenv("RUN_HELPER_FDS", list.c_str(), 1);
+        Answer("0");
+        EXPECT_TRUE(RunLine(source)) << source;
+        unsetenv("RUN_HELPER_FDS");
+        return HostLines(list);
+    }
+    bool Holds(const std::vector<std::string>& files, const std::string& path) const {
+        for (const std::string& file : files)
+            if (file == path) return true;
+        return false;
+    }
+
+    std::optional<std::string> savedTemp;
+    std::string root;
+    std::string temp;
+};
+
+TEST_F(RunProgramTest, RelativeProgramsAreTakenFromTheScriptDirectory) {
+    struct Case {
+        const char* field;
+        const char* path;
+    } cases[] = {
+        {"EDIT.EXE", "C:\\GAMES\\EDIT.EXE"},
+        {"TOOLS\\EDIT.EXE", "C:\\GAMES\\TOOLS\\EDIT.EXE"},
+        {"..\\EDIT.EXE", "C:\\GAMES\\..\\EDIT.EXE"},
+        {"C:EDIT.EXE", "C:EDIT.EXE"},
+        {"D:\\BIN\\EDIT.EXE", "D:\\BIN\\EDIT.EXE"},
+        {"\\BIN\\EDIT.EXE", "\\BIN\\EDIT.EXE"},
+        {"/usr/bin/tool", "/usr/bin/tool"},
+        {"", "C:\\GAMES\\"},
+    };
+    scriptState.startDirectory = "C:\\GAMES\\";
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgramPath(c.field), c.path) << c.field;
+}
+
+TEST_F(RunProgramTest, EachPlaceholderIsReplacedAtItsFirstPlaceOnly) {
+    struct Case {
+        std::string parameters;
+        std::string replaced;
+        bool fileNamed;
+    } cases[] = {
+        {"<FN> <TB>", "SAVE.DAT 7", true},
+        {"<TB> <TB>", "7 <TB>", false},
+        {"<TW> <TS> <TI> <TL>", "65535 -128 -32768 -2147483648", false},
+        {"x<TT>y", "xA_B_y", false},
+        {"<TL><TI><TS><TW><TB>", "-2147483648-32768-128655357", false},
+        {"<tb> <TB <FN", "<tb> <TB <FN", false},
+        {"", "", false},
+        // Cut at 255 after each replacement: the long integer pushes the
+        // file name placeholder out before its turn comes.
+        {std::string(244, 'x') + "<TL>" + "<FN>", std::string(244, 'x') + "-2147483648", false},
+        {std::string(247, 'x') + "<TL><FN>", std::string(247, 'x') + "-2147483", false},
+    };
+    scriptState.tempByte = 7;
+    scriptState.tempWord = 65535;
+    scriptState.tempShortInt = -128;
+    scriptState.tempInteger = -32768;
+    scriptState.tempLongInt = INT32_MIN;
+    scriptState.tempString = "A B ";
+    scriptState.fileName = "SAVE.DAT";
+    for (const Case& c : cases) {
+        std::string text = c.parameters;
+        EXPECT_EQ(ReplacePlaceholders(text), c.fileNamed) << c.parameters;
+        EXPECT_EQ(text, c.replaced) << c.parameters;
+    }
+}
+
+TEST_F(RunProgramTest, TheProgramGetsTheWordsOfTheTailAsItsArguments) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"254 TOOL.EXE", {"KAV"}},
+        {"254 tool <FN> <TB>", {"KAV", "SAVE.DAT", "7"}},
+        {"254   TOOL.EXE   a   b  <TT>  ", {"KAV", "a", "b", "A_B"}},
+        // No shell sees the tail: its special characters are plain text.
+        {"254 TOOL.EXE ; touch made | $(touch made) `touch made` >made",
+         {"KAV", ";", "touch", "made", "|", "$(touch", "made)", "`touch", "made`", ">made"}},
+    };
+    scriptState.tempByte = 7;
+    scriptState.tempString = "A B";
+    for (const Case& c : cases) {
+        OpenGameAt(0);
+        Answer("0");
+        EXPECT_TRUE(RunLine(c.line)) << c.line;
+        EXPECT_EQ(HostLines(ArgsFile()), c.arguments) << c.line;
+        DosClose(scriptState.workingFile);
+    }
+    EXPECT_FALSE(fs::exists(root + "/made"));
+    EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+TEST_F(RunProgramTest, TheAnswerGoesIntoTheFieldOfItsType) {
+    struct Case {
+        const char* answer;
+        uint8_t result;
+        int type;  // the field that changes; 0: none
+        int64_t value;
+    } cases[] = {
+        {"2 $FF", 2, 2, 255},        {"  1   200  ", 1, 1, 200},  {"3 -5", 3, 3, -5},
+        {"4 -300", 4, 4, -300},      {"5-100000", 5, 5, -100000}, {"0", kRunNoValue, 0, 0},
+        {"0 12", kRunNoValue, 0, 0}, {"  0", kRunNoValue, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MarkTempValue();
+        Answer(c.answer);
+        std::string fields = "TOOL.EXE\xff\xff";
+        EXPECT_EQ(RunProgram(fields), c.result) << c.answer;
+        for (int type = 1; type <= 5; ++type)
+            EXPECT_EQ(TempNumber(type), type == c.type ? c.value : MarkedNumber(type))
+                << c.answer << " type " << type;
+        EXPECT_FALSE(fs::exists(AnswerFile())) << c.answer;
+    }
+    EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+TEST_F(RunProgramTest, AnAnswerThatCannotBeTakenEndsTheScript) {
+    struct Case {
+        const char* answer;
+        const char* message;
+    } cases[] = {
+        {"7 1", "Wrong data in the swap file KAV$$$$$.TMP"},
+        {"6 abc", "Wrong data in the swap file KAV$$$$$.TMP"},
+        {"", "Wrong data in the swap file KAV$$$$$.TMP"},
+        {"x1", "Wrong data in the swap file KAV$$$$$.TMP"},
+        {"-1", "Wrong data in the swap file KAV$$$$$.TMP"},
+        {"1 abc", "Conversion error or value is out range!"},
+        {"5", "Conversion error or value is out range!"},
+    };
+    for (const Case& c : cases) {
+        MarkTempValue();
+        Answer(c.answer);
+        EXPECT_EQ(RunFailing("254 TOOL.EXE"), c.message) << c.answer;
+        for (int type = 1; type <= 5; ++type)
+            EXPECT_EQ(TempNumber(type), MarkedNumber(type)) << c.answer << " type " << type;
+        EXPECT_FALSE(fs::exists(AnswerFile())) << c.answer;
+    }
+}
+
+TEST_F(RunProgramTest, FailuresOfTheRunAreShownAndTheFileStandsOpenAgain) {
+    struct Case {
+        const char* line;
+        const char* setting;  // one RUN_HELPER_ setting
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {"254 NOPE.EXE <FN>", "RUN_HELPER_ANSWER", "0",
+         "DOS error nr: 2 when run the external program: NOPE.EXE"},
+        {"254 SAVE.DAT <FN>", "RUN_HELPER_ANSWER", "0",
+         "DOS error nr: 5 when run the external program: SAVE.DAT"},
+        {"254 TOOL.EXE <FN>", "RUN_HELPER_EXIT", "3", "External program: TOOL.EXE error nr: 3"},
+        {"254 TOOL.EXE <FN>", "RUN_HELPER_SIGNAL", "15",
+         "External program: TOOL.EXE error nr: 271"},
+        {"254 TOOL.EXE <FN>", "RUN_HELPER_EXIT", "0", "Can't read the swap data from KAV$$$$$.TMP"},
+        {"254 TOOL.EXE <FN>", "RUN_HELPER_LOCKED", "1", "Can't delete the swap file KAV$$$$$.TMP"},
+    };
+    for (const Case& c : cases) {
+        OpenGameAt(3);
+        for (const char* name : kHelperSettings)
+            if (std::string_view(name) != "RUN_HELPER_ARGS") unsetenv(name);
+        if (std::string_view(c.setting) == "RUN_HELPER_LOCKED") Answer("1 9");
+        setenv(c.setting, c.value, 1);
+        EXPECT_EQ(RunFailing(c.line), c.message) << c.line << " " << c.setting;
+        EXPECT_TRUE(DosIsOpen(scriptState.workingFile)) << c.line << " " << c.setting;
+        EXPECT_EQ(Position(), 3u) << c.line << " " << c.setting;
+        DosClose(scriptState.workingFile);
+        std::error_code ignored;
+        fs::permissions(AnswerFile(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove(AnswerFile(), ignored);
+    }
+}
+
+TEST_F(RunProgramTest, AnAnswerLeftFromAnEarlierRunIsNotTaken) {
+    std::ofstream(AnswerFile()) << "1 9\r\n";
+    scriptState.tempByte = 4;
+    EXPECT_EQ(RunFailing("254 TOOL.EXE"), "Can't read the swap data from KAV$$$$$.TMP");
+    EXPECT_EQ(scriptState.tempByte, 4);
+}
+
+TEST_F(RunProgramTest, TheFileIsClosedForTheRunOnlyWhenItsNameIsHandedOver) {
+    const std::string game = root + "/SAVE.DAT";
+    OpenGameAt(3);
+    EXPECT_TRUE(Holds(FilesOpenDuringRun("254 TOOL.EXE <TB>"), game));
+    EXPECT_EQ(Position(), 3u);
+
+    EXPECT_FALSE(Holds(FilesOpenDuringRun("254 TOOL.EXE <FN>"), game));
+    // Open again for reading and writing at the old place.
+    EXPECT_EQ(Position(), 3u);
+    char byte = 0;
+    ASSERT_TRUE(DosRead(scriptState.workingFile, &byte, 1));
+    EXPECT_EQ(byte, 'D');
+    ASSERT_TRUE(DosWrite(scriptState.workingFile, "e", 1));
+    DosClose(scriptState.workingFile);
+    std::ifstream in(game, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "ABCDeFGH");
+    EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+TEST_F(RunProgramTest, APlaceholderPushedOutByTheCutDoesNotCloseTheFile) {
+    const std::string game = root + "/SAVE.DAT";
+    OpenGameAt(5);
+    scriptState.tempString = std::string(30, 'T');
+    const std::string line = "254 TOOL.EXE " + std::string(225, 'x') + "<TT><FN>";
+    EXPECT_TRUE(Holds(FilesOpenDuringRun(line), game));
+    EXPECT_EQ(Position(), 5u);
+    EXPECT_EQ(HostLines(ArgsFile()),
+              (std::vector<std::string>{"KAV", std::string(225, 'x') + std::string(30, 'T')}));
+}
+
+TEST_F(RunProgramTest, TheFileNameWithNoOpenFileStartsNothing) {
+    scriptState.fileName = "LAST.DAT";
+    Answer("0");
+    EXPECT_EQ(RunFailing("254 TOOL.EXE <FN>"), "Can't read data from the file: LAST.DAT");
+    EXPECT_FALSE(fs::exists(ArgsFile()));
+}
+
+TEST_F(RunProgramTest, AFileThatCannotBeOpenedAgainIsLeftClosed) {
+    OpenGameAt(2);
+    Answer("0");
+    const std::string game = root + "/SAVE.DAT";
+    setenv("RUN_HELPER_REMOVE", game.c_str(), 1);
+    EXPECT_EQ(RunFailing("254 TOOL.EXE <FN>"),
+              "Can't reopen the data file: SAVE.DAT|You must restart this script!");
+    EXPECT_FALSE(DosIsOpen(scriptState.workingFile));
+}
+
+TEST_F(RunProgramTest, TheScriptGoesOnAfterAnAnswerWithTheScreenAsItWas) {
+    Pattern(0, 0, 639, 479);
+    const std::vector<uint8_t> before = ScreenPixels();
+    ShowPointer();
+    Answer("0");
+    EXPECT_TRUE(RunLine("254 TOOL.EXE"));
+    EXPECT_FALSE(PointerVisible());
+    Answer("4 -2");
+    EXPECT_TRUE(RunLine("254 TOOL.EXE"));
+    EXPECT_EQ(scriptState.tempInteger, -2);
+    EXPECT_EQ(ScreenPixels(), before);
+}

@@ -1,0 +1,463 @@
+#include "commands/working_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "commands/backup_copy.h"
+#include "dos/dos_file.h"
+#include "dos/dos_path.h"
+#include "dos_fixture.h"
+#include "platform/heap.h"
+#include "script/dispatch.h"
+#include "script/script_state.h"
+#include "script_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSep = "\xff";
+
+bool Traced(const std::string& line) {
+    for (const std::string& seen : ScriptTest::traced())
+        if (seen == line) return true;
+    return false;
+}
+
+// Bytes that differ from block to block, so that a block copied twice or
+// left out shows.
+std::string Numbered(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 16384) & 0xFF);
+    return bytes;
+}
+
+}  // namespace
+
+// A script state on the headless screen, in a fresh current directory that
+// is removed afterwards.
+class WorkingFileTest : public ScriptTest, public ScratchDirectory {
+  public:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        Enter();
+    }
+    void TearDown() override {
+        ScriptTest::TearDown();
+        Leave();
+    }
+    // Shrinks the heap budget so that just bytes are free.
+    static void LeaveFree(uint32_t bytes) {
+        HeapSetBudget(kDefaultHeapBudget);
+        HeapSetBudget(kDefaultHeapBudget - HeapTotalFree() + bytes);
+    }
+    void MakeReadOnly(const std::string& name) {
+        fs::permissions(root + "/" + name, fs::perms::all, fs::perm_options::remove);
+        fs::permissions(root + "/" + name, fs::perms::owner_read, fs::perm_options::add);
+    }
+    // Runs one command through the table; true when the script goes on.
+    static bool Run(uint8_t command, const std::string& args) {
+        std::string line = args;
+        return DispatchCommand(command, line);
+    }
+    // Opens name as the working file with backups switched on.
+    void OpenForBackup(const std::string& name) {
+        scriptState.makeBackup = 1;
+        ASSERT_TRUE(OpenWorkingFile(name));
+        ASSERT_TRUE(DosSeek(scriptState.workingFile, 3));
+    }
+};
+
+TEST_F(WorkingFileTest, OpenTakesTheNamedFileAtPositionZero) {
+    struct Case {
+        const char* args;
+        bool opened;
+        const char* fileName;  // afterwards
+    } cases[] = {
+        {"SAVE.DAT\xff", true, "SAVE.DAT"},  // found in any letter case
+        {"  game.sav  \xff", true, "game.sav"},
+        {"MISSING.DAT\xff", false, "MISSING.DAT"},
+        {"sub\xff", false, "sub"},   // a directory is not a file
+        {"\xff", false, "OLD.DAT"},  // empty: the name before stays for the report
+    };
+    MakeFile("old.dat", "old");
+    MakeFile("save.dat", "save");
+    MakeFile("game.sav", "game");
+    fs::create_directory(root + "/sub");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenWorkingFile("OLD.DAT"));
+        ASSERT_TRUE(DosSeek(scriptState.workingFile, 2));
+        scriptState.backupDone = true;
+        std::string args = c.args;
+        EXPECT_EQ(CmdOpenFile(args), c.opened ? 1 : 0) << c.args;
+        EXPECT_EQ(scriptState.fileName, c.fileName) << c.args;
+        EXPECT_FALSE(scriptState.backupDone) << c.args;
+        // The old file is closed either way; a new one stands at 0.
+        uint32_t position = 99;
+        EXPECT_EQ(DosPosition(scriptState.workingFile, position), c.opened) << c.args;
+        if (c.opened) {
+            EXPECT_EQ(position, 0u) << c.args;
+            DosClose(scriptState.workingFile);
+        }
+    }
+}
+
+TEST_F(WorkingFileTest, OpeningAnotherFileClosesTheFirst) {
+    MakeFile("a.dat", "A");
+    MakeFile("b.dat", "B");
+    ASSERT_TRUE(Run(10, "a.dat" + kSep));
+    const int first = scriptState.workingFile.descriptor;
+    ASSERT_TRUE(Run(10, "b.dat" + kSep));
+    char byte = 0;
+    ASSERT_TRUE(DosRead(scriptState.workingFile, &byte, 1));
+    EXPECT_EQ(byte, 'B');
+    // The first descriptor was given back, so the second open could reuse it.
+    EXPECT_EQ(scriptState.workingFile.descriptor, first);
+}
+
+TEST_F(WorkingFileTest, FailuresReportTheirTextWithTheName) {
+    struct Case {
+        uint8_t command;
+        const char* args;
+        const char* status;
+    } cases[] = {
+        {10, "NOPE.DAT\xff", "Error in line:4\\x1A can't open the file NOPE.DAT"},
+        {10, "\xff", "Error in line:4\\x1A can't open the file EARLIER.DAT"},
+        {12, "\xff", "Error in line:4\\x1A can't created the file EARLIER.DAT"},
+        {12, "no\\such\\dir.dat\xff",
+         "Error in line:4\\x1A can't created the file no\\such\\dir.dat"},
+        {13, "", "Error in line:4\\x1A can't read from the file EARLIER.DAT"},
+    };
+    for (const Case& c : cases) {
+        traced().clear();
+        scriptState.currentLine = 4;
+        scriptState.fileName = "EARLIER.DAT";
+        Events("await box Error\nkey Enter\n");
+        EXPECT_FALSE(Run(c.command, c.args)) << c.args;
+        EXPECT_EQ(StatusLines(), std::vector<std::string>{c.status}) << c.args;
+        EXPECT_TRUE(Traced("box Error: Can't continue the script! Exit to the program."));
+    }
+}
+
+TEST_F(WorkingFileTest, TheAskMarkerTakesTheNameFromTheInputDialog) {
+    struct Case {
+        uint8_t command;
+        const char* args;
+        const char* events;
+        const char* input;  // the dialog's trace line
+        int result;
+        const char* fileName;
+    } cases[] = {
+        {10, "<?>\xff\xff", "type save.dat\nwait 10\nkey Enter", "input Type a file name: ", 1,
+         "save.dat"},
+        {10, "<?>\xffWhich save?\xff", "type SAVE.DAT\nwait 10\nkey Enter",
+         "input Which save?: ", 1, "SAVE.DAT"},
+        {10, "<?>\xffWhich save?\xff", "type save.dat\nwait 10\nkey Esc", "input Which save?: ", 0,
+         "PREVIOUS"},
+        {12, "<?>\xff\xff", "type new.dat\nwait 10\nkey Enter",
+         "input Type a file name to create: ", 1, "new.dat"},
+    };
+    MakeFile("save.dat", "x");
+    for (const Case& c : cases) {
+        traced().clear();
+        scriptState.fileName = "PREVIOUS";
+        Events(std::string("await input\n") + c.events + "\n");
+        std::string args = c.args;
+        const int result = c.command == 10 ? CmdOpenFile(args) : CmdCreateFile(args);
+        EXPECT_EQ(result, c.result) << c.args << " " << c.events;
+        EXPECT_TRUE(Traced(c.input)) << c.input;
+        EXPECT_EQ(scriptState.fileName, c.fileName) << c.events;
+        if (DosIsOpen(scriptState.workingFile)) DosClose(scriptState.workingFile);
+    }
+    EXPECT_TRUE(HostExists("new.dat"));
+}
+
+TEST_F(WorkingFileTest, CreateMakesAnEmptyFileAndNeedsNoBackup) {
+    scriptState.backupDone = false;
+    ASSERT_TRUE(Run(12, "FRESH.DAT" + kSep));
+    EXPECT_TRUE(scriptState.backupDone);
+    EXPECT_TRUE(DosIsOpen(scriptState.workingFile));
+    EXPECT_TRUE(HostExists("FRESH.DAT"));
+    EXPECT_TRUE(ReadHostFile("FRESH.DAT").empty());
+    EXPECT_TRUE(DosWrite(scriptState.workingFile, "xyz", 3));  // open for writing
+}
+
+TEST_F(WorkingFileTest, AnExistingFileIsReplacedOnlyAfterYes) {
+    struct Case {
+        const char* key;
+        bool created;
+        const char* content;  // of the file afterwards
+    } cases[] = {{"Enter", true, ""}, {"n", false, "keep me"}};
+    for (const Case& c : cases) {
+        MakeFile("save.dat", "keep me");
+        traced().clear();
+        Events(std::string("await box Question\nkey ") + c.key + "\n");
+        std::string args = "SAVE.DAT" + kSep;
+        EXPECT_EQ(CmdCreateFile(args), c.created ? 1 : 0) << c.key;
+        EXPECT_TRUE(Traced("box Question: File SAVE.DAT already exists!|Overwrite?"));
+        EXPECT_TRUE(DosIsOpen(scriptState.workingFile)) << c.key;  // refused: stays open
+        EXPECT_EQ(ReadHostFile("save.dat"), c.content) << c.key;
+        EXPECT_FALSE(HostExists("SAVE.DAT")) << "the existing name is reused";
+        DosClose(scriptState.workingFile);
+    }
+}
+
+TEST_F(WorkingFileTest, AReadOnlyFileIsNotCreatedOver) {
+    MakeFile("locked.dat", "data");
+    MakeReadOnly("locked.dat");
+    std::string args = "locked.dat" + kSep;
+    EXPECT_EQ(CmdCreateFile(args), 0);
+    EXPECT_FALSE(DosIsOpen(scriptState.workingFile));
+    EXPECT_EQ(ReadHostFile("locked.dat"), "data");
+}
+
+TEST_F(WorkingFileTest, SizeGoesIntoTempLongInt) {
+    for (size_t size : {size_t(0), size_t(1), size_t(70000)}) {
+        MakeFile("s.dat", std::string(size, 'q'));
+        ASSERT_TRUE(OpenWorkingFile("s.dat"));
+        DosSeek(scriptState.workingFile, 5);
+        scriptState.tempLongInt = -1;
+        EXPECT_TRUE(Run(13, ""));
+        EXPECT_EQ(scriptState.tempLongInt, int32_t(size));
+        uint32_t position = 0;
+        EXPECT_TRUE(DosPosition(scriptState.workingFile, position));
+        EXPECT_EQ(position, 5u);  // the size leaves the position
+    }
+}
+
+TEST_F(WorkingFileTest, CommandsOnAClosedFileReportNotOpened) {
+    scriptState.currentLine = 7;
+    Events("await box Error\nkey Enter\n");
+    EXPECT_FALSE(RequireOpenFile());
+    EXPECT_EQ(StatusLines(), std::vector<std::string>{"Error in line:7\\x1A not opened any file"});
+    MakeFile("a.dat", "");
+    ASSERT_TRUE(OpenWorkingFile("a.dat"));
+    traced().clear();
+    EXPECT_TRUE(RequireOpenFile());
+    EXPECT_TRUE(traced().empty());
+}
+
+TEST(BackupFileNameTest, ExtensionBecomesBakOrBaTilde) {
+    const std::string longName(90, 'n');
+    struct Case {
+        std::string working, backup;
+    } cases[] = {
+        {"SAVE.DAT", "SAVE.BAK"},
+        {"SAVE.BAK", "SAVE.BA~"},
+        {"save.bak", "save.BA~"},
+        {"save.Bak", "save.BA~"},
+        {"SAVE.BA~", "SAVE.BAK"},
+        {"SAVE", "SAVE.BAK"},
+        {"SAVE.", "SAVE.BAK"},
+        {"C:\\GAMES.V2\\SAVE", "C:\\GAMES.V2\\SAVE.BAK"},
+        {"D:game.sav", "D:game.BAK"},
+        {"/home/ann/games/slot.1.bak", "/home/ann/games/slot.1.BA~"},
+        {".profile", ".profile.BAK"},
+        {"C:\\" + longName + "\\" + longName + ".dat",
+         "C:\\" + longName + "\\" + longName + ".BAK"},  // no DOS cut
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BackupFileName(c.working), c.backup) << c.working;
+}
+
+TEST_F(WorkingFileTest, BackupCopiesBytesAndTimeAndLeavesTheScreen) {
+    const std::string content = Numbered(3 * 16384 + 100);
+    MakeFile("save.dat", content);
+    MakeFile("SAVE.BAK", "an older backup");
+    const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(root + "/save.dat", stamp);
+    OpenForBackup("save.dat");
+    Pattern(240, 200, 400, 280);
+    const std::vector<uint8_t> before = ScreenPixels();
+    const uint32_t freeBefore = HeapTotalFree();
+
+    CreateBackup(true);
+
+    EXPECT_TRUE(scriptState.backupDone);
+    EXPECT_TRUE(StatusLines().empty());
+    EXPECT_TRUE(Traced("window: Create backup"));
+    EXPECT_EQ(ReadHostFile("SAVE.BAK"), content);
+    EXPECT_FALSE(HostExists("save.BAK"));  // the older backup's name is reused
+    EXPECT_EQ(fs::last_write_time(root + "/SAVE.BAK"), stamp);
+    EXPECT_EQ(ReadHostFile("save.dat"), content);
+    EXPECT_FALSE(HostExists("KAV.TMP"));
+    EXPECT_EQ(ScreenPixels(), before);
+    EXPECT_EQ(HeapTotalFree(), freeBefore);
+    uint32_t position = 0;
+    ASSERT_TRUE(DosPosition(scriptState.workingFile, position));
+    EXPECT_EQ(position, content.size());                     // the caller seeks back
+    EXPECT_TRUE(DosWrite(scriptState.workingFile, "!", 1));  // still open for writing
+}
+
+TEST_F(WorkingFileTest, ABackupNameLinkedToTheGameFileLeavesTheGameFileWhole) {
+    MakeFile("save.dat", "GAMEDATA");
+    fs::create_symlink("save.dat", root + "/save.BAK");
+    OpenForBackup("save.dat");
+    CreateBackup(true);
+    EXPECT_EQ(ReadHostFile("save.dat"), "GAMEDATA");
+    EXPECT_FALSE(fs::is_symlink(root + "/save.BAK"));
+    EXPECT_EQ(ReadHostFile("save.BAK"), "GAMEDATA");
+    EXPECT_FALSE(HostExists("save.BAK$"));  // the copy's passing name is gone
+}
+
+TEST_F(WorkingFileTest, BackupOfABakFileGoesToBaTilde) {
+    MakeFile("save.bak", "old one");
+    OpenForBackup("save.bak");
+    CreateBackup(true);
+    EXPECT_EQ(ReadHostFile("save.BA~"), "old one");
+    EXPECT_EQ(ReadHostFile("save.bak"), "old one");
+}
+
+TEST_F(WorkingFileTest, BackupLimitIsOneMebibyte) {
+    struct Case {
+        size_t size;
+        bool copied;
+    } cases[] = {{0, true}, {1048576, true}, {1048577, false}};
+    for (const Case& c : cases) {
+        fs::remove(root + "/big.BAK");
+        traced().clear();
+        MakeFile("big.dat", Numbered(c.size));
+        OpenForBackup("big.dat");
+        CreateBackup(true);
+        EXPECT_EQ(HostExists("big.BAK"), c.copied) << c.size;
+        if (c.copied) {
+            EXPECT_EQ(fs::file_size(root + "/big.BAK"), c.size);
+            EXPECT_TRUE(StatusLines().empty()) << c.size;
+        } else {
+            EXPECT_EQ(StatusLines(),
+                      std::vector<std::string>{"Can't create backup file: file too big"});
+        }
+        EXPECT_TRUE(scriptState.backupDone) << c.size;
+        DosClose(scriptState.workingFile);
+    }
+}
+
+TEST_F(WorkingFileTest, BackupFailuresAreReportedAndTheScreenComesBack) {
+    struct Case {
+        const char* name;
+        void (*prepare)(WorkingFileTest& test);
+        const char* failure;
+    } cases[] = {
+        {"probe",
+         [](WorkingFileTest& t) {
+             t.MakeFile("KAV.TMP", "");
+             t.MakeReadOnly("KAV.TMP");
+         },
+         "write error"},
+        {"reopen", [](WorkingFileTest& t) { fs::rename(t.root + "/w.dat", t.root + "/moved"); },
+         "reset file error"},
+        {"memory", [](WorkingFileTest&) { LeaveFree(16383); }, "not memory"},
+        {"area memory", [](WorkingFileTest&) { LeaveFree(16384 + 100); }, "not memory"},
+        {"backup file",
+         [](WorkingFileTest& t) {
+             t.MakeFile("w.BAK", "older");
+             t.MakeReadOnly("w.BAK");
+         },
+         "creating backup file error"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(root + "/KAV.TMP");
+        fs::remove(root + "/w.BAK");
+        fs::remove(root + "/moved");
+        MakeFile("w.dat", "working bytes");
+        OpenForBackup("w.dat");
+        traced().clear();
+        c.prepare(*this);
+        const uint32_t freeBefore = HeapTotalFree();
+
+        CreateBackup(true);
+
+        EXPECT_EQ(StatusLines(),
+                  std::vector<std::string>{std::string("Can't create backup file: ") + c.failure})
+            << c.name;
+        EXPECT_TRUE(scriptState.backupDone) << c.name;
+        EXPECT_EQ(HeapTotalFree(), freeBefore) << c.name;
+        // Nothing was copied: no backup file, or the older one untouched.
+        if (std::string(c.name) == "backup file") {
+            EXPECT_EQ(ReadHostFile("w.BAK"), "older");
+        } else {
+            EXPECT_FALSE(HostExists("w.BAK")) << c.name;
+        }
+        HeapSetBudget(kDefaultHeapBudget);
+        if (DosIsOpen(scriptState.workingFile)) DosClose(scriptState.workingFile);
+    }
+}
+
+TEST_F(WorkingFileTest, AFailureInTheProgressWindowShowsTheErrorBoxOverTheOldScreen) {
+    MakeFile("w.dat", "working bytes");
+    MakeFile("w.BAK", "older");
+    MakeReadOnly("w.BAK");
+    OpenForBackup("w.dat");
+    Pattern(240, 200, 400, 280);
+    const std::vector<uint8_t> before = ScreenPixels();
+    Events("await box Error\nkey Enter\n");
+    CreateBackup(false);
+    EXPECT_TRUE(StatusLines().empty());
+    EXPECT_TRUE(Traced("window: Create backup"));
+    EXPECT_TRUE(Traced("box Error: Can't create backup file: creating backup file error"));
+    EXPECT_EQ(ScreenPixels(), before);
+}
+
+TEST_F(WorkingFileTest, NoBackupWhenSwitchedOffOrNoFileIsOpen) {
+    MakeFile("save.dat", "bytes");
+    scriptState.makeBackup = 0;
+    ASSERT_TRUE(OpenWorkingFile("save.dat"));
+    CreateBackup(true);
+    EXPECT_FALSE(scriptState.backupDone);
+    EXPECT_FALSE(HostExists("save.BAK"));
+    DosClose(scriptState.workingFile);
+
+    scriptState.makeBackup = 1;
+    CreateBackup(false);
+    EXPECT_FALSE(scriptState.backupDone);
+    EXPECT_FALSE(HostExists("save.BAK"));
+    EXPECT_TRUE(traced().empty());
+}
+
+TEST_F(WorkingFileTest, OpeningAgainAllowsANewBackup) {
+    MakeFile("save.dat", "bytes");
+    ASSERT_TRUE(Run(10, "save.dat" + kSep));
+    scriptState.backupDone = true;
+    ASSERT_TRUE(Run(10, "save.dat" + kSep));
+    EXPECT_FALSE(scriptState.backupDone);
+}
+
+TEST_F(WorkingFileTest, SelectOpensTheChosenFileOrReportsWhy) {
+    struct Case {
+        const char* key;
+        bool readOnly;
+        bool goesOn;
+        const char* status;  // the report, or empty
+        const char* fileName;
+    } cases[] = {
+        {"Enter", false, true, "", "SLOT1.SAV"},
+        {"Esc", false, false, "Error in line:3\\x1A not selected file", "*.SAV"},
+        {"Enter", true, false, "Error in line:3\\x1A can't open the file SLOT1.SAV", "SLOT1.SAV"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(root + "/SLOT1.SAV");
+        MakeFile("SLOT1.SAV", "slot");
+        if (c.readOnly) MakeReadOnly("SLOT1.SAV");
+        traced().clear();
+        scriptState.currentLine = 3;
+        scriptState.backupDone = true;
+        Events(std::string("await selector\nwait 50\nkey ") + c.key + "\nwait 10\n" +
+               (c.goesOn ? "" : "await box Error\nkey Enter\n"));
+        EXPECT_EQ(Run(11, "  *.SAV  " + kSep), c.goesOn) << c.key;
+        EXPECT_EQ(DosIsOpen(scriptState.workingFile), c.goesOn) << c.key;
+        EXPECT_EQ(scriptState.fileName, c.fileName) << c.key;
+        EXPECT_FALSE(scriptState.backupDone) << c.key;
+        const std::vector<std::string> status = StatusLines();
+        EXPECT_EQ(status.empty() ? "" : status[0], c.status) << c.key;
+        if (DosIsOpen(scriptState.workingFile)) DosClose(scriptState.workingFile);
+        fs::permissions(root + "/SLOT1.SAV", fs::perms::owner_write, fs::perm_options::add);
+    }
+}

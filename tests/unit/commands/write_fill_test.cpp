@@ -1,0 +1,484 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/fill_commands.h"
+#include "commands/working_file.h"
+#include "commands/write_commands.h"
+#include "dos/dos_file.h"
+#include "dos/dos_path.h"
+#include "dos_fixture.h"
+#include "script/dispatch.h"
+#include "script/script_state.h"
+#include "values/number_scan.h"
+#include "working_file_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Eight distinct bytes: 0x1234 at 0 as a word, -2 at 4 as an integer.
+const std::string kFileBytes("\x34\x12\x81\x7F\xFE\xFF\x10\x20", 8);
+
+// The dialog lines of the trace: input dialogs, boxes and their answers.
+std::vector<std::string> DialogLines() {
+    std::vector<std::string> out;
+    for (const std::string& line : ScriptTest::traced())
+        if (line.rfind("input ", 0) == 0 || line.rfind("box ", 0) == 0 ||
+            line.rfind("answer: ", 0) == 0)
+            out.push_back(line);
+    return out;
+}
+
+std::string Report(std::string_view text) {
+    return "Error in line:1\\x1A " + std::string(text);
+}
+
+// Marks every TempValue field, so that a command that changes one shows.
+void MarkTempValue() {
+    scriptState.tempByte = 0xA5;
+    scriptState.tempWord = 0xA5A5;
+    scriptState.tempShortInt = -91;
+    scriptState.tempInteger = -23131;
+    scriptState.tempLongInt = -1515870811;
+    scriptState.tempString = "marked";
+}
+
+// The bytes at 0 with the given ones written over them from at on.
+std::string Patched(uint32_t at, const std::string& bytes, const std::string& base = kFileBytes) {
+    std::string out = base;
+    if (out.size() < at) out.resize(at, '\0');
+    out.replace(at, std::min(bytes.size(), out.size() - at), bytes);
+    return out;
+}
+
+}  // namespace
+
+// GAME.DAT, opened as the working file in a fresh current directory;
+// backups are off unless a test switches them on.
+class WriteFillTest : public WorkingFileScriptTest, protected ScratchDirectory {
+  protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        Enter();
+        MakeFile("GAME.DAT", kFileBytes);
+        ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+    }
+    void TearDown() override {
+        ScriptTest::TearDown();
+        Leave();
+    }
+    // Runs a line that must end the script with a report, answering the
+    // error box; returns the status lines.
+    std::vector<std::string> RunFailing(std::string_view source, std::string_view events = "") {
+        traced().clear();
+        Events(std::string(events) + "await box Error\nkey Enter\n");
+        EXPECT_FALSE(RunLine(source)) << source;
+        EXPECT_TRUE(HeadlessEventsDone()) << source;
+        return StatusLines();
+    }
+};
+
+TEST_F(WriteFillTest, ValuesAreWrittenLittleEndianAsWideAsTheirType) {
+    struct Case {
+        uint32_t start;
+        const char* line;
+        std::string bytes;
+    } cases[] = {
+        {0, "90 $FF", "\xFF"},
+        {1, "90 300", "\x2C"},  // cut to the byte: 44
+        {2, "91 $ABCD", "\xCD\xAB"},
+        {7, "91 258", std::string("\x02\x01", 2)},  // grows the file by one
+        {3, "92 -1", "\xFF"},
+        {3, "92 127", "\x7F"},
+        {4, "93 -2", "\xFE\xFF"},
+        {0, "93 $7FFF", "\xFF\x7F"},
+        {2, "94 $12345678", "\x78\x56\x34\x12"},
+        {0, "94 -2147483648", std::string("\x00\x00\x00\x80", 4)},
+        {8, "94 1", std::string("\x01\x00\x00\x00", 4)},  // at the end
+        {12, "90 9", "\x09"},                             // past the end: a gap of zeros
+        {1, "95 Hi there", "Hi there"},
+        {0, "95 ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
+    };
+    for (const Case& c : cases) {
+        MakeFile("GAME.DAT", kFileBytes);
+        ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+        SeekTo(c.start);
+        MarkTempValue();
+        traced().clear();
+        EXPECT_TRUE(RunLine(c.line)) << c.line;
+        EXPECT_EQ(Position(), c.start + c.bytes.size()) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(c.start, c.bytes)) << c.line;
+        EXPECT_EQ(scriptState.tempWord, 0xA5A5) << c.line;
+        EXPECT_TRUE(traced().empty()) << c.line;
+    }
+}
+
+TEST_F(WriteFillTest, TempWritesTheFieldOfTheType) {
+    MarkTempValue();
+    scriptState.tempString = "Zed";
+    const struct {
+        const char* line;
+        std::string bytes;
+    } cases[] = {
+        {"90 <TEMP>", "\xA5"},     {"91 <TEMP>", "\xA5\xA5"},         {"92 <TEMP>", "\xA5"},
+        {"93 <TEMP>", "\xA5\xA5"}, {"94 <TEMP>", "\xA5\xA5\xA5\xA5"}, {"95 <TEMP>", "Zed"},
+    };
+    for (const auto& c : cases) {
+        SeekTo(1);
+        MakeFile("GAME.DAT", kFileBytes);
+        EXPECT_TRUE(RunLine(c.line)) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(1, c.bytes)) << c.line;
+        EXPECT_EQ(Position(), 1 + c.bytes.size()) << c.line;
+    }
+    // An empty string writes nothing and goes on.
+    MakeFile("GAME.DAT", kFileBytes);
+    scriptState.tempString.clear();
+    SeekTo(2);
+    EXPECT_TRUE(RunLine("95 <TEMP>"));
+    EXPECT_EQ(Position(), 2u);
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
+}
+
+TEST_F(WriteFillTest, BadValuesEndTheScriptAndWriteNothing) {
+    struct Case {
+        const char* line;
+        const char* report;
+    } cases[] = {
+        {"90", "need value to write"}, {"94   ", "need value to write"},
+        {"95", "need value to write"}, {"91 many", "conversion error"},
+        {"93 -", "conversion error"},
+    };
+    for (const Case& c : cases) {
+        SeekTo(2);
+        EXPECT_EQ(RunFailing(c.line), std::vector<std::string>{Report(c.report)}) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes) << c.line;
+        EXPECT_EQ(Position(), 2u) << c.line;
+    }
+}
+
+TEST_F(WriteFillTest, EveryCommandNeedsAnOpenWorkingFile) {
+    ASSERT_TRUE(DosClose(scriptState.workingFile));
+    const char* lines[] = {"90 1",    "91 1",   "92 1",    "93 1",   "94 1",
+                           "95 text", "90 <?>", "240 1 1", "244 0 5"};
+    for (const char* line : lines)
+        EXPECT_EQ(RunFailing(line), std::vector<std::string>{Report("not opened any file")})
+            << line;
+}
+
+TEST_F(WriteFillTest, AnUnwritableCurrentDirectoryStopsWritesButNotFills) {
+    // A directory in the way keeps the probe file from being made.
+    fs::create_directory(root + "/KAV.TMP");
+    SeekTo(0);
+    EXPECT_EQ(RunFailing("90 5"), std::vector<std::string>{Report("write error")});
+    EXPECT_EQ(RunFailing("95 <TEMP>"), std::vector<std::string>{Report("write error")});
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
+    traced().clear();
+    EXPECT_TRUE(RunLine("240 2 7"));
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(0, "\x07\x07"));
+    EXPECT_TRUE(traced().empty());
+}
+
+TEST_F(WriteFillTest, FillsWriteTheLowBytesCountTimes) {
+    struct Case {
+        uint32_t start;
+        const char* line;
+        std::string bytes;
+    } cases[] = {
+        {0, "240 3 $FF", "\xFF\xFF\xFF"},
+        {1, "241 3 $1234", "\x34\x12\x34\x12\x34\x12"},
+        {2, "242 2 -1", "\xFF\xFF"},
+        {0, "243 2 -2", "\xFE\xFF\xFE\xFF"},
+        {6, "244 2 $01020304", "\x04\x03\x02\x01\x04\x03\x02\x01"},
+        {3, "240 1 300", "\x2C"},  // the line compiler cut it to the byte
+        {4, "240 0 9", ""},
+        {4, "241 -3 9", ""},
+    };
+    for (const Case& c : cases) {
+        MakeFile("GAME.DAT", kFileBytes);
+        SeekTo(c.start);
+        traced().clear();
+        EXPECT_TRUE(RunLine(c.line)) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(c.start, c.bytes)) << c.line;
+        EXPECT_EQ(Position(), c.start + c.bytes.size()) << c.line;
+        EXPECT_TRUE(traced().empty()) << c.line;
+    }
+}
+
+TEST_F(WriteFillTest, ALongFillRepeatsTheValueAcrossItsBlocks) {
+    SeekTo(1);
+    EXPECT_TRUE(RunLine("244 5000 $A1B2C3D4"));
+    const std::string file = ReadHostFile("GAME.DAT");
+    ASSERT_EQ(file.size(), 1u + 5000 * 4);
+    EXPECT_EQ(file[0], kFileBytes[0]);
+    for (size_t i = 1; i < file.size(); i += 4)
+        ASSERT_EQ(file.substr(i, 4), "\xD4\xC3\xB2\xA1") << "at " << i;
+}
+
+TEST_F(WriteFillTest, FillFieldsThatAreNoNumbersFail) {
+    // The line compiler lets no such line through, so the handler is run
+    // directly.
+    const char* fields[] = {
+        "\xff"
+        "5\xff",
+        "3\xff"
+        "x\xff",
+        "many\xff"};
+    for (const char* field : fields) {
+        std::string args = field;
+        EXPECT_EQ(FillValues(1, args), WriteCode::ConversionError);
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
+    }
+    std::string bad = "x";
+    ParseLongInt(bad);  // a flag left by an earlier scan is not ours
+    std::string args =
+        "1\xff"
+        "7\xff";
+    EXPECT_EQ(FillValues(1, args), WriteCode::Done);
+}
+
+TEST_F(WriteFillTest, CodesHaveTheirTexts) {
+    const struct {
+        WriteCode code;
+        const char* text;
+    } cases[] = {
+        {WriteCode::Done, ""},
+        {WriteCode::NotOpen, ""},
+        {WriteCode::NeedValue, "need value to write"},
+        {WriteCode::ConversionError, "conversion error"},
+        {WriteCode::ReadError, "read error"},
+        {WriteCode::WriteError, "write error"},
+        {WriteCode::UserBreak, "user break"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WriteCodeText(c.code), c.text) << int(c.code);
+}
+
+TEST_F(WriteFillTest, TheFirstChangeMakesTheBackupOnce) {
+    scriptState.makeBackup = 1;
+    ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+    SeekTo(3);
+    traced().clear();
+    EXPECT_TRUE(RunLine("90 $55"));
+    EXPECT_EQ(ReadHostFile("GAME.BAK"), kFileBytes);
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(3, "\x55"));  // at the position before the copy
+    EXPECT_EQ(Position(), 4u);
+    EXPECT_TRUE(scriptState.backupDone);
+    EXPECT_EQ(traced(), std::vector<std::string>{"window: Create backup"});
+
+    traced().clear();
+    EXPECT_TRUE(RunLine("241 1 $6666"));
+    EXPECT_EQ(ReadHostFile("GAME.BAK"), kFileBytes);  // not copied again
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(3, "\x55\x66\x66"));
+    EXPECT_TRUE(traced().empty());
+
+    // Opened again, the file is backed up again, by a fill as well.
+    ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+    EXPECT_TRUE(RunLine("240 1 0"));
+    EXPECT_EQ(ReadHostFile("GAME.BAK"), Patched(3, "\x55\x66\x66"));
+}
+
+TEST_F(WriteFillTest, WithoutBackupsNoCopyIsMade) {
+    scriptState.makeBackup = 0;
+    SeekTo(2);
+    EXPECT_TRUE(RunLine("90 1"));
+    EXPECT_TRUE(RunLine("240 1 2"));
+    EXPECT_FALSE(HostExists("GAME.BAK"));
+    EXPECT_FALSE(scriptState.backupDone);
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(2, "\x01\x02"));
+}
+
+TEST_F(WriteFillTest, AFailedBackupIsShownAndTheChangeStillMade) {
+    scriptState.makeBackup = 1;
+    fs::create_directory(root + "/KAV.TMP");
+    SeekTo(5);
+    traced().clear();
+    EXPECT_TRUE(RunLine("240 2 $AA"));
+    EXPECT_EQ(StatusLines(), std::vector<std::string>{"Can't create backup file: write error"});
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(5, "\xAA\xAA"));
+    EXPECT_EQ(Position(), 7u);
+    EXPECT_FALSE(HostExists("GAME.BAK"));
+    EXPECT_TRUE(scriptState.backupDone);  // not tried again
+}
+
+TEST_F(WriteFillTest, PromptedNumbersStartFromTheValueInTheFile) {
+    // Typed keys go after the initial text; Backspaces take it away first.
+    // An input line drops keys that wait while it handles one, so keys come
+    // a little apart.
+    const std::string rubOut4 =
+        "key Backspace\nwait 10\nkey Backspace\nwait 10\nkey Backspace\nwait 10\n"
+        "key Backspace\nwait 10\n";
+    struct Case {
+        uint32_t start;
+        const char* line;
+        std::string events;
+        std::vector<std::string> dialog;
+        std::string bytes;  // written at start
+    } cases[] = {
+        {0,
+         "91 <?> 0 5000 Gold",
+         "await input Gold\n" + rubOut4 + "type 123\nkey Enter\n",
+         {"input Gold [0..5000]: 4660", "answer: 123"},
+         std::string("\x7B\x00", 2)},
+        {4,
+         "93 <?> -10 10",
+         "await input Give\nkey Backspace\nwait 10\ntype 7\nkey Enter\n",
+         {"input Give in integer to write [-10..10]: -2", "answer: -7"},
+         "\xF9\xFF"},
+        // 1270 is cut to the short integer -10 before the range test.
+        {3,
+         "92 <?>",
+         "await input Give\ntype 0\nkey Enter\n",
+         {"input Give in short integer to write [-128..127]: 127", "answer: 1270"},
+         "\xF6"},
+        // 300 as a byte is 44.
+        {2,
+         "90 <?> 40 50 Level",
+         "await input Level\n" + rubOut4 + "type 300\nkey Enter\n",
+         {"input Level [40..50]: 129", "answer: 300"},
+         "\x2C"},
+        // More than 32 bits is refused; Yes asks again.
+        {0,
+         "94 <?> 1",
+         "await input Give\ntype 9\nkey Enter\nawait box Question\nkey Enter\n"
+         "await input Give\nkey Home\nwait 10\nkey Delete\nwait 10\nkey Enter\n",
+         {"input Give in long integer to write [1..2147483647]: 2139165236", "answer: 21391652369",
+          "box Question: Conversion error or value is out range! Repeat?", "answer: yes",
+          "input Give in long integer to write [1..2147483647]: 2139165236", "answer: 139165236"},
+         "\x34\x7E\x4B\x08"},
+    };
+    for (const Case& c : cases) {
+        MakeFile("GAME.DAT", kFileBytes);
+        SeekTo(c.start);
+        traced().clear();
+        Events(c.events);
+        EXPECT_TRUE(RunLine(c.line)) << c.line;
+        EXPECT_TRUE(HeadlessEventsDone()) << c.line;
+        EXPECT_EQ(DialogLines(), c.dialog) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(c.start, c.bytes)) << c.line;
+        EXPECT_EQ(Position(), c.start + c.bytes.size()) << c.line;
+    }
+    // The field keeps the value read, not the one written.
+    EXPECT_EQ(scriptState.tempLongInt, 2139165236);
+    EXPECT_EQ(scriptState.tempWord, 4660);
+}
+
+TEST_F(WriteFillTest, APromptedWriteAtTheEndStartsFromZero) {
+    MarkTempValue();
+    SeekTo(8);
+    Events("await input Give\ntype 7\nkey Enter\n");
+    EXPECT_TRUE(RunLine("90 <?>"));
+    EXPECT_EQ(DialogLines(),
+              (std::vector<std::string>{"input Give in byte to write [0..255]: 0", "answer: 07"}));
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes + "\x07");
+    EXPECT_EQ(scriptState.tempByte, 0);
+    EXPECT_EQ(scriptState.tempWord, 0);
+    EXPECT_EQ(scriptState.tempShortInt, 0);
+    EXPECT_EQ(scriptState.tempInteger, 0);
+    EXPECT_EQ(scriptState.tempLongInt, 0);
+    EXPECT_EQ(scriptState.tempString, "marked");
+}
+
+TEST_F(WriteFillTest, GivingUpAtAPromptIsAUserBreak) {
+    struct Case {
+        const char* events;
+        std::vector<std::string> dialog;
+    } cases[] = {
+        {"await input Count\nkey Esc\nawait box Question\nkey Enter\n",
+         {"input Count [0..100]: 4660", "answer: cancel",
+          "box Question: Nothing read! Are you sure exit?", "answer: yes"}},
+        {"await input Count\nkey End\nwait 10\ntype 1\nkey Enter\nawait box Question\nkey N\n",
+         {"input Count [0..100]: 4660", "answer: 46601",
+          "box Question: Conversion error or value is out range! Repeat?", "answer: no"}},
+        // No at the first question asks again; the empty answer then leaves.
+        {"await input Count\nkey Esc\nawait box Question\nkey N\n"
+         "await input Count\nkey Esc\nawait box Question\nkey Y\n",
+         {"input Count [0..100]: 4660", "answer: cancel",
+          "box Question: Nothing read! Are you sure exit?", "answer: no",
+          "input Count [0..100]: 4660", "answer: cancel",
+          "box Question: Nothing read! Are you sure exit?", "answer: yes"}},
+    };
+    for (const Case& c : cases) {
+        SeekTo(0);
+        EXPECT_EQ(RunFailing("91 <?> 0 100 Count", c.events),
+                  std::vector<std::string>{Report("user break")});
+        std::vector<std::string> dialog = DialogLines();
+        dialog.resize(dialog.size() - 2);  // the error box and its answer
+        EXPECT_EQ(dialog, c.dialog) << c.events;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
+        EXPECT_EQ(Position(), 0u);
+        EXPECT_EQ(scriptState.tempWord, 0x1234);
+    }
+}
+
+TEST_F(WriteFillTest, APromptedReadShortOfItsBytesIsAReadError) {
+    SeekTo(7);
+    EXPECT_EQ(
+        RunFailing("91 <?>", "await box Error\nkey Enter\n"),
+        (std::vector<std::string>{Report("can't read word from the file "), Report("read error")}));
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
+}
+
+TEST_F(WriteFillTest, PromptedStringsAreCutToThirtyCharacters) {
+    struct Case {
+        const char* line;
+        const char* events;
+        std::string input;
+        std::string bytes;
+    } cases[] = {
+        {"95 <?> Hero's name", "await input Hero\ntype Bo\nkey Enter\n",
+         "input Hero's name [Max. 30 chars]: ", "Bo"},
+        {"95 <?>", "await input Type\ntype abcdefghijklmnopqrstuvwxyz0123456789\nkey Enter\n",
+         "input Type string to write [Max. 30 chars]: ", "abcdefghijklmnopqrstuvwxyz0123"},
+    };
+    for (const Case& c : cases) {
+        MakeFile("GAME.DAT", kFileBytes);
+        MarkTempValue();
+        SeekTo(1);
+        traced().clear();
+        Events(c.events);
+        EXPECT_TRUE(RunLine(c.line)) << c.line;
+        ASSERT_FALSE(DialogLines().empty()) << c.line;
+        EXPECT_EQ(DialogLines().front(), c.input) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(1, c.bytes)) << c.line;
+        EXPECT_EQ(scriptState.tempString, "marked") << c.line;
+    }
+}
+
+TEST_F(WriteFillTest, PromptBoundsThatAreNoNumbersFail) {
+    // The line compiler always writes numbers there, so the handler is run
+    // directly.
+    std::string args =
+        "<?>\xff"
+        "x\xff"
+        "5\xff"
+        "Prompt\xff";
+    EXPECT_EQ(WriteValue(1, args), WriteCode::ConversionError);
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
+    EXPECT_TRUE(DialogLines().empty());
+}
+
+TEST_F(WriteFillTest, NothingIsWrittenPastTheLastPosition) {
+    // A sparse file just short of 4 GiB.
+    constexpr uint32_t kNearEnd = 0xFFFFFFFC;
+    SeekTo(kNearEnd);
+    ASSERT_TRUE(RunLine("90 1"));
+    EXPECT_EQ(RunFailing("94 $01020304"), std::vector<std::string>{Report("write error")});
+    uint32_t size = 0;
+    ASSERT_TRUE(DosSize(scriptState.workingFile, size));
+    EXPECT_EQ(size, kNearEnd + 1);
+    // Of three words one fits: it stays, and the fill fails.
+    EXPECT_EQ(RunFailing("241 3 $0102"), std::vector<std::string>{Report("write error")});
+    ASSERT_TRUE(DosSize(scriptState.workingFile, size));
+    EXPECT_EQ(size, 0xFFFFFFFFu);
+    std::string tail(3, '\0');
+    ASSERT_TRUE(DosSeek(scriptState.workingFile, kNearEnd));
+    ASSERT_TRUE(DosRead(scriptState.workingFile, tail.data(), 3));
+    EXPECT_EQ(tail, "\x01\x02\x01");
+}

@@ -1,0 +1,132 @@
+#include "dos/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "dos/probe_writable.h"
+#include "dos_fixture.h"
+
+namespace {
+
+using DosFileTest = DosDirectoryTest;
+
+TEST_F(DosFileTest, CreateWriteReadSeekAndSize) {
+    DosFile file;
+    ASSERT_TRUE(DosCreate("SAVE.DAT", file));
+    ASSERT_TRUE(DosWrite(file, "abcdef", 6));
+    uint32_t value = 0;
+    ASSERT_TRUE(DosPosition(file, value));
+    EXPECT_EQ(value, 6u);
+    EXPECT_TRUE(DosEof(file));
+    ASSERT_TRUE(DosSeek(file, 2));
+    EXPECT_FALSE(DosEof(file));
+    char buffer[8] = {};
+    uint32_t done = 0;
+    ASSERT_TRUE(DosRead(file, buffer, 8, done));
+    EXPECT_EQ(done, 4u);
+    EXPECT_EQ(std::string(buffer, done), "cdef");
+    // A short read fails where the whole count is asked for.
+    ASSERT_TRUE(DosSeek(file, 4));
+    EXPECT_FALSE(DosRead(file, buffer, 3));
+    // Past the end is a valid position; the size stays.
+    ASSERT_TRUE(DosSeek(file, 100));
+    ASSERT_TRUE(DosSize(file, value));
+    EXPECT_EQ(value, 6u);
+    ASSERT_TRUE(DosPosition(file, value));
+    EXPECT_EQ(value, 100u);
+    EXPECT_TRUE(DosClose(file));
+    EXPECT_FALSE(DosClose(file));
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), "abcdef");
+}
+
+TEST_F(DosFileTest, OpenFindsHostNamesInAnyCase) {
+    MakeFile("save.dat", "xyz");
+    MakeFile("lists/units.lst", "1");
+    DosFile file;
+    ASSERT_TRUE(DosOpen("SAVE.DAT", DosAccess::ReadOnly, file));
+    char buffer[3];
+    EXPECT_TRUE(DosRead(file, buffer, 3));
+    EXPECT_TRUE(DosClose(file));
+    ASSERT_TRUE(DosOpen("LISTS\\UNITS.LST", DosAccess::ReadWrite, file));
+    EXPECT_TRUE(DosClose(file));
+    EXPECT_FALSE(DosOpen("MISSING.DAT", DosAccess::ReadOnly, file));
+    EXPECT_FALSE(DosIsOpen(file));
+    EXPECT_FALSE(DosOpen("LISTS", DosAccess::ReadOnly, file));
+}
+
+TEST_F(DosFileTest, CreateReplacesButNotReadOnly) {
+    MakeFile("old.dat", "old content");
+    DosFile file;
+    ASSERT_TRUE(DosCreate("OLD.DAT", file));
+    EXPECT_TRUE(DosClose(file));
+    EXPECT_EQ(ReadHostFile("old.dat"), "");
+    EXPECT_FALSE(HostExists("OLD.DAT"));
+
+    // A swap file left read-only by a run that was cut off.
+    ASSERT_TRUE(DosSetAttributes("OLD.DAT", kDosReadOnly | kDosHidden | kDosSystem));
+    uint8_t attributes = 0;
+    ASSERT_TRUE(DosGetAttributes("old.dat", attributes));
+    EXPECT_EQ(attributes, kDosReadOnly);
+    EXPECT_FALSE(DosCreate("OLD.DAT", file));
+    EXPECT_FALSE(DosOpen("OLD.DAT", DosAccess::ReadWrite, file));
+    EXPECT_TRUE(DosOpen("OLD.DAT", DosAccess::ReadOnly, file));
+    EXPECT_TRUE(DosClose(file));
+    EXPECT_FALSE(DosErase("OLD.DAT"));
+    ASSERT_TRUE(DosSetAttributes("OLD.DAT", 0));
+    EXPECT_TRUE(DosErase("OLD.DAT"));
+    EXPECT_FALSE(HostExists("old.dat"));
+    EXPECT_FALSE(DosErase("OLD.DAT"));
+    EXPECT_FALSE(DosSetAttributes("OLD.DAT", 0));
+}
+
+TEST_F(DosFileTest, CopyCarriesItsSourceTimeExactly) {
+    MakeFile("source.dat", "1");
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1000000123, 456789}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (root + "/source.dat").c_str(), times, 0), 0);
+    DosFile source;
+    DosFile copy;
+    DosFileTime time;
+    ASSERT_TRUE(DosOpen("SOURCE.DAT", DosAccess::ReadOnly, source));
+    ASSERT_TRUE(DosGetFileTime(source, time));
+    ASSERT_TRUE(DosCreate("SOURCE.BAK", copy));
+    ASSERT_TRUE(DosWrite(copy, "1", 1));
+    ASSERT_TRUE(DosSetFileTime(copy, time));
+    EXPECT_TRUE(DosClose(copy));
+    EXPECT_TRUE(DosClose(source));
+    struct stat info = {};
+    ASSERT_EQ(stat((root + "/SOURCE.BAK").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, 1000000123);
+    EXPECT_EQ(info.st_mtim.tv_nsec, 456789);
+
+    // A packed time alone is taken as local time, to two seconds.
+    DosFile other;
+    ASSERT_TRUE(DosCreate("OTHER.DAT", other));
+    DosFileTime packedOnly;
+    packedOnly.packed = time.packed;
+    ASSERT_TRUE(DosSetFileTime(other, packedOnly));
+    DosFileTime back;
+    ASSERT_TRUE(DosGetFileTime(other, back));
+    EXPECT_EQ(back.packed, time.packed);
+    EXPECT_TRUE(DosClose(other));
+}
+
+TEST_F(DosFileTest, ProbeWritable) {
+    EXPECT_TRUE(ProbeWritable());
+    EXPECT_FALSE(HostExists("KAV.TMP"));
+    // A file of the probe's name (here the game file, in other letter case)
+    // is neither replaced nor erased.
+    MakeFile("kav.tmp", "GAMEDATA");
+    EXPECT_TRUE(ProbeWritable());
+    EXPECT_EQ(ReadHostFile("kav.tmp"), "GAMEDATA");
+    EXPECT_FALSE(HostExists("KAV0.TMP"));
+    std::filesystem::remove(root + "/kav.tmp");
+    // A current directory that has been removed takes no file, even for root.
+    MakeDirectory("gone");
+    ASSERT_TRUE(DosChangeDirectory("GONE"));
+    std::filesystem::remove(root + "/gone");
+    EXPECT_FALSE(ProbeWritable());
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "dos/dos_path.h"
+
+#include <string>
+
+#include "dos_fixture.h"
+
+namespace {
+
+using DosPathTest = DosDirectoryTest;
+
+// The DOS form of the test directory without its trailing backslash.
+std::string DosFormOf(const std::string& hostPath) {
+    return HostToDosPath(hostPath);
+}
+
+TEST_F(DosPathTest, ResolvesNamesWithoutRegardToCase) {
+    MakeFile("save.dat");
+    MakeFile("lists/units.lst");
+    MakeFile("dup.dat");
+    MakeFile("DUP.dat");
+    MakeFile("savegame");
+    const std::string dosRoot = DosFormOf(root);
+    struct Case {
+        std::string dosPath;
+        std::string hostPath;  // below root; empty for a failure
+    };
+    const Case cases[] = {
+        {"SAVE.DAT", "/save.dat"},
+        {"LISTS\\UNITS.LST", "/lists/units.lst"},
+        {"Lists/Units.Lst", "/lists/units.lst"},
+        {".\\LISTS\\..\\SAVE.DAT", "/save.dat"},
+        {"NEW.DAT", "/NEW.DAT"},
+        {"NEWDIR\\New.Dat", "/NEWDIR/New.Dat"},
+        {"dup.dat", "/dup.dat"},
+        {"Dup.DAT", "/DUP.dat"},
+        {"SAVEGAME.", "/savegame"},  // a final dot: no extension
+        {"NEWFILE.", "/NEWFILE"},
+        {"", ""},
+        {dosRoot + "\\SAVE.DAT", "/save.dat"},
+        {"c" + dosRoot.substr(1) + "\\\\lists\\\\UNITS.LST", "/lists/units.lst"},
+        {"C:SAVE.DAT", "/save.dat"},
+        {root + "/SAVE.DAT", "/save.dat"},
+        {root + "\\LISTS\\UNITS.LST", "/lists/units.lst"},
+    };
+    for (const Case& c : cases) {
+        std::string hostPath;
+        ASSERT_TRUE(ResolveDosPath(c.dosPath, hostPath)) << c.dosPath;
+        EXPECT_EQ(hostPath, root + c.hostPath) << c.dosPath;
+    }
+    std::string hostPath;
+    EXPECT_TRUE(ResolveDosPath("\\", hostPath));
+    EXPECT_EQ(hostPath, "/");
+    EXPECT_FALSE(ResolveDosPath("C:\\..", hostPath));
+    EXPECT_FALSE(ResolveDosPath("D:SAVE.DAT", hostPath));
+}
+
+TEST_F(DosPathTest, CurrentDirectoryInDosForm) {
+    MakeDirectory("Games/Saves");
+    const std::string dosRoot = DosFormOf(root);
+    EXPECT_EQ(dosRoot.substr(0, 3), "C:\\");
+    EXPECT_EQ(DosCurrentDirectory(), dosRoot + "\\");
+    EXPECT_EQ(DosCurrentDirectory(3), dosRoot + "\\");
+    EXPECT_EQ(DosCurrentDirectory(4), "");
+    EXPECT_EQ(DosCurrentDrive(), 'C');
+    ASSERT_TRUE(DosChangeDirectory("GAMES\\SAVES"));
+    EXPECT_EQ(DosCurrentDirectory(), dosRoot + "\\Games\\Saves\\");
+    ASSERT_TRUE(DosChangeDirectory(".."));
+    EXPECT_EQ(DosCurrentDirectory(), dosRoot + "\\Games\\");
+    EXPECT_FALSE(DosChangeDirectory("NOWHERE"));
+    MakeFile("Games/file.dat");
+    EXPECT_FALSE(DosChangeDirectory("FILE.DAT"));
+    EXPECT_EQ(DosCurrentDirectory(), dosRoot + "\\Games\\");
+    ASSERT_TRUE(DosChangeDirectory("\\"));
+    EXPECT_EQ(DosCurrentDirectory(), "C:\\");
+}
+
+TEST_F(DosPathTest, DrivesFromTheSetting) {
+    MakeDirectory("c");
+    MakeFile("d/Sub/game.sav");
+    MakeFile("d/top.dat");
+    setenv("HALVANE_DRIVES", ("c=" + root + "/c/; D=" + root + "/d;1=/;E").c_str(), 1);
+    DosPathsStartup();
+    // The host's current directory lies on no drive: the first drive's root.
+    EXPECT_EQ(DosCurrentDrive(), 'C');
+    EXPECT_EQ(DosCurrentDirectory(), "C:\\");
+    std::string hostPath;
+    ASSERT_TRUE(ResolveDosPath("D:TOP.DAT", hostPath));
+    EXPECT_EQ(hostPath, root + "/d/top.dat");
+    EXPECT_FALSE(ResolveDosPath("E:TOP.DAT", hostPath));
+    EXPECT_FALSE(ResolveDosPath("D:\\..\\TOP.DAT", hostPath));
+
+    // Each drive keeps its own current directory; a prefix selects the drive.
+    ASSERT_TRUE(DosChangeDirectory("D:\\SUB"));
+    EXPECT_EQ(DosCurrentDrive(), 'D');
+    EXPECT_EQ(DosCurrentDirectory(), "D:\\Sub\\");
+    EXPECT_EQ(DosCurrentDirectory(3), "C:\\");
+    ASSERT_TRUE(DosChangeDirectory("C:"));
+    EXPECT_EQ(DosCurrentDrive(), 'C');
+    ASSERT_TRUE(ResolveDosPath("D:GAME.SAV", hostPath));
+    EXPECT_EQ(hostPath, root + "/d/Sub/game.sav");
+    EXPECT_FALSE(DosChangeDirectory("E:"));
+    EXPECT_FALSE(DosChangeDirectory("F:"));
+
+    EXPECT_EQ(HostToDosPath(root + "/d/Sub"), "D:\\Sub");
+    EXPECT_EQ(HostToDosPath("/elsewhere/x"), "/elsewhere/x");
+    // A host path selects the drive that holds it.
+    ASSERT_TRUE(DosChangeDirectory(root + "/d/Sub"));
+    EXPECT_EQ(DosCurrentDirectory(), "D:\\Sub\\");
+    EXPECT_FALSE(DosChangeDirectory(root));
+    EXPECT_TRUE(DosIsRootDirectory(root + "/d"));
+    EXPECT_FALSE(DosIsRootDirectory(root + "/d/Sub"));
+}
+
+TEST(DosSplitPath, DirectoryNameAndExtension) {
+    struct Case {
+        std::string path;
+        std::string directory;
+        std::string name;
+        std::string extension;
+    };
+    const Case cases[] = {
+        {"C:\\GAMES\\SAVE.DAT", "C:\\GAMES\\", "SAVE", ".DAT"},
+        {"EDIT.EXE", "", "EDIT", ".EXE"},
+        {"C:EDIT.EXE", "C:", "EDIT", ".EXE"},
+        {"tools/x.tar.gz", "tools/", "x.tar", ".gz"},
+        {"DIR\\", "DIR\\", "", ""},
+        {"..", "", "..", ""},
+        {"..\\UNITS.LST", "..\\", "UNITS", ".LST"},
+        {".profile", "", ".profile", ""},
+        {"README", "", "README", ""},
+        {"\\a.very.long.directory.name\\averyveryverylongname.extension",
+         "\\a.very.long.directory.name\\", "averyveryverylongname", ".extension"},
+    };
+    for (const Case& c : cases) {
+        std::string directory;
+        std::string name;
+        std::string extension;
+        DosSplitPath(c.path, directory, name, extension);
+        EXPECT_EQ(directory, c.directory) << c.path;
+        EXPECT_EQ(name, c.name) << c.path;
+        EXPECT_EQ(extension, c.extension) << c.path;
+    }
+}
+
+}  // namespace

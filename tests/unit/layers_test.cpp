@@ -1,0 +1,102 @@
+// The layers of src/ call only down. The order is the README's Layout table,
+// read from the file, so that the table and the rule cannot drift apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = HALVANE_SOURCE_DIR;
+
+// The command table names the handlers of the layers above it.
+const std::set<std::string> kUpwardAllowed = {"src/script/dispatch.cpp"};
+
+// The packer links only these layers.
+const std::set<std::string> kPackerLayers = {"package", "values", "language"};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The layers in the order of the Layout table, bottom first.
+std::vector<std::string> LayerOrder() {
+    const std::string readme = ReadText(kSource / "README.md");
+    const size_t start = readme.find("## Layout");
+    const size_t end = readme.find("Outside `src/`", start);
+    const std::string section = readme.substr(start, end - start);
+    std::vector<std::string> order;
+    const std::regex row(R"(\n\| `src/([a-z_]+)/` \|)");
+    for (std::sregex_iterator it(section.begin(), section.end(), row), last; it != last; ++it)
+        order.push_back((*it)[1]);
+    return order;
+}
+
+// Every "folder/file" include of a file under root.
+std::vector<std::pair<std::string, std::string>> Includes(const fs::path& root) {
+    std::vector<std::pair<std::string, std::string>> found;
+    const std::regex include(R"re(^\s*#\s*include\s*"([a-z_]+)/[^"]+")re");
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp") continue;
+        std::istringstream lines(ReadText(entry.path()));
+        std::string line;
+        std::smatch match;
+        while (std::getline(lines, line)) {
+            if (std::regex_search(line, match, include))
+                found.push_back({fs::relative(entry.path(), kSource).generic_string(), match[1]});
+        }
+    }
+    return found;
+}
+
+std::string FolderOf(const std::string& relative) {
+    const size_t first = relative.find('/');
+    const size_t second = relative.find('/', first + 1);
+    return relative.substr(first + 1, second - first - 1);
+}
+
+TEST(Layers, ReadmeNamesEveryFolderOnce) {
+    const std::vector<std::string> order = LayerOrder();
+    std::set<std::string> named(order.begin(), order.end());
+    EXPECT_EQ(named.size(), order.size()) << "a layer is named twice";
+    std::set<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(kSource / "src"))
+        if (entry.is_directory()) folders.insert(entry.path().filename().string());
+    EXPECT_EQ(named, folders);
+}
+
+TEST(Layers, IncludesPointDown) {
+    const std::vector<std::string> order = LayerOrder();
+    std::map<std::string, size_t> rank;
+    for (size_t i = 0; i < order.size(); ++i)
+        rank[order[i]] = i;
+    for (const auto& [file, target] : Includes(kSource / "src")) {
+        const std::string own = FolderOf(file);
+        if (!rank.count(target)) continue;  // a generated or system header
+        if (kUpwardAllowed.count(file)) continue;
+        EXPECT_LE(rank[target], rank[own])
+            << file << " includes " << target << "/, a layer above " << own << "/";
+    }
+}
+
+TEST(Layers, PackerLinksOnlyWhatItPacks) {
+    for (const auto& [file, target] : Includes(kSource / "tools" / "pack")) {
+        if (target == "pack") continue;
+        EXPECT_TRUE(kPackerLayers.count(target)) << file << " includes " << target << "/";
+    }
+}
+
+}  // namespace

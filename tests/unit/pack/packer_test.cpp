@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "language/line_compiler.h"
+#include "pack/block_encoder.h"
+#include "pack/package_file.h"
+#include "pack/script_check.h"
+#include "pack/script_source.h"
+#include "platform/heap.h"
+#include "script/line_store.h"
+#include "startup/package_reader.h"
+
+namespace {
+
+// Decodes back-to-back blocks with the runner's decoder.
+bool DecodeAll(const std::vector<uint8_t>& blocks, std::string& text) {
+    text.clear();
+    std::vector<uint8_t> output(kDecodeBufferSize);
+    for (size_t at = 0; at < blocks.size();) {
+        if (blocks.size() - at < 5) return false;
+        const size_t length = blocks[at] | blocks[at + 1] << 8;
+        if (length > kMaxStreamLength || at + length + 5 > blocks.size()) return false;
+        uint8_t check = 0;
+        for (size_t i = at; i < at + length + 4; ++i)
+            check ^= blocks[i];
+        if (check != blocks[at + length + 4]) return false;
+        if (!DecodeBlock({blocks.data() + at, length + 5}, output)) return false;
+        text.append(reinterpret_cast<const char*>(output.data() + 2), output[0] | output[1] << 8);
+        at += length + 5;
+    }
+    return true;
+}
+
+std::vector<std::string> AwkwardTexts() {
+    std::mt19937 random(12345);
+    auto randomText = [&](size_t n, int alphabet) {
+        std::string t(n, '\0');
+        for (char& c : t)
+            c = char(random() % alphabet);
+        return t;
+    };
+    std::string everyByte;
+    for (int i = 0; i < 256; ++i)
+        everyByte.push_back(char(i));
+    std::string script;
+    while (script.size() < 70000) {
+        script += "170 Line " + std::to_string(script.size() % 977) + " of the script\r\n";
+        script += "71\r\n111 " + std::to_string(random() % 300) + "\r\n120 Label\r\n";
+    }
+    std::vector<std::string> texts = {
+        "a",
+        "ab",
+        "aaa",
+        everyByte,
+        everyByte + everyByte,
+        std::string(100000, 'z'),
+        randomText(5000, 256),
+        randomText(5000, 2),
+        randomText(40000, 4),
+        script,
+    };
+    for (size_t n : {15, 16, 17, 31, 32, 255, 256, 257, 512, 32766, 32767, 32768, 65534, 65535}) {
+        texts.push_back(randomText(n, 3));
+        texts.push_back(std::string(n, '\xFF'));
+    }
+    // Repeats just beyond the window and runs broken every 9 and 10 bytes.
+    std::string far;
+    for (int i = 0; i < 40; ++i)
+        far += randomText(257, 256);
+    texts.push_back(far);
+    std::string broken;
+    for (int i = 0; i < 4000; ++i)
+        broken += std::string(i % 2 ? 9 : 10, 'q') + char(i % 250);
+    texts.push_back(broken);
+    return texts;
+}
+
+TEST(BlockEncoder, EverythingPackedDecodesToTheSameBytes) {
+    for (const std::string& text : AwkwardTexts()) {
+        const std::vector<uint8_t> blocks = EncodeBlocks(text);
+        const std::vector<uint8_t> greedy = EncodeBlocks(text, true);
+        std::string back;
+        ASSERT_TRUE(DecodeAll(blocks, back)) << "size " << text.size();
+        EXPECT_TRUE(back == text) << "size " << text.size();
+        ASSERT_TRUE(DecodeAll(greedy, back)) << "greedy, size " << text.size();
+        EXPECT_TRUE(back == text) << "greedy, size " << text.size();
+        EXPECT_LE(blocks.size(), greedy.size()) << "size " << text.size();
+        EXPECT_EQ(blocks.empty(), text.empty());
+    }
+}
+
+TEST(BlockEncoder, OptimalParseBeatsGreedyWhereMatchesOverlap) {
+    // Greedy matching takes a short match where a literal would let a longer
+    // one start; on text with many short repeats the optimal parse is smaller.
+    std::mt19937 random(7);
+    std::string text(20000, '\0');
+    for (char& c : text)
+        c = char('a' + random() % 4);
+    EXPECT_LT(EncodeBlocks(text).size(), EncodeBlocks(text, true).size());
+}
+
+TEST(BlockEncoder, BlocksHoldAtMost32767Bytes) {
+    const std::vector<uint8_t> blocks = EncodeBlocks(std::string(32768, 'a'));
+    const size_t first = blocks[0] | blocks[1] << 8;
+    EXPECT_EQ(blocks[2] | blocks[3] << 8, 32767);
+    EXPECT_EQ(blocks[first + 5 + 2] | blocks[first + 5 + 3] << 8, 1);
+}
+
+TEST(ScriptSource, LineEndsAndCharacterSet) {
+    struct Case {
+        std::string source, text;
+    } cases[] = {
+        {"170 a\n\n172\n", "170 a\r\n\r\n172\r\n"},
+        {"170 a\r\n172", "170 a\r\n172"},
+        {"\xEF\xBB\xBF"
+         "170 \xC4\x8C"
+         "as\n",
+         "170 \xAC"
+         "as\r\n"},                              // UTF-8 C with caron
+        {"170 \xAC\x80\n", "170 \xAC\x80\r\n"},  // not UTF-8: byte for byte
+    };
+    for (const Case& c : cases) {
+        std::string text, error;
+        ASSERT_TRUE(PrepareScript(c.source, text, error)) << c.source;
+        EXPECT_EQ(text, c.text) << c.source;
+    }
+    std::string text, error;
+    EXPECT_FALSE(PrepareScript("170 a\n170 \xE2\x82\xAC\n", text, error));  // the euro sign
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+}
+
+TEST(ScriptCheck, ReportsFailingLinesAndMissingLabels) {
+    std::ostringstream out;
+    const CheckResult result = CheckScript(
+        "173 Start\r\n150 x\r\n\r\n11 <?>\r\n99\r\n120 start\r\n177 Nowhere\r\n174\r\n172\r\n",
+        false, out);
+    const std::string report = out.str();
+    EXPECT_EQ(result.errors, 5u) << report;
+    EXPECT_EQ(result.warnings, 1u) << report;
+    for (const char* words :
+         {"line 2: a number that does not scan", "line 3: no command number (empty line)",
+          "line 4: the ask marker", "line 5: unknown command number",
+          "line 8: a label command without a label", "line 7: call to label 'Nowhere'"}) {
+        EXPECT_NE(report.find(words), std::string::npos) << words << "\n" << report;
+    }
+    std::ostringstream quiet;
+    EXPECT_EQ(CheckScript("170 a\r\n172\r\n", false, quiet).errors, 0u);
+}
+
+TEST(ScriptCheck, WarnsAboutLinesTheRunnerCuts) {
+    const std::string text = ";" + std::string(252, 'a') + "\r\n;" + std::string(253, 'b') +
+                             "\r\n;" + std::string(254, 'c') + "\r\n;" + std::string(299, 'd') +
+                             "\r\n;" + std::string(254, 'e');
+    std::ostringstream out;
+    EXPECT_EQ(CheckScript(text, false, out).warnings, 3u) << out.str();
+    for (const char* words : {"line 2 has 254", "line 3 has 255", "line 4 has 300"}) {
+        EXPECT_NE(out.str().find(words), std::string::npos) << words << "\n" << out.str();
+    }
+}
+
+TEST(ScriptCheck, CutsLinesAsTheRunnerDoes) {
+    const std::vector<StoredLine> lines =
+        CutLikeRunner(std::string(254, 'a') + "\r\n170 b\r\n" + std::string(300, 'c'));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, std::string(254, 'a'));
+    EXPECT_EQ(lines[1].text, "\n170 b");  // the LF left over from line 1
+    EXPECT_EQ(lines[1].sourceLine, 2u);
+    EXPECT_EQ(lines[2].text, std::string(255, 'c'));
+    EXPECT_EQ(lines[3].sourceLine, 3u);
+}
+
+// The tool itself, run from the build directory.
+class PackerTool : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        HeapSetBudget(kDefaultHeapBudget);
+        Clear();
+        ResetPackageReader();
+        char name[] = "/tmp/halvane-pack-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        // Any file serves as the runner image.
+        runner = dir + "/runner";
+        Write(runner, std::string(20000, 'R') +
+                          "\x7F"
+                          "ELF runner image");
+    }
+    void TearDown() override {
+        Clear();
+        std::filesystem::remove_all(dir);
+    }
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    int Run(const std::string& arguments) {
+        const std::string command =
+            std::string(HALVANE_PACK_TOOL) + " " + arguments + " >" + dir + "/out.txt 2>&1";
+        const int status = std::system(command.c_str());
+        output = Read(dir + "/out.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string dir, runner, output;
+};
+
+TEST_F(PackerTool, PackRoundTripThroughTheRunner) {
+    const std::string source = ";Start\n170 Hello\n\n120 Done\n173 Done\n172\n";
+    Write(dir + "/s.txt", source);
+    ASSERT_EQ(Run("pack " + dir + "/s.txt -o " + dir + "/game --runner " + runner), 0) << output;
+    const std::string packed = dir + "/game";
+    struct stat info {};
+    ASSERT_EQ(::stat(packed.c_str(), &info), 0);
+    EXPECT_TRUE(info.st_mode & S_IXUSR);
+    EXPECT_EQ(Read(packed).substr(0, Read(runner).size()), Read(runner));
+
+    ASSERT_TRUE(FindPackage(packed));
+    EXPECT_EQ(PackageStart(), Read(runner).size() + 7);
+    ASSERT_TRUE(ReadPackageOptions(packed));
+    EXPECT_EQ(PackageOptionsValue(), 1);
+    ASSERT_TRUE(LoadPackage(packed));
+    std::vector<std::string> expected;
+    for (const char* line : {";Start", "170 Hello", "", "120 Done", "173 Done", "172", ""}) {
+        expected.push_back(CompileLine(line));
+    }
+    std::vector<std::string> lines;
+    for (uint32_t i = 1; i <= lineStore.lineCount; ++i)
+        lines.push_back(GetLine(i));
+    EXPECT_EQ(lines, expected);
+
+    ASSERT_EQ(Run("unpack " + packed + " -o " + dir + "/back.txt"), 0) << output;
+    EXPECT_EQ(Read(dir + "/back.txt"),
+              ";Start\r\n170 Hello\r\n\r\n120 Done\r\n173 Done\r\n172\r\n");
+    EXPECT_NE(output.find("options byte 1"), std::string::npos) << output;
+
+    ASSERT_EQ(Run("pack " + dir + "/s.txt --no-backup -o " + dir + "/quiet --runner " + runner), 0);
+    ResetPackageReader();
+    ASSERT_TRUE(FindPackage(dir + "/quiet"));
+    ASSERT_TRUE(ReadPackageOptions(dir + "/quiet"));
+    EXPECT_EQ(PackageOptionsValue(), 0);
+}
+
+TEST_F(PackerTool, UnpackFindsAPackageWithAnotherMarker) {
+    const std::string text = "170 Packed elsewhere\r\n" + std::string(40000, 'x') + "\r\n172\r\n";
+    const std::vector<uint8_t> blocks = EncodeBlocks(text);
+    Write(dir + "/other",
+          Read(runner) + "OTHER!" + '\0' + std::string(blocks.begin(), blocks.end()));
+    ASSERT_EQ(Run("unpack " + dir + "/other --raw -o " + dir + "/back.txt"), 0) << output;
+    EXPECT_EQ(Read(dir + "/back.txt"), text);
+    EXPECT_NE(output.find("block structure"), std::string::npos) << output;
+    EXPECT_NE(output.find("options byte 0"), std::string::npos) << output;
+    EXPECT_NE(Run("unpack " + runner), 0);
+}
+
+TEST_F(PackerTool, BadInputFailsWithAMessage) {
+    Write(dir + "/s.txt", "172\n");
+    Write(dir + "/euro.txt", "170 \xE2\x82\xAC\n");
+    ASSERT_EQ(Run("pack " + dir + "/s.txt -o " + dir + "/game --runner " + runner), 0);
+    struct Case {
+        std::string arguments, words;
+    } cases[] = {
+        {"pack " + dir + "/missing.txt -o " + dir + "/x --runner " + runner,
+         "cannot read the script"},
+        {"pack " + dir + "/s.txt -o " + dir + "/x --runner " + dir + "/nothing",
+         "cannot read the runner"},
+        {"pack " + dir + "/s.txt -o " + dir + "/x --runner " + dir + "/game", "already carries"},
+        {"pack " + dir + "/euro.txt -o " + dir + "/x --runner " + runner, "line 1"},
+        {"pack " + dir + "/s.txt", "needs -o"},
+        {"frobnicate", "unknown command"},
+        {"unpack " + dir + "/missing", "cannot read"},
+        {"check " + dir, "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(Run(c.arguments), 0) << c.arguments;
+        EXPECT_NE(output.find(c.words), std::string::npos) << c.arguments << "\n" << output;
+    }
+    EXPECT_EQ(Run("--help"), 0);
+    EXPECT_NE(output.find("halvane-pack pack SCRIPT"), std::string::npos);
+}
+
+TEST_F(PackerTool, CheckExitsWithTheResult) {
+    Write(dir + "/good.txt", "170 a\n172\n");
+    Write(dir + "/bad.txt", "170 a\n150 x\n172\n");
+    EXPECT_EQ(Run("check " + dir + "/good.txt --verbose"), 0) << output;
+    EXPECT_NE(output.find("170\u2016a"), std::string::npos) << output;
+    EXPECT_EQ(Run("check " + dir + "/bad.txt"), 1) << output;
+    EXPECT_NE(output.find("line 2"), std::string::npos) << output;
+}
+
+// The plain marker must not stand in any program image, or the search would
+// find it before the package.
+TEST(PackageMarker, PlainMarkerIsInNoBuiltImage) {
+    const auto marker = PackageMarker();
+    const std::string plain(marker.begin(), marker.end());
+    std::vector<std::string> images = {OwnExecutablePath(), HALVANE_PACK_TOOL};
+    for (const char* name : {"/halvane", "/libhalvane_core.a"}) {
+        const std::string path = std::string(HALVANE_BUILD_DIR) + name;
+        if (std::filesystem::exists(path)) images.push_back(path);
+    }
+    for (const std::string& path : images) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string image((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(image.empty()) << path;
+        EXPECT_EQ(image.find(plain), std::string::npos) << path;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include "script/interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "dos/dos_environment.h"
+#include "dos/dos_file.h"
+#include "dos/dos_path.h"
+#include "language/line_compiler.h"
+#include "script/dispatch.h"
+#include "script/labels.h"
+#include "script/script_version.h"
+#include "script/skip_statement.h"
+#include "script/swap_file.h"
+#include "script_fixture.h"
+
+class InterpreterTest : public ScriptTest {};
+
+TEST_F(InterpreterTest, SkipShowsCommentsAndErrorLinesThenPassesTheStatement) {
+    Load({"171 Go on?", ";First note", "", "172", "170 after"});
+    scriptState.currentLine = 1;
+    SkipNextStatement();
+    EXPECT_EQ(scriptState.currentLine, 4);
+    EXPECT_EQ(StatusLines(), (std::vector<std::string>{"First note", ""}));
+}
+
+TEST_F(InterpreterTest, SkipStopsAtTheLastLine) {
+    Load({"171 Go on?", ";Last"});
+    scriptState.currentLine = 1;
+    SkipNextStatement();
+    EXPECT_EQ(scriptState.currentLine, 2);
+    EXPECT_TRUE(StatusLines().empty());  // the last line is the one passed over
+    scriptState.currentLine = 2;
+    SkipNextStatement();
+    EXPECT_EQ(scriptState.currentLine, 2);
+}
+
+TEST_F(InterpreterTest, LabelsMatchWithoutCaseAndTheFirstWins) {
+    Load({";173 Hidden", "173 Begin", "170 x", "173 Loop", "173 LOOP"});
+    std::string sep = "\xff";
+    EXPECT_EQ(FindLabel("BEGIN" + sep), 2);
+    EXPECT_EQ(FindLabel("loop" + sep), 4);
+    EXPECT_EQ(FindLabel("Hidden" + sep), 0);
+    std::string args = "begin" + sep;
+    scriptState.currentLine = 5;
+    EXPECT_TRUE(CmdJump(args));
+    EXPECT_EQ(scriptState.currentLine, 2);
+}
+
+TEST_F(InterpreterTest, JumpAndCallFailuresReportTheirTexts) {
+    Load({"173 Sub", "178"});
+    Events("await box Error\nkey Enter\nawait box Error\nkey Enter\nawait box Error\nkey Enter\n");
+    scriptState.currentLine = 2;
+    std::string missing = "Nowhere\xff";
+    EXPECT_FALSE(CmdJump(missing));
+    std::string sub = "Sub\xff";
+    EXPECT_FALSE(CmdCall(sub));  // no working file is open
+    std::string none;
+    EXPECT_FALSE(CmdReturn(none));
+    EXPECT_EQ(StatusLines(),
+              (std::vector<std::string>{"Error in line:2\\x1A label: Nowhere not found",
+                                        "Error in line:2\\x1A not open any file",
+                                        "Error in line:2\\x1A not open any file"}));
+}
+
+TEST_F(InterpreterTest, CallsNestTenDeepAndReturnToTheirLineAndPosition) {
+    std::string path = std::filesystem::temp_directory_path() / "halvane-call-test.dat";
+    std::ofstream(path) << std::string(100, 'x');
+    ASSERT_TRUE(DosOpen(path, DosAccess::ReadWrite, scriptState.workingFile));
+    Load({"173 Sub", "178"});
+    std::string sub = "Sub\xff";
+    for (int depth = 1; depth <= 10; ++depth) {
+        ASSERT_TRUE(DosSeek(scriptState.workingFile, uint32_t(depth * 5)));
+        scriptState.currentLine = uint16_t(depth + 10);
+        ASSERT_TRUE(CmdCall(sub)) << depth;
+        EXPECT_EQ(scriptState.currentLine, 1);
+    }
+    Events("await box Error\nkey Enter\n");
+    EXPECT_FALSE(CmdCall(sub));
+    EXPECT_EQ(StatusLines().back(), "Error in line:1\\x1A call stack overflow");
+    std::string none;
+    ASSERT_TRUE(DosSeek(scriptState.workingFile, 99));
+    ASSERT_TRUE(CmdReturn(none));
+    uint32_t position = 0;
+    ASSERT_TRUE(DosPosition(scriptState.workingFile, position));
+    EXPECT_EQ(position, 50u);
+    EXPECT_EQ(scriptState.currentLine, 20);
+    EXPECT_EQ(scriptState.callDepth, 9);
+    std::filesystem::remove(path);
+}
+
+TEST_F(InterpreterTest, ScriptVersionIsTheLastVersionLine) {
+    Load({"170 a"});
+    EXPECT_EQ(ScriptVersion(), 1);
+    Load({"253 3", "170 a"});
+    EXPECT_EQ(ScriptVersion(), 3);
+    Load({"253 3", "253 1"});
+    EXPECT_EQ(ScriptVersion(), 1);
+}
+
+TEST_F(InterpreterTest, EveryCompiledCommandReachesARow) {
+    for (int n = 1; n <= 255; ++n) {
+        std::string compiled = CompileLine(std::to_string(n) + " 1 2 3 Word more");
+        if (compiled.rfind("Error", 0) == 0 || compiled.rfind("Comment", 0) == 0) continue;
+        EXPECT_NE(FindDispatchRow(uint8_t(n)), nullptr) << n;
+    }
+    for (const DispatchRow& row : DispatchTable()) {
+        EXPECT_NE(row.handler, nullptr) << row.first;
+        std::string compiled = CompileLine(std::to_string(row.first) + " 1 2 3 Word more");
+        EXPECT_NE(compiled.rfind("Error", 0), 0u) << row.first;
+    }
+}
+
+TEST_F(InterpreterTest, GameNameAndVersionAndOutOfPlaceLinesGoToTheStatusArea) {
+    Load({"255 [Game]", "255 Plain name", "253 2", "150 1 Item", "172"});
+    Events("");
+    RunScript("\xffScript", 1);
+    EXPECT_EQ(StatusLines(), (std::vector<std::string>{
+                                 "Game's name: Game", "Game's name: Plain name",
+                                 "Script's version: 2", "Error in line:4\\x1A not defined list"}));
+    EXPECT_EQ(lineStore.lineCount, 0);  // the lines are given back at the end
+}
+
+class SwapFileTest : public ScriptTest {
+  protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("halvane-swap-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        const char* old = std::getenv("TEMP");
+        savedTemp = old ? old : "";
+        hadTemp = old != nullptr;
+    }
+    void TearDown() override {
+        if (hadTemp)
+            setenv("TEMP", savedTemp.c_str(), 1);
+        else
+            unsetenv("TEMP");
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+        for (auto& e : std::filesystem::directory_iterator(dir))
+            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(dir);
+        ScriptTest::TearDown();
+    }
+    std::filesystem::path dir;
+    std::string savedTemp;
+    bool hadTemp = false;
+};
+
+TEST_F(SwapFileTest, AreaGoesToTempAndComesBack) {
+    for (std::string temp : {dir.string(), dir.string() + "\\"}) {
+        setenv("TEMP", temp.c_str(), 1);
+        HeapBlock area(64);
+        for (int i = 0; i < 64; ++i)
+            area.data()[i] = uint8_t(i * 7);
+        SwapOutArea(area);
+        ASSERT_TRUE(AreaInSwapFile()) << temp;
+        EXPECT_FALSE(area);
+        EXPECT_TRUE(std::filesystem::exists(dir / "KAV$$$$$.SWP"));
+        HeapBlock back;
+        ASSERT_TRUE(SwapInArea(64, back));
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ(back.data()[i], uint8_t(i * 7));
+        EXPECT_FALSE(std::filesystem::exists(dir / "KAV$$$$$.SWP"));
+    }
+}
+
+TEST_F(SwapFileTest, AReadOnlyLeftoverKeepsTheAreaInMemory) {
+    setenv("TEMP", dir.c_str(), 1);
+    std::ofstream(dir / "KAV$$$$$.SWP") << "old";
+    std::filesystem::permissions(dir / "KAV$$$$$.SWP", std::filesystem::perms::owner_read);
+    HeapBlock area(32);
+    SwapOutArea(area);
+    EXPECT_FALSE(AreaInSwapFile());
+    EXPECT_TRUE(area);
+}
+
+TEST_F(SwapFileTest, ShortMemoryOnTheWayBackDeletesTheFile) {
+    setenv("TEMP", dir.c_str(), 1);
+    HeapBlock area(1000);
+    SwapOutArea(area);
+    ASSERT_TRUE(AreaInSwapFile());
+    HeapSetBudget(500);
+    HeapBlock back;
+    EXPECT_FALSE(SwapInArea(1000, back));
+    EXPECT_FALSE(std::filesystem::exists(dir / "KAV$$$$$.SWP"));
+}
+
+TEST_F(SwapFileTest, DiscardRemovesTheFileOfACutOffRun) {
+    setenv("TEMP", dir.c_str(), 1);
+    HeapBlock area(100);
+    SwapOutArea(area);
+    ASSERT_TRUE(AreaInSwapFile());
+    DiscardSwapFile();
+    EXPECT_FALSE(std::filesystem::exists(dir / "KAV$$$$$.SWP"));
+}
+
+TEST_F(SwapFileTest, TheFileIsFoundAgainAfterTheScriptChangedDirectory) {
+    std::filesystem::create_directories(dir / "sub");
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    DosPathsStartup();
+    setenv("TEMP", "sub", 1);  // relative to the directory current at the start
+    HeapBlock area(16);
+    SwapOutArea(area);
+    ASSERT_TRUE(AreaInSwapFile());
+    ASSERT_TRUE(DosChangeDirectory("sub"));
+    HeapBlock back;
+    EXPECT_TRUE(SwapInArea(16, back));
+    EXPECT_FALSE(std::filesystem::exists(dir / "sub" / "KAV$$$$$.SWP"));
+    std::filesystem::current_path(old);
+    DosPathsStartup();
+}

@@ -1,0 +1,314 @@
+#include "startup/package_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "language/line_compiler.h"
+#include "platform/heap.h"
+#include "script/line_store.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string Text(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Marker() {
+    const auto marker = PackageMarker();
+    return Text(Bytes(marker.begin(), marker.end()));
+}
+
+// A whole block around a hand-made stream: length, size, stream, check byte.
+std::string Block(const Bytes& stream, uint16_t count) {
+    Bytes block = {uint8_t(stream.size()), uint8_t(stream.size() >> 8), uint8_t(count),
+                   uint8_t(count >> 8)};
+    block.insert(block.end(), stream.begin(), stream.end());
+    uint8_t check = 0;
+    for (uint8_t b : block)
+        check ^= b;
+    block.push_back(check);
+    return Text(block);
+}
+
+// A stream written from tokens, as the format lays it out: each flag bit
+// from bit 15 down, the next flag word placed as soon as the 16th bit of a
+// word is taken, then the token's byte. Length 1 is a literal.
+struct Token {
+    int length;
+    uint8_t byte;  // the literal, or b for a match
+};
+
+Bytes Stream(const std::vector<Token>& tokens) {
+    Bytes stream = {0, 0};
+    size_t word = 0;
+    int used = 0;
+    auto bit = [&](int value) {
+        if (value) stream[word + (used < 8 ? 1 : 0)] |= uint8_t(0x80 >> (used % 8));
+        if (++used == 16) {
+            word = stream.size();
+            stream.insert(stream.end(), {0, 0});
+            used = 0;
+        }
+    };
+    for (const Token& t : tokens) {
+        bit(t.length > 1);
+        if (t.length > 1) {
+            for (int i = 2; i >= 0; --i)
+                bit((t.length - 2) >> i & 1);
+        }
+        stream.push_back(t.byte);
+    }
+    return stream;
+}
+
+std::string LiteralBlock(std::string_view text) {
+    std::vector<Token> tokens;
+    for (char c : text)
+        tokens.push_back({1, uint8_t(c)});
+    return Block(Stream(tokens), uint16_t(text.size()));
+}
+
+std::string Decoded(const std::string& block, bool* ok = nullptr) {
+    Bytes output(kDecodeBufferSize);
+    const bool decoded =
+        DecodeBlock({reinterpret_cast<const uint8_t*>(block.data()), block.size()}, output);
+    if (ok) *ok = decoded;
+    if (!decoded) return "<fail>";
+    return std::string(reinterpret_cast<const char*>(output.data() + 2),
+                       output[0] | output[1] << 8);
+}
+
+class PackageReaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        HeapSetBudget(kDefaultHeapBudget);
+        Clear();
+        ResetPackageReader();
+        char name[] = "/tmp/halvane-reader-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        path = dir + "/runner";
+    }
+    void TearDown() override {
+        Clear();
+        std::filesystem::remove_all(dir);
+        HeapSetBudget(kDefaultHeapBudget);
+    }
+    void Write(const std::string& bytes) {
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    // A runner image of filler bytes, then the package.
+    void WritePackage(const std::string& blocks, uint8_t options = 1, size_t filler = 1000) {
+        Write(std::string(filler, 'R') + Marker() + char(options) + blocks);
+    }
+    bool Load() { return FindPackage(path) && ReadPackageOptions(path) && LoadPackage(path); }
+    static std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        for (uint32_t i = 1; i <= lineStore.lineCount; ++i)
+            lines.push_back(GetLine(i));
+        return lines;
+    }
+    std::string dir, path;
+};
+
+TEST_F(PackageReaderTest, MarkerIsFoundAcrossAndInsideChunks) {
+    // Offsets where the marker starts: inside the first chunk, straddling the
+    // first border (in the last five bytes of the first chunk), right at the
+    // start of the second chunk, deep in the third.
+    for (size_t at :
+         {size_t(10), size_t(16389 - 5), size_t(16389 - 1), size_t(16384), size_t(40000)}) {
+        Write(std::string(at, 'R') + Marker() + '\x07' + LiteralBlock("1"));
+        ResetPackageReader();
+        ASSERT_TRUE(FindPackage(path)) << at;
+        EXPECT_EQ(PackageStart(), at + 7) << at;
+        ASSERT_TRUE(ReadPackageOptions(path));
+        EXPECT_EQ(PackageOptionsValue(), 7);
+    }
+}
+
+TEST_F(PackageReaderTest, MarkerCutByTheEndOfTheFileIsNotFound) {
+    const std::string marker = Marker();
+    for (size_t kept = 1; kept < 6; ++kept) {
+        Write(std::string(16389 - 2, 'R') + marker.substr(0, kept));
+        EXPECT_FALSE(FindPackage(path)) << kept;
+    }
+    Write(std::string(3, 'R'));
+    EXPECT_FALSE(FindPackage(path));
+    EXPECT_FALSE(FindPackage(dir + "/missing"));
+}
+
+TEST_F(PackageReaderTest, FirstMarkerWinsAndItsOptionsByteIsRead) {
+    Write("RR" + Marker() + '\0' + Marker() + '\x01' + LiteralBlock("1"));
+    ASSERT_TRUE(FindPackage(path));
+    EXPECT_EQ(PackageStart(), 2u + 7u);
+    ASSERT_TRUE(ReadPackageOptions(path));
+    EXPECT_EQ(PackageOptionsValue(), 0);
+}
+
+TEST_F(PackageReaderTest, OptionsByteBeyondTheEndLeavesTheDefault) {
+    Write("RR" + Marker());
+    ASSERT_TRUE(FindPackage(path));
+    EXPECT_FALSE(ReadPackageOptions(path));
+    EXPECT_EQ(PackageOptionsValue(), 1);
+}
+
+TEST_F(PackageReaderTest, SearchNeedsItsBufferFromTheHeap) {
+    WritePackage(LiteralBlock("1"));
+    HeapSetBudget(kSearchChunkSize - 1);
+    EXPECT_FALSE(FindPackage(path));
+    HeapSetBudget(kSearchChunkSize);
+    EXPECT_TRUE(FindPackage(path));
+}
+
+TEST_F(PackageReaderTest, MatchesRepeatAndReachBack) {
+    // Flag word 0b0111 1000 ...: a literal, then a match of c = 7 (length 9)
+    // with b = 255 (distance 1).
+    EXPECT_EQ(Decoded(Block({0x00, 0x78, 'A', 0xFF}, 10)), std::string(10, 'A'));
+    // 256 literals, then a match of length 2 from 256 back (b = 0).
+    std::string text;
+    std::vector<Token> tokens;
+    for (int i = 0; i < 256; ++i) {
+        text.push_back(char(i));
+        tokens.push_back({1, uint8_t(i)});
+    }
+    tokens.push_back({2, 0});
+    EXPECT_EQ(Decoded(Block(Stream(tokens), 258)), text + text.substr(0, 2));
+}
+
+TEST_F(PackageReaderTest, FlagWordIsReadBeforeTheLiteralOfItsLastBit) {
+    std::string text = "abcdefghijklmnopq";  // 17 literals
+    Bytes stream = {0, 0};
+    for (int i = 0; i < 15; ++i)
+        stream.push_back(uint8_t(text[i]));
+    stream.insert(stream.end(), {0, 0, 'p', 'q'});
+    EXPECT_EQ(Decoded(Block(stream, 17)), text);
+    // A match whose length bits run over into the next flag word: 14
+    // literals, then the match's flag and first length bit end the word.
+    Bytes split = {0x03, 0x00};  // bits 1 and 0: the match flag and c's top bit 1
+    for (int i = 0; i < 14; ++i)
+        split.push_back('x');
+    split.insert(split.end(), {0x00, 0xC0, 0xFF});  // c's low bits 1 1: c = 7
+    EXPECT_EQ(Decoded(Block(split, 23)), std::string(23, 'x'));
+}
+
+TEST_F(PackageReaderTest, BlocksThePackerNeverWritesAreRefused) {
+    bool ok = true;
+    Decoded(Block({0x00, 0x00, 'a'}, 0), &ok);
+    EXPECT_FALSE(ok) << "n of 0";
+    Decoded(Block({0x00, 0x00, 'a'}, 32768), &ok);
+    EXPECT_FALSE(ok) << "n above 32767";
+    Decoded(Block({0x80, 0x00, 0xFF}, 2), &ok);
+    EXPECT_FALSE(ok) << "match before the first byte";
+    Decoded(Block({0x00, 0x00, 'a'}, 2), &ok);
+    EXPECT_FALSE(ok) << "stream ends early";
+    Decoded(Block({0x00}, 1), &ok);
+    EXPECT_FALSE(ok) << "no whole flag word";
+    std::string longBlock = Block(Bytes(65531, 0), 1);
+    Decoded(longBlock, &ok);
+    EXPECT_FALSE(ok) << "length above 65530";
+    // The block as given is shorter than its length field says.
+    Decoded(Block({0x00, 0x00, 'a', 'b'}, 1).substr(0, 6), &ok);
+    EXPECT_FALSE(ok) << "cut block";
+}
+
+TEST_F(PackageReaderTest, MatchPastTheTextStaysInsideTheOutput) {
+    Bytes output(2 + 3, 0xEE);                                    // room for exactly n = 3
+    const std::string block = Block({0x00, 0x78, 'Z', 0xFF}, 3);  // a match of 9
+    ASSERT_TRUE(
+        DecodeBlock({reinterpret_cast<const uint8_t*>(block.data()), block.size()}, output));
+    EXPECT_EQ(Text(output), std::string("\x03\x00ZZZ", 5));
+    Bytes small(2 + 2);
+    EXPECT_FALSE(
+        DecodeBlock({reinterpret_cast<const uint8_t*>(block.data()), block.size()}, small));
+}
+
+TEST_F(PackageReaderTest, LinesAreCutAtLineEndsAnd255Characters) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> sources;  // what each stored line was compiled from
+    } cases[] = {
+        {"170 a\r\n170 b\r\n", {"170 a", "170 b", ""}},
+        {"170 a\r\n172", {"170 a", "172"}},
+        {"170 a\r\n\r\n172", {"170 a", "", "172"}},
+        {"170 a\r\n\n;c\r\n", {"170 a", "\n;c", ""}},
+        {"170 a\n172\n", {"170 a", "172", ""}},
+        {"170 a\r\r\n", {"170 a\r", ""}},
+        {";" + std::string(299, 'x') + "\r\n",
+         {";" + std::string(254, 'x'), std::string(45, 'x'), ""}},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        WritePackage(LiteralBlock(c.text));
+        ASSERT_TRUE(Load()) << c.text;
+        std::vector<std::string> expected;
+        for (const std::string& s : c.sources)
+            expected.push_back(CompileLine(s));
+        EXPECT_EQ(Lines(), expected) << c.text;
+        EXPECT_EQ(StoredLineCount(), lineStore.lineCount);
+    }
+}
+
+TEST_F(PackageReaderTest, TextRunsOnAcrossBlocks) {
+    WritePackage(LiteralBlock("170 fir") + LiteralBlock("st\r") + LiteralBlock("\n172"));
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{CompileLine("170 first"), CompileLine("172")}));
+}
+
+TEST_F(PackageReaderTest, PackageWithoutBlocksStoresOneEmptyLine) {
+    WritePackage("");
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Lines(), std::vector<std::string>{CompileLine("")});
+}
+
+TEST_F(PackageReaderTest, DamagedBlocksLeaveNoLineBehind) {
+    const uint32_t freeBefore = HeapTotalFree();
+    std::string good = LiteralBlock("170 a\r\n170 b\r\n");
+    std::string badCheck = LiteralBlock("170 c\r\n");
+    badCheck.back() ^= 1;
+    std::string tooLong = "\xFF\xFF";  // a length above 65530
+    for (const std::string& tail :
+         {good.substr(0, good.size() - 1), badCheck, std::string(1, good[0]),
+          tooLong + std::string(10, '\0'), Block({0x80, 0x00, 0xFF}, 2)}) {
+        WritePackage(good + tail);
+        ASSERT_TRUE(FindPackage(path));
+        EXPECT_FALSE(LoadPackage(path));
+        EXPECT_EQ(lineStore.head, nullptr);
+        EXPECT_EQ(StoredLineCount(), 0u);
+        EXPECT_EQ(HeapTotalFree(), freeBefore);
+    }
+}
+
+TEST_F(PackageReaderTest, LoadNeedsBothBuffersAndAReadableFile) {
+    WritePackage(LiteralBlock("172"));
+    ASSERT_TRUE(FindPackage(path));
+    // Each buffer needs a larger free block than its own size.
+    HeapSetBudget(kBlockBufferSize);
+    EXPECT_FALSE(LoadPackage(path));
+    HeapSetBudget(kBlockBufferSize + kDecodeBufferSize);
+    EXPECT_FALSE(LoadPackage(path));
+    HeapSetBudget(kBlockBufferSize + kDecodeBufferSize + 1 + 1000);
+    EXPECT_TRUE(LoadPackage(path));
+    EXPECT_EQ(lineStore.lineCount, 1u);
+    // With ten bytes or less free for the lines, nothing is stored.
+    HeapSetBudget(kBlockBufferSize + kDecodeBufferSize + 10);
+    EXPECT_FALSE(LoadPackage(path));
+    EXPECT_EQ(StoredLineCount(), 0u);
+    HeapSetBudget(kDefaultHeapBudget);
+    EXPECT_FALSE(LoadPackage(dir + "/missing"));
+}
+
+TEST_F(PackageReaderTest, FailuresHaveTheirMessages) {
+    EXPECT_EQ(PackageFailureText(PackageFailure::NotFound), "Can't find data in file!");
+    EXPECT_EQ(PackageFailureText(PackageFailure::OptionsUnreadable),
+              "Read configuration error! Continue?");
+    EXPECT_EQ(PackageFailureText(PackageFailure::Unreadable), "Can't read data from file!");
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "values/number_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "values/value_types.h"
+
+namespace {
+
+struct ScanCase {
+    int type;
+    std::string text;
+    int64_t value;
+    std::string rest;
+    bool error;
+};
+
+const ScanCase kScanCases[] = {
+    // Unsigned types drop the sign as leading text.
+    {1, "-5", 5, "", false},
+    {1, "300", 44, "", false},
+    {1, "", 0, "", true},
+    {1, "Add 5", 0, " 5", true},
+    {1, "  7 8", 7, " 8", false},
+    {1, "$ff", 255, "", false},
+    {1, "$", 0, "", true},
+    {2, "70000", 4464, "", false},
+    {2, "$1G", 1, "G", false},
+    {2, "1$2", 0, "", true},
+    {3, "-129", 127, "", false},
+    {3, "+12", 12, "", false},
+    {3, "1-2", 0, "", true},
+    {3, "-", 0, "", true},
+    {3, "+-5", 0, "", true},
+    {4, "x=-12, y", -12, ", y", false},
+    {4, "-$10", -16, "", false},
+    {4, "12a", 0, "", true},
+    {5, "$7fffffff", 2147483647, "", false},
+    {5, "$FFFFFFFF", -1, "", false},
+    {5, "$00000000FF", 255, "", false},
+    {5, "$100000000", 0, "", true},
+    {5, "2147483648", 0, "", true},
+    {5, "2147483647", 2147483647, "", false},
+    {5, "-2147483648", -2147483648LL, "", false},
+    {5, "-2147483649", 0, "", true},
+    {5, "00000000000012", 12, "", false},
+    {5, "-$80000000", -2147483648LL, "", false},
+};
+
+TEST(NumberScan, TypedScannersFollowTheTable) {
+    for (const ScanCase& c : kScanCases) {
+        TakeConversionError();
+        std::string text = c.text;
+        const int64_t value = ParseTyped(c.type, text);
+        EXPECT_EQ(value, c.value) << "type " << c.type << " text \"" << c.text << "\"";
+        EXPECT_EQ(text, c.rest) << "type " << c.type << " text \"" << c.text << "\"";
+        EXPECT_EQ(TakeConversionError(), c.error)
+            << "type " << c.type << " text \"" << c.text << "\"";
+    }
+}
+
+TEST(NumberScan, SeveralNumbersFromOneText) {
+    TakeConversionError();
+    std::string text = "10 -$20 30";
+    EXPECT_EQ(ParseInteger(text), 10);
+    EXPECT_EQ(ParseInteger(text), -32);
+    EXPECT_EQ(ParseInteger(text), 30);
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(TakeConversionError());
+}
+
+TEST(NumberScan, FlagStaysSetUntilTaken) {
+    TakeConversionError();
+    std::string empty;
+    EXPECT_EQ(ParseByte(empty), 0);
+    std::string good = "12";
+    EXPECT_EQ(ParseByte(good), 12);
+    EXPECT_TRUE(TakeConversionError());
+    EXPECT_FALSE(TakeConversionError());
+}
+
+TEST(NumberScan, CommandNumber) {
+    struct Case {
+        std::string text;
+        int value;
+        std::string rest;
+    };
+    const Case cases[] = {
+        {"  51 $02", 51, " $02"},
+        {";", 0, ""},
+        {"", 0, ""},
+        {"300", 44, ""},
+        {"x70y", 70, "y"},
+        {"99999999999 1", 0, " 1"},
+        {"-5", 5, ""},
+        {"2147483647", 255, ""},
+    };
+    for (const Case& c : cases) {
+        TakeConversionError();
+        std::string text = c.text;
+        EXPECT_EQ(ParseCommandNumber(text), c.value) << "\"" << c.text << "\"";
+        EXPECT_EQ(text, c.rest) << "\"" << c.text << "\"";
+        EXPECT_FALSE(TakeConversionError()) << "\"" << c.text << "\"";
+    }
+}
+
+TEST(ValueTypes, NamesAndRangeTexts) {
+    EXPECT_EQ(TypeName(1), "byte");
+    EXPECT_EQ(MaxText(2), "65535");
+    EXPECT_EQ(TypeName(3), "short integer");
+    EXPECT_EQ(MinText(4), "-32768");
+    EXPECT_EQ(MinText(5), "-2147483648");
+    EXPECT_EQ(TypeName(7), "point");
+    EXPECT_EQ(MaxText(7), "2147483647");
+    for (int type : {0, 6, 8, -1}) {
+        EXPECT_EQ(TypeName(type), "") << type;
+        EXPECT_EQ(MinText(type), "") << type;
+        EXPECT_EQ(MaxText(type), "") << type;
+    }
+}
+
+}  // namespace
