@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "script/current_command.h"
 #include "script/script_state.h"
 #include "script/skip_statement.h"
 #include "script/status_area.h"
@@ -122,13 +121,7 @@ CompareCode CompareValue(int type, std::string& args) {
     return CompareCode::Done;
 }
 
-int CmdCompareValue(std::string& args) {
-    const int command = RunningCommandNumber();
-    if (command < 110 || command > 116) {
-        // The row runs only for its own numbers.
-        ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine));
-        return 1;
-    }
+int CmdCompareValue(uint8_t command, std::string& args) {
     const CompareCode code = CompareValue(command - 109, args);
     if (code != CompareCode::Done) ReportScriptError(CompareCodeText(code));
     return static_cast<int>(code);

@@ -30,6 +30,6 @@ std::string_view CompareCodeText(CompareCode code);
 CompareCode CompareValue(int type, std::string& args);
 
 // The handler of the dispatch row for commands 110 to 116: compares for the
-// type the current script line names, and reports a code other than 0 as a
+// type the command number names, and reports a code other than 0 as a
 // script error. Returns the code.
-int CmdCompareValue(std::string& args);
+int CmdCompareValue(uint8_t command, std::string& args);

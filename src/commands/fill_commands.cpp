@@ -5,11 +5,8 @@
 #include <cstdint>
 
 #include "dos/dos_file.h"
-#include "script/current_command.h"
 #include "script/script_state.h"
-#include "script/status_area.h"
 #include "values/number_scan.h"
-#include "values/number_text.h"
 #include "values/text_fields.h"
 
 namespace {
@@ -20,13 +17,6 @@ constexpr uint32_t kBlockBytes = 16384;
 constexpr uint64_t kLargestFile = 0xFFFFFFFF;
 
 constexpr std::array<uint32_t, 5> kWidths = {1, 2, 1, 2, 4};
-
-// The row runs only for its own numbers; a line that names another one is
-// reported as the interpreter reports an unknown command.
-int NotDefined() {
-    ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine));
-    return static_cast<int>(WriteCode::NotOpen);  // reported already; the script ends
-}
 
 }  // namespace
 
@@ -60,8 +50,7 @@ WriteCode FillValues(int type, std::string& args) {
     return fitting == uint32_t(count) ? WriteCode::Done : WriteCode::WriteError;
 }
 
-int CmdFill(std::string& args) {
-    const int type = RunningCommandNumber() - 239;
-    if (type < 1 || type > 5) return NotDefined();
+int CmdFill(uint8_t command, std::string& args) {
+    const int type = command - 239;
     return ReportWriteCode(FillValues(type, args));
 }

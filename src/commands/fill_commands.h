@@ -2,6 +2,7 @@
 // the working file's position.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "commands/write_commands.h"
@@ -17,6 +18,6 @@
 WriteCode FillValues(int type, std::string& args);
 
 // The handler of the dispatch row for commands 240 to 244: fills with the
-// type the current script line names, reports a code that has a text as a
+// type the command number names, reports a code that has a text as a
 // script error and returns the code.
-int CmdFill(std::string& args);
+int CmdFill(uint8_t command, std::string& args);

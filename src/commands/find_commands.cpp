@@ -6,7 +6,6 @@
 #include "commands/working_file.h"
 #include "dos/dos_file.h"
 #include "platform/heap.h"
-#include "script/current_command.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
 #include "ui/dialog_input.h"
@@ -147,13 +146,6 @@ FindCode RunFind(int type, std::string& args) {
     return SearchWorkingFile(pattern, type == kStringType);
 }
 
-// The row runs only for its own numbers; a line that names another one is
-// reported as the interpreter reports an unknown command, and ends.
-int NotDefined() {
-    ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine));
-    return static_cast<int>(FindCode::Closed);
-}
-
 }  // namespace
 
 std::string_view FindCodeText(FindCode code) {
@@ -207,18 +199,14 @@ FindCode SearchWorkingFile(std::string_view pattern, bool ignoreCase) {
     }
 }
 
-int CmdFindValue(std::string& args) {
-    const unsigned type = RunningCommandNumber() - 29u;
-    if (type < 1 || type > 6) return NotDefined();
-    const FindCode code = RunFind(static_cast<int>(type), args);
+int CmdFindValue(uint8_t command, std::string& args) {
+    const FindCode code = RunFind(command - 29, args);
     if (code >= FindCode::NoValue) ReportScriptError(FindCodeText(code));
     return static_cast<int>(code);
 }
 
-int CmdTryFindValue(std::string& args) {
-    const unsigned type = RunningCommandNumber() - 39u;
-    if (type < 1 || type > 6) return NotDefined();
-    const FindCode code = RunFind(static_cast<int>(type), args);
+int CmdTryFindValue(uint8_t command, std::string& args) {
+    const FindCode code = RunFind(command - 39, args);
     if (code >= FindCode::NoValue) ShowStatusLine(FindCodeText(code));
     return static_cast<int>(code);
 }

@@ -37,10 +37,10 @@ std::string_view FindCodeText(FindCode code);
 
 // Command 30 to 35: every failure ends the script, "value not found"
 // included; codes 2 to 7 are reported as a script error.
-int CmdFindValue(std::string& args);
+int CmdFindValue(uint8_t command, std::string& args);
 // Command 40 to 45: codes 2 to 7 are written to the status area and the
 // script goes on; code 0 makes the loop pass over the next statement.
-int CmdTryFindValue(std::string& args);
+int CmdTryFindValue(uint8_t command, std::string& args);
 
 // Takes the value of type t (1 to 6) from the fields as the find commands
 // do, asking the user for "<?>", and gives its bytes as they lie in the

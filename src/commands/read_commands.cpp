@@ -6,11 +6,9 @@
 
 #include "commands/working_file.h"
 #include "dos/dos_file.h"
-#include "script/current_command.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
 #include "values/number_scan.h"
-#include "values/number_text.h"
 #include "values/text_fields.h"
 #include "values/value_types.h"
 
@@ -30,13 +28,6 @@ bool ReadNumber(uint32_t width, const char* failure, uint32_t& value) {
     for (uint32_t i = width; i-- > 0;)
         value = value << 8 | bytes[i];
     return true;
-}
-
-// The row runs only for its own numbers; a line that names another one is
-// reported as the interpreter reports an unknown command.
-int NotDefined() {
-    ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine));
-    return 0;
 }
 
 }  // namespace
@@ -95,9 +86,8 @@ int CmdReadString(std::string& args) {
     return 1;
 }
 
-int CmdRead(std::string& args) {
+int CmdRead(uint8_t command, std::string& args) {
     constexpr std::array kCommands = {CmdReadByte,    CmdReadWord,    CmdReadShortInt,
                                       CmdReadInteger, CmdReadLongInt, CmdReadString};
-    const unsigned index = RunningCommandNumber() - 70u;
-    return index < kCommands.size() ? kCommands[index](args) : NotDefined();
+    return kCommands[command - 70](args);
 }

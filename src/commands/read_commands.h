@@ -8,6 +8,7 @@
 // working file fails with "not opened any file".
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Command 70: tempByte, 1 byte.
@@ -25,5 +26,5 @@ int CmdReadLongInt(std::string& args);
 // L = 0 gives the empty text and reads nothing.
 int CmdReadString(std::string& args);
 // The handler of the dispatch row for commands 70 to 75: runs the one that
-// the current script line names.
-int CmdRead(std::string& args);
+// the command number names.
+int CmdRead(uint8_t command, std::string& args);

@@ -5,11 +5,9 @@
 
 #include "commands/working_file.h"
 #include "dos/dos_file.h"
-#include "script/current_command.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
 #include "values/number_scan.h"
-#include "values/number_text.h"
 #include "values/text_fields.h"
 
 namespace {
@@ -48,13 +46,6 @@ int SeekRelative(std::string& args, int direction, const char* failure) {
     return SeekTo(int64_t{position} + direction * int64_t{offset}, failure);
 }
 
-// The row runs only for its own numbers; a line that names another one is
-// reported as the interpreter reports an unknown command.
-int NotDefined() {
-    ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine));
-    return 0;
-}
-
 }  // namespace
 
 int CmdSeekBegin(std::string&) {
@@ -86,9 +77,8 @@ int CmdSeekEnd(std::string&) {
     return SeekTo(size, kFailure);
 }
 
-int CmdSeek(std::string& args) {
+int CmdSeek(uint8_t command, std::string& args) {
     constexpr std::array kCommands = {CmdSeekBegin, CmdSeekAbsolute, CmdSeekForward,
                                       CmdSeekBackward, CmdSeekEnd};
-    const unsigned index = RunningCommandNumber() - 50u;
-    return index < kCommands.size() ? kCommands[index](args) : NotDefined();
+    return kCommands[command - 50](args);
 }

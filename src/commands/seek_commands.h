@@ -7,6 +7,7 @@
 // Positions past the end of the file are accepted.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Command 50: position 0.
@@ -20,5 +21,5 @@ int CmdSeekBackward(std::string& args);
 // Command 54: position = the file's size.
 int CmdSeekEnd(std::string& args);
 // The handler of the dispatch row for commands 50 to 54: runs the one that
-// the current script line names.
-int CmdSeek(std::string& args);
+// the command number names.
+int CmdSeek(uint8_t command, std::string& args);

@@ -10,7 +10,6 @@
 #include "commands/working_file.h"
 #include "dos/dos_file.h"
 #include "dos/probe_writable.h"
-#include "script/current_command.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
 #include "ui/dialog_input.h"
@@ -164,13 +163,6 @@ WriteCode TakeValue(int type, std::string& args, std::string& bytes) {
     return WriteCode::Done;
 }
 
-// The row runs only for its own numbers; a line that names another one is
-// reported as the interpreter reports an unknown command.
-int NotDefined() {
-    ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine));
-    return static_cast<int>(WriteCode::NotOpen);  // reported already; the script ends
-}
-
 }  // namespace
 
 std::string_view WriteCodeText(WriteCode code) {
@@ -212,8 +204,7 @@ WriteCode WriteValue(int type, std::string& args) {
     return WriteCode::Done;
 }
 
-int CmdWriteValue(std::string& args) {
-    const int type = RunningCommandNumber() - 89;
-    if (type < 1 || type > 6) return NotDefined();
+int CmdWriteValue(uint8_t command, std::string& args) {
+    const int type = command - 89;
     return ReportWriteCode(WriteValue(type, args));
 }

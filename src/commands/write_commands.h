@@ -50,6 +50,6 @@ bool WriteWorkingBytes(const void* bytes, uint32_t count);
 WriteCode WriteValue(int type, std::string& args);
 
 // The handler of the dispatch row for commands 90 to 95: writes the type
-// the current script line names, reports a code that has a text as a
-// script error and returns the code.
-int CmdWriteValue(std::string& args);
+// the command number names, reports a code that has a text as a script
+// error and returns the code.
+int CmdWriteValue(uint8_t command, std::string& args);

@@ -3,12 +3,11 @@
 #include "lists/menu_items.h"
 #include "lists/selection_list.h"
 #include "lists/selection_window.h"
-#include "script/current_command.h"
 #include "values/text_fields.h"
 
-int CmdMenu(std::string& args) {
+int CmdMenu(uint8_t command, std::string& args) {
     // The item type is the header's own command number less 129.
-    const int type = RunningCommandNumber() - 129;
+    const int type = command - 129;
 
     TakeField(args);
     std::string title = TakeField(args);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "script/current_command.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
 #include "values/number_scan.h"
@@ -37,6 +36,6 @@ int CmdIncPoint(std::string& args) {
     return 1;
 }
 
-int CmdPoint(std::string& args) {
-    return RunningCommandNumber() == 175 ? CmdInitPoint(args) : CmdIncPoint(args);
+int CmdPoint(uint8_t command, std::string& args) {
+    return command == 175 ? CmdInitPoint(args) : CmdIncPoint(args);
 }

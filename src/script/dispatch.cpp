@@ -56,55 +56,51 @@ int CmdGameName(std::string& args) {
 
 // Item, field and record-name lines belong to the command above them; met
 // by the loop they are reported and passed.
-int OutOfPlaceLine(std::string&) {
+int OutOfPlaceLine(uint8_t, std::string&) {
     ShowStatusLine("Error in line:" + NumberText(scriptState.currentLine) +
                    "\x1a not defined list");
     return 1;
 }
 
-int Jump(std::string& args) {
-    return CmdJump(args);
-}
-int Call(std::string& args) {
-    return CmdCall(args);
-}
-int Return(std::string& args) {
-    return CmdReturn(args);
+// A handler that serves one number needs only the arguments.
+template <auto Handler>
+int Only(uint8_t, std::string& args) {
+    return int(Handler(args));
 }
 
 using E = LoopEffect;
 
 constexpr std::array kTable = {
-    DispatchRow{10, 10, CmdOpenFile, E::OpenFailure, "can't open the file "},
-    DispatchRow{11, 11, CmdSelectFile, E::SelectFile, "can't open the file "},
-    DispatchRow{12, 12, CmdCreateFile, E::OpenFailure, "can't created the file "},
-    DispatchRow{13, 13, CmdFileSize, E::OpenFailure, "can't read from the file "},
+    DispatchRow{10, 10, Only<CmdOpenFile>, E::OpenFailure, "can't open the file "},
+    DispatchRow{11, 11, Only<CmdSelectFile>, E::SelectFile, "can't open the file "},
+    DispatchRow{12, 12, Only<CmdCreateFile>, E::OpenFailure, "can't created the file "},
+    DispatchRow{13, 13, Only<CmdFileSize>, E::OpenFailure, "can't read from the file "},
     DispatchRow{30, 35, CmdFindValue, E::NonZeroEnds, nullptr},
     DispatchRow{40, 45, CmdTryFindValue, E::TryFind, nullptr},
-    DispatchRow{46, 46, Jump, E::FailureEnds, nullptr},
+    DispatchRow{46, 46, Only<CmdJump>, E::FailureEnds, nullptr},
     DispatchRow{50, 54, CmdSeek, E::FailureEnds, nullptr},
     DispatchRow{70, 75, CmdRead, E::FailureEnds, nullptr},
     DispatchRow{90, 95, CmdWriteValue, E::NonZeroEnds, nullptr},
     DispatchRow{110, 116, CmdCompareValue, E::NonZeroEnds, nullptr},
-    DispatchRow{120, 120, Jump, E::FailureEnds, nullptr},
+    DispatchRow{120, 120, Only<CmdJump>, E::FailureEnds, nullptr},
     DispatchRow{130, 134, CmdMenu, E::FailureEnds, nullptr},
     DispatchRow{150, 154, OutOfPlaceLine, E::GoesOn, nullptr},
-    DispatchRow{155, 155, CmdLoadList, E::FailureEnds, nullptr},
-    DispatchRow{170, 170, CmdInfo, E::GoesOn, nullptr},
-    DispatchRow{171, 171, CmdQuestion, E::GoesOn, nullptr},
-    DispatchRow{172, 172, CmdEnd, E::Ends, nullptr},
-    DispatchRow{173, 173, CmdLabel, E::GoesOn, nullptr},
-    DispatchRow{174, 174, Jump, E::FailureEnds, nullptr},
+    DispatchRow{155, 155, Only<CmdLoadList>, E::FailureEnds, nullptr},
+    DispatchRow{170, 170, Only<CmdInfo>, E::GoesOn, nullptr},
+    DispatchRow{171, 171, Only<CmdQuestion>, E::GoesOn, nullptr},
+    DispatchRow{172, 172, Only<CmdEnd>, E::Ends, nullptr},
+    DispatchRow{173, 173, Only<CmdLabel>, E::GoesOn, nullptr},
+    DispatchRow{174, 174, Only<CmdJump>, E::FailureEnds, nullptr},
     DispatchRow{175, 176, CmdPoint, E::FailureEnds, nullptr},
-    DispatchRow{177, 177, Call, E::FailureEnds, nullptr},
-    DispatchRow{178, 178, Return, E::FailureEnds, nullptr},
-    DispatchRow{190, 190, CmdEditRecords, E::NonZeroEnds, nullptr},
+    DispatchRow{177, 177, Only<CmdCall>, E::FailureEnds, nullptr},
+    DispatchRow{178, 178, Only<CmdReturn>, E::FailureEnds, nullptr},
+    DispatchRow{190, 190, Only<CmdEditRecords>, E::NonZeroEnds, nullptr},
     DispatchRow{200, 205, OutOfPlaceLine, E::GoesOn, nullptr},
     DispatchRow{220, 224, OutOfPlaceLine, E::GoesOn, nullptr},
     DispatchRow{240, 244, CmdFill, E::NonZeroEnds, nullptr},
-    DispatchRow{253, 253, CmdScriptVersion, E::GoesOn, nullptr},
-    DispatchRow{254, 254, CmdRunProgram, E::ZeroEnds, nullptr},
-    DispatchRow{255, 255, CmdGameName, E::GoesOn, nullptr},
+    DispatchRow{253, 253, Only<CmdScriptVersion>, E::GoesOn, nullptr},
+    DispatchRow{254, 254, Only<CmdRunProgram>, E::ZeroEnds, nullptr},
+    DispatchRow{255, 255, Only<CmdGameName>, E::GoesOn, nullptr},
 };
 
 }  // namespace
@@ -125,7 +121,7 @@ bool DispatchCommand(uint8_t command, std::string& args) {
         ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine));
         return false;
     }
-    int result = row->handler(args);
+    int result = row->handler(command, args);
     switch (row->effect) {
         case E::FailureEnds:
             return result != 0;

@@ -6,9 +6,10 @@
 #include <span>
 #include <string>
 
-// A handler gets the compiled line without its first field and returns a
-// success flag (1 or 0) or a result code, as its row's effect reads it.
-using CommandHandler = int (*)(std::string& args);
+// A handler gets the command number it runs and the compiled line without
+// its first field, and returns a success flag (1 or 0) or a result code, as
+// its row's effect reads it.
+using CommandHandler = int (*)(uint8_t command, std::string& args);
 
 enum class LoopEffect : uint8_t {
     FailureEnds,  // 0 ends the script, anything else goes on

@@ -44,8 +44,8 @@ class CompareTest : public ScriptTest {
         Load({line, ";between", "120 Target", ";after"});
         scriptState.currentLine = 1;
         std::string args = GetLine(1);
-        TakeField(args);
-        return CmdCompareValue(args);
+        std::string first = TakeField(args);
+        return CmdCompareValue(ParseCommandNumber(first), args);
     }
     // currentLine after an equal compare stays on the compare; after a
     // mismatch it is on the jump, and the comment before it was shown.

@@ -9,6 +9,7 @@
 #include "dos/dos_environment.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "language/command_forms.h"
 #include "language/line_compiler.h"
 #include "script/dispatch.h"
 #include "script/labels.h"
@@ -102,7 +103,11 @@ TEST_F(InterpreterTest, ScriptVersionIsTheLastVersionLine) {
 }
 
 TEST_F(InterpreterTest, EveryCompiledCommandReachesARow) {
-    for (int n = 1; n <= 255; ++n) {
+    for (int n = 0; n <= 255; ++n) {
+        // The command table names a handler for exactly the numbers that
+        // have a form.
+        EXPECT_EQ(FindCommandForm(uint8_t(n)) != nullptr, FindDispatchRow(uint8_t(n)) != nullptr)
+            << n;
         std::string compiled = CompileLine(std::to_string(n) + " 1 2 3 Word more");
         if (compiled.rfind("Error", 0) == 0 || compiled.rfind("Comment", 0) == 0) continue;
         EXPECT_NE(FindDispatchRow(uint8_t(n)), nullptr) << n;
