@@ -196,6 +196,7 @@ TEST_F(FindTest, ValuesAcrossTheBlockBordersAreFound) {
         {32765, "44 $04030201", Bytes(0x04030201, 4)},
         {32766, "44 $04030201", Bytes(0x04030201, 4)},
         {16370, "45 abcdefghijklmnopqrstuvwxyz0123", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
+        {16382, "45 ZEBRA", "zebra"},  // both ends of the alphabet fold
         {kSize - 4, "44 $04030201", Bytes(0x04030201, 4)},
         {kSize - 1, "40 1", Bytes(1, 1)},
     };

@@ -204,7 +204,7 @@ TEST_F(PackageReaderTest, BlocksThePackerNeverWritesAreRefused) {
     EXPECT_FALSE(ok) << "n of 0";
     Decoded(Block({0x00, 0x00, 'a'}, 32768), &ok);
     EXPECT_FALSE(ok) << "n above 32767";
-    Decoded(Block({0x80, 0x00, 0xFF}, 2), &ok);
+    Decoded(Block({0x00, 0x80, 0xFF}, 2), &ok);  // a match first, distance 1
     EXPECT_FALSE(ok) << "match before the first byte";
     Decoded(Block({0x00, 0x00, 'a'}, 2), &ok);
     EXPECT_FALSE(ok) << "stream ends early";
