@@ -11,11 +11,11 @@
 #include "values/number_scan.h"
 #include "values/number_text.h"
 #include "values/text_fields.h"
+#include "values/typed_value.h"
 #include "values/value_types.h"
 
 namespace {
 
-constexpr std::string_view kAskMarker = "<?>";
 constexpr int kAskWidth = 500;
 constexpr int kStringType = static_cast<int>(ValueType::String);
 

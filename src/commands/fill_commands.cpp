@@ -8,6 +8,7 @@
 #include "script/script_state.h"
 #include "values/number_scan.h"
 #include "values/text_fields.h"
+#include "values/typed_value.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ namespace {
 // width.
 constexpr uint32_t kBlockBytes = 16384;
 constexpr uint64_t kLargestFile = 0xFFFFFFFF;
-
-constexpr std::array<uint32_t, 5> kWidths = {1, 2, 1, 2, 4};
 
 }  // namespace
 
@@ -31,7 +30,8 @@ WriteCode FillValues(int type, std::string& args) {
     if (TakeConversionError()) return WriteCode::ConversionError;
     if (count < 1) return WriteCode::Done;
 
-    const uint32_t width = kWidths[type - 1];
+    const NumberBytes one = WriteNumberBytes(type, value);
+    const uint32_t width = one.width;
     uint32_t position = 0;
     if (!DosPosition(scriptState.workingFile, position)) return WriteCode::WriteError;
     // The values that fit below the 32-bit limit are written; the rest fail.
@@ -40,7 +40,7 @@ WriteCode FillValues(int type, std::string& args) {
 
     std::array<uint8_t, kBlockBytes> block = {};
     for (uint32_t i = 0; i < kBlockBytes; ++i)
-        block[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * (i % width)));
+        block[i] = one.bytes[i % width];
     const uint32_t perBlock = kBlockBytes / width;
     for (uint32_t left = fitting; left > 0;) {
         const uint32_t values = std::min(left, perBlock);

@@ -16,12 +16,11 @@
 #include "values/number_scan.h"
 #include "values/number_text.h"
 #include "values/text_fields.h"
+#include "values/typed_value.h"
 #include "values/value_types.h"
 
 namespace {
 
-constexpr std::string_view kTempMarker = "<TEMP>";
-constexpr std::string_view kAskMarker = "<?>";
 constexpr uint32_t kBlockSize = 16384;
 constexpr int kAskWidth = 500;
 constexpr int kStringType = 6;
@@ -31,24 +30,12 @@ constexpr std::array<std::string_view, 8> kCodeTexts = {
     "not memory", "read error", "user break",         "value not found",
 };
 
-// Bytes in the file of the number types 1 to 5.
-constexpr std::array<uint32_t, 5> kWidths = {1, 2, 1, 2, 4};
-
 // Scans text with the scanner of type t (1 to 5), widened to 32 bits with
 // the type's sign; false on a conversion error.
 bool ScanNumber(int type, std::string text, int32_t& value) {
     TakeConversionError();  // a flag left by an earlier scan is not ours
     value = ParseTyped(type, text);
     return !TakeConversionError();
-}
-
-// The value's bytes as they lie in the file: little-endian, as wide as the
-// type.
-std::string NumberBytes(int type, int32_t value) {
-    std::string bytes;
-    for (uint32_t i = 0; i < kWidths[static_cast<size_t>(type - 1)]; ++i)
-        bytes += static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
-    return bytes;
 }
 
 // "<?>" for a number: the low and high bound fields, then the prompt.
@@ -90,7 +77,7 @@ FindCode AskString(std::string& args, std::string& text) {
 
 FindCode TakeString(std::string& args, std::string& pattern) {
     std::string field = TakeField(args);
-    if (field == kTempMarker) {
+    if (field == kTempArgument) {
         pattern = scriptState.tempString;
     } else if (field == kAskMarker) {
         if (FindCode code = AskString(args, pattern); code != FindCode::Found) return code;
@@ -105,7 +92,7 @@ FindCode TakeString(std::string& args, std::string& pattern) {
 FindCode TakeNumber(int type, std::string& args, std::string& pattern) {
     const std::string field = TrimSpaces(TakeField(args));
     int32_t value = 0;
-    if (field == kTempMarker) {
+    if (field == kTempArgument) {
         value = TempNumber(type);
     } else if (field == kAskMarker) {
         if (FindCode code = AskNumber(type, args, value); code != FindCode::Found) return code;
@@ -114,7 +101,7 @@ FindCode TakeNumber(int type, std::string& args, std::string& pattern) {
         if (!ScanNumber(type, field, value)) return FindCode::ConversionError;
     }
     SetTempNumber(type, value);
-    pattern = NumberBytes(type, value);
+    pattern = WriteNumberBytes(type, value).Text();
     return FindCode::Found;
 }
 

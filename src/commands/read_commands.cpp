@@ -10,61 +10,45 @@
 #include "script/status_area.h"
 #include "values/number_scan.h"
 #include "values/text_fields.h"
+#include "values/typed_value.h"
 #include "values/value_types.h"
 
 namespace {
 
-// Reads width bytes (1, 2 or 4) as a little-endian number. The bytes go to
+// Reads a number of type 1 to 5 into its TempValue field. The bytes go to
 // a local buffer first: a short read may have filled part of it, and the
-// caller's field must then keep its value.
-bool ReadNumber(uint32_t width, const char* failure, uint32_t& value) {
-    if (!RequireOpenFile()) return false;
-    std::array<uint8_t, 4> bytes = {};
-    if (!DosRead(scriptState.workingFile, bytes.data(), width)) {
+// field must then keep its value.
+int ReadNumber(int type, const char* failure) {
+    if (!RequireOpenFile()) return 0;
+    std::array<uint8_t, kWidestNumber> bytes = {};
+    if (!DosRead(scriptState.workingFile, bytes.data(), TypeWidth(type))) {
         ReportScriptError(failure);
-        return false;
+        return 0;
     }
-    value = 0;
-    for (uint32_t i = width; i-- > 0;)
-        value = value << 8 | bytes[i];
-    return true;
+    SetTempNumber(type, ReadNumberBytes(type, bytes.data()));
+    return 1;
 }
 
 }  // namespace
 
 int CmdReadByte(std::string&) {
-    uint32_t value = 0;
-    if (!ReadNumber(1, "can't read byte from the file ", value)) return 0;
-    scriptState.tempByte = static_cast<uint8_t>(value);
-    return 1;
+    return ReadNumber(1, "can't read byte from the file ");
 }
 
 int CmdReadWord(std::string&) {
-    uint32_t value = 0;
-    if (!ReadNumber(2, "can't read word from the file ", value)) return 0;
-    scriptState.tempWord = static_cast<uint16_t>(value);
-    return 1;
+    return ReadNumber(2, "can't read word from the file ");
 }
 
 int CmdReadShortInt(std::string&) {
-    uint32_t value = 0;
-    if (!ReadNumber(1, "can't read short integer from the file ", value)) return 0;
-    scriptState.tempShortInt = static_cast<int8_t>(value);
-    return 1;
+    return ReadNumber(3, "can't read short integer from the file ");
 }
 
 int CmdReadInteger(std::string&) {
-    uint32_t value = 0;
-    if (!ReadNumber(2, "can't read integer from the file ", value)) return 0;
-    scriptState.tempInteger = static_cast<int16_t>(value);
-    return 1;
+    return ReadNumber(4, "can't read integer from the file ");
 }
 
 int CmdReadLongInt(std::string&) {
-    uint32_t value = 0;
-    if (!ReadNumber(4, "can't read long integer from the file ", value)) return 0;
-    scriptState.tempLongInt = static_cast<int32_t>(value);
-    return 1;
+    return ReadNumber(5, "can't read long integer from the file ");
 }
 
 int CmdReadString(std::string& args) {

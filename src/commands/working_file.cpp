@@ -9,6 +9,7 @@
 #include "ui/input_dialog.h"
 #include "ui/message_box.h"
 #include "values/text_fields.h"
+#include "values/typed_value.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr size_t kNameLimit = 255;
 // question gives an empty name.
 std::string TakeFileName(std::string& args, std::string_view defaultPrompt) {
     std::string name = TrimSpaces(TakeField(args));
-    if (name != "<?>") return name;
+    if (name != kAskMarker) return name;
     std::string prompt = TrimSpaces(TakeField(args));
     if (prompt.empty()) prompt = defaultPrompt;
     std::string answer;

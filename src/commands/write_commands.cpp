@@ -18,6 +18,7 @@
 #include "values/number_scan.h"
 #include "values/number_text.h"
 #include "values/text_fields.h"
+#include "values/typed_value.h"
 #include "values/value_types.h"
 
 namespace {
@@ -27,30 +28,14 @@ int32_t ScanNumber(int type, std::string text) {
     return ParseTyped(type, text);
 }
 
-constexpr std::string_view kTempArgument = "<TEMP>";
-constexpr std::string_view kAskMarker = "<?>";
 constexpr int kAskWidth = 500;
 constexpr size_t kTextLimit = 255;
 // A file may grow to this size and no further: its positions are 32-bit.
 constexpr uint64_t kLargestFile = 0xFFFFFFFF;
 
-// Bytes of the number types 1 to 5 in the file.
-constexpr std::array<uint32_t, 5> kWidths = {1, 2, 1, 2, 4};
-
 constexpr std::array<std::string_view, 7> kCodeTexts = {
     "", "", "need value to write", "conversion error", "read error", "write error", "user break",
 };
-
-// The low width bytes of value, lowest first.
-std::string LittleEndian(int32_t value, uint32_t width) {
-    std::string bytes(width, '\0');
-    uint32_t pattern = static_cast<uint32_t>(value);
-    for (char& byte : bytes) {
-        byte = static_cast<char>(pattern & 0xFF);
-        pattern >>= 8;
-    }
-    return bytes;
-}
 
 void Cut(std::string& text, size_t limit) {
     if (text.size() > limit) text.resize(limit);
@@ -62,18 +47,14 @@ void Cut(std::string& text, size_t limit) {
 // the read command.
 WriteCode ReadValueInFile(int type) {
     if (DosEof(scriptState.workingFile)) {
-        scriptState.tempByte = 0;
-        scriptState.tempWord = 0;
-        scriptState.tempShortInt = 0;
-        scriptState.tempInteger = 0;
-        scriptState.tempLongInt = 0;
+        SetTempSlots({});
         return WriteCode::Done;
     }
     constexpr std::array kReads = {CmdReadByte, CmdReadWord, CmdReadShortInt, CmdReadInteger,
                                    CmdReadLongInt};
     std::string noArguments;
     if (!kReads[type - 1](noArguments)) return WriteCode::ReadError;
-    std::string back = NumberText(static_cast<int32_t>(kWidths[type - 1]));
+    std::string back = NumberText(static_cast<int32_t>(TypeWidth(type)));
     if (!CmdSeekBackward(back)) return WriteCode::ReadError;
     return WriteCode::Done;
 }
@@ -159,7 +140,7 @@ WriteCode TakeValue(int type, std::string& args, std::string& bytes) {
         value = ScanNumber(type, trimmed);
         if (TakeConversionError()) return WriteCode::ConversionError;
     }
-    bytes = LittleEndian(value, kWidths[type - 1]);
+    bytes = WriteNumberBytes(type, value).Text();
     return WriteCode::Done;
 }
 

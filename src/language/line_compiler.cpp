@@ -4,13 +4,13 @@
 #include "values/number_scan.h"
 #include "values/number_text.h"
 #include "values/text_fields.h"
+#include "values/typed_value.h"
 #include "values/value_types.h"
 
 namespace {
 
 constexpr size_t kLineLimit = 255;
 constexpr char kSeparator = static_cast<char>(kFieldSeparator);
-constexpr std::string_view kAskMarker = "<?>";
 
 std::string Field(std::string_view text) {
     std::string field(text);

@@ -11,7 +11,7 @@ int CmdLoadList(std::string& args) {
     const SelectionList* list = CurrentSelectionList();
     if (!list || list->count == 0) return 0;
 
-    ListValue chosen = {};
+    TypedSlots chosen = {};
     if (ChooseItem(chosen)) StoreInTempValue(type, chosen);
     return 1;
 }

@@ -15,7 +15,7 @@ int CmdMenu(uint8_t command, std::string& args) {
     ResetList(type, title);
     if (!CollectScriptItems(type, false)) return 0;
 
-    ListValue chosen = {};
+    TypedSlots chosen = {};
     if (ChooseItem(chosen)) StoreInTempValue(type, chosen);
     return 1;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "commands/run_program.h"
 #include "dos/dos_file.h"
@@ -24,6 +23,7 @@
 #include "values/number_scan.h"
 #include "values/number_text.h"
 #include "values/text_fields.h"
+#include "values/typed_value.h"
 #include "values/value_types.h"
 
 namespace {
@@ -104,23 +104,7 @@ bool ReadFieldLines(RecordEditorState& state) {
 bool ScanFieldNumber(int kind, const std::string& text, int32_t& value) {
     std::string forKind = text, whole = text;
     TakeConversionError();
-    switch (ValueType(kind)) {
-        case ValueType::Byte:
-            value = ParseByte(forKind);
-            break;
-        case ValueType::Word:
-            value = ParseWord(forKind);
-            break;
-        case ValueType::ShortInt:
-            value = ParseShortInt(forKind);
-            break;
-        case ValueType::Integer:
-            value = ParseInteger(forKind);
-            break;
-        default:
-            value = ParseLongInt(forKind);
-            break;
-    }
+    value = ParseTyped(kind, forKind);
     const int32_t asTyped = ParseLongInt(whole);
     return !TakeConversionError() && asTyped == value;
 }
@@ -129,44 +113,14 @@ bool ScanFieldNumber(int kind, const std::string& text, int32_t& value) {
 // kind; the program's answer as text, or empty when it gave none. The five
 // numeric TempValue fields are the same afterwards as before.
 std::string RunFieldProgram(const EditorField& field, int32_t value) {
-    const uint8_t savedByte = scriptState.tempByte;
-    const uint16_t savedWord = scriptState.tempWord;
-    const int8_t savedShortInt = scriptState.tempShortInt;
-    const int16_t savedInteger = scriptState.tempInteger;
-    const int32_t savedLongInt = scriptState.tempLongInt;
-    FieldSlots slots = {};
+    const TypedSlots saved = TempSlots();
+    TypedSlots slots = {};
     SetSlotValue(field.kind, slots, value);
-    scriptState.tempByte = slots.byteValue;
-    scriptState.tempWord = slots.wordValue;
-    scriptState.tempShortInt = slots.shortIntValue;
-    scriptState.tempInteger = slots.integerValue;
-    scriptState.tempLongInt = slots.longIntValue;
+    SetTempSlots(slots);
     std::string answer;
     const uint8_t result = RunProgram(RecordEditorFlags().runParameters);
-    switch (result) {
-        case 1:
-            answer = NumberText(scriptState.tempByte);
-            break;
-        case 2:
-            answer = NumberText(scriptState.tempWord);
-            break;
-        case 3:
-            answer = NumberText(scriptState.tempShortInt);
-            break;
-        case 4:
-            answer = NumberText(scriptState.tempInteger);
-            break;
-        case 5:
-            answer = NumberText(scriptState.tempLongInt);
-            break;
-        default:
-            break;
-    }
-    scriptState.tempByte = savedByte;
-    scriptState.tempWord = savedWord;
-    scriptState.tempShortInt = savedShortInt;
-    scriptState.tempInteger = savedInteger;
-    scriptState.tempLongInt = savedLongInt;
+    if (TypeWidth(result) > 0) answer = NumberText(SlotValue(result, TempSlots()));
+    SetTempSlots(saved);
     return answer;
 }
 
@@ -177,9 +131,9 @@ std::string ChooseFromList(int32_t value) {
     if (!list) return {};
     list->currentItem = uint16_t(FindItemIndex(value));
     list->viewRow = 1;
-    ListValue chosen = {};
+    TypedSlots chosen = {};
     if (!ChooseItem(chosen)) return {};
-    return NumberText(WidenedValue(list->itemType, chosen));
+    return NumberText(SlotValue(list->itemType, chosen));
 }
 
 bool SeekToRecord() {
@@ -269,9 +223,9 @@ void StepValue(bool up, int step, bool byMouse) {
     // The range as the field's type can hold it, so that a step never
     // wraps the value round within its bytes.
     const int64_t lowest =
-        std::clamp<int64_t>(field.minimum, KindLowest(field.kind), KindHighest(field.kind));
+        std::clamp<int64_t>(field.minimum, TypeLowest(field.kind), TypeHighest(field.kind));
     const int64_t highest =
-        std::clamp<int64_t>(field.maximum, KindLowest(field.kind), KindHighest(field.kind));
+        std::clamp<int64_t>(field.maximum, TypeLowest(field.kind), TypeHighest(field.kind));
     bool drawnPressed = false;
     do {
         int64_t value = ValueToWrite(field);

@@ -12,6 +12,7 @@
 #include "script/script_state.h"
 #include "ui/font.h"
 #include "values/number_text.h"
+#include "values/typed_value.h"
 #include "values/value_types.h"
 
 static_assert(sizeof(RecordEditorState) == kRecordEditorBytes,
@@ -21,19 +22,6 @@ static struct { EditorFlags flags; } recordEditor = {};
 
 namespace {
 
-// The bytes a kind takes in the record: 1, 2, 1, 2 and 4.
-uint32_t KindWidth(int kind) {
-    switch (ValueType(kind)) {
-        case ValueType::Word:
-        case ValueType::Integer:
-            return 2;
-        case ValueType::LongInt:
-            return 4;
-        default:
-            return 1;
-    }
-}
-
 // Positions are checked in 64 bits, so that an offset before the start of
 // the file fails instead of wrapping round to some other place.
 bool SeekRecordPlace(int32_t offset) {
@@ -42,25 +30,17 @@ bool SeekRecordPlace(int32_t offset) {
     return DosSeek(scriptState.workingFile, uint32_t(target));
 }
 
-bool ReadSlot(int kind, FieldSlots& slots) {
-    std::array<uint8_t, 4> bytes = {};
-    const uint32_t width = KindWidth(kind);
-    if (!DosRead(scriptState.workingFile, bytes.data(), width)) return false;
-    uint32_t value = 0;
-    for (uint32_t i = width; i-- > 0;)
-        value = value << 8 | bytes[i];
-    SetSlotValue(kind, slots, int32_t(value));
+// Numbers in the file are little-endian and exactly as wide as their kind.
+bool ReadSlot(int kind, TypedSlots& slots) {
+    std::array<uint8_t, kWidestNumber> bytes = {};
+    if (!DosRead(scriptState.workingFile, bytes.data(), TypeWidth(kind))) return false;
+    SetSlotValue(kind, slots, ReadNumberBytes(kind, bytes.data()));
     return true;
 }
 
-// Numbers in the file are little-endian and exactly as wide as their kind.
-bool WriteSlot(int kind, const FieldSlots& slots) {
-    std::array<uint8_t, 4> bytes = {};
-    const uint32_t width = KindWidth(kind);
-    uint32_t value = uint32_t(SlotValue(kind, slots));
-    for (uint32_t i = 0; i < width; ++i, value >>= 8)
-        bytes[i] = uint8_t(value);
-    return DosWrite(scriptState.workingFile, bytes.data(), width);
+bool WriteSlot(int kind, const TypedSlots& slots) {
+    const NumberBytes out = WriteNumberBytes(kind, SlotValue(kind, slots));
+    return DosWrite(scriptState.workingFile, out.bytes.data(), out.width);
 }
 
 }  // namespace
@@ -105,73 +85,6 @@ std::string FieldName(const EditorField& field) {
 
 std::string FieldListLabel(const EditorField& field) {
     return StoredText(field.listLabel, field.listLabelLength, kListLabelLength);
-}
-
-int32_t SlotValue(int kind, const FieldSlots& slots) {
-    switch (ValueType(kind)) {
-        case ValueType::Byte:
-            return slots.byteValue;
-        case ValueType::Word:
-            return slots.wordValue;
-        case ValueType::ShortInt:
-            return slots.shortIntValue;
-        case ValueType::Integer:
-            return slots.integerValue;
-        case ValueType::LongInt:
-            return slots.longIntValue;
-        default:
-            return 0;
-    }
-}
-
-void SetSlotValue(int kind, FieldSlots& slots, int32_t value) {
-    switch (ValueType(kind)) {
-        case ValueType::Byte:
-            slots.byteValue = uint8_t(value);
-            break;
-        case ValueType::Word:
-            slots.wordValue = uint16_t(value);
-            break;
-        case ValueType::ShortInt:
-            slots.shortIntValue = int8_t(value);
-            break;
-        case ValueType::Integer:
-            slots.integerValue = int16_t(value);
-            break;
-        case ValueType::LongInt:
-            slots.longIntValue = value;
-            break;
-        default:
-            break;
-    }
-}
-
-int32_t KindLowest(int kind) {
-    switch (ValueType(kind)) {
-        case ValueType::ShortInt:
-            return -128;
-        case ValueType::Integer:
-            return -32768;
-        case ValueType::LongInt:
-            return std::numeric_limits<int32_t>::min();
-        default:
-            return 0;
-    }
-}
-
-int32_t KindHighest(int kind) {
-    switch (ValueType(kind)) {
-        case ValueType::Word:
-            return 65535;
-        case ValueType::ShortInt:
-            return 127;
-        case ValueType::Integer:
-            return 32767;
-        case ValueType::LongInt:
-            return std::numeric_limits<int32_t>::max();
-        default:
-            return 255;
-    }
 }
 
 int32_t ValueToWrite(const EditorField& field) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "values/typed_value.h"
+
 constexpr uint8_t kMostEditorFields = 255;
 constexpr size_t kEditorTitleLength = 255;
 constexpr size_t kRecordNameLength = 40;
@@ -16,16 +18,6 @@ constexpr size_t kFieldNameLength = 25;
 constexpr std::string_view kDefaultEditorTitle = "Array Editor";
 
 #pragma pack(push, 1)
-// One value in a slot per numeric type; only the slot of the field's kind
-// carries it.
-struct FieldSlots {
-    uint8_t byteValue;
-    uint16_t wordValue;
-    int8_t shortIntValue;
-    int16_t integerValue;
-    int32_t longIntValue;
-};
-
 struct EditorField {
     uint8_t kind;  // value type 1 to 5
     uint8_t listLabelLength;
@@ -35,8 +27,8 @@ struct EditorField {
     int32_t maximum;
     uint8_t nameLength;
     char name[kFieldNameLength];
-    FieldSlots loadedValue;   // as last read from or written to the file
-    FieldSlots valueToWrite;  // shown under "To Write"; what a save writes
+    TypedSlots loadedValue;   // as last read from or written to the file
+    TypedSlots valueToWrite;  // shown under "To Write"; what a save writes
 };
 
 struct RecordEditorState {
@@ -83,14 +75,7 @@ std::string EditorTitle();
 std::string FieldName(const EditorField& field);
 std::string FieldListLabel(const EditorField& field);
 
-// The slot of kind widened to 32 bits: byte and word with zeros, the
-// signed types with their sign.
-int32_t SlotValue(int kind, const FieldSlots& slots);
-// Sets the slot of kind, cut to the kind's width.
-void SetSlotValue(int kind, FieldSlots& slots, int32_t value);
-// The lowest and highest number of a kind.
-int32_t KindLowest(int kind);
-int32_t KindHighest(int kind);
+// A field's numbers, its slot of its kind widened to 32 bits.
 int32_t ValueToWrite(const EditorField& field);
 int32_t LoadedValue(const EditorField& field);
 

@@ -13,33 +13,11 @@ static_assert(sizeof(SelectionList) == kSelectionListBytes, "the list is the int
 
 namespace {
 
-ListValue ValueOf(const ListItem& item) {
-    return {item.byteValue, item.wordValue, item.shortIntValue, item.integerValue,
-            item.longIntValue};
-}
-
 // Scans text as a number of the type into the matching slot.
-bool ScanValue(int type, std::string& text, ListValue& value) {
+bool ScanValue(int type, std::string& text, TypedSlots& value) {
+    if (TypeWidth(type) == 0) return false;
     TakeConversionError();
-    switch (ValueType(type)) {
-        case ValueType::Byte:
-            value.byteValue = ParseByte(text);
-            break;
-        case ValueType::Word:
-            value.wordValue = ParseWord(text);
-            break;
-        case ValueType::ShortInt:
-            value.shortIntValue = ParseShortInt(text);
-            break;
-        case ValueType::Integer:
-            value.integerValue = ParseInteger(text);
-            break;
-        case ValueType::LongInt:
-            value.longIntValue = ParseLongInt(text);
-            break;
-        default:
-            return false;
-    }
+    SetSlotValue(type, value, ParseTyped(type, text));
     return !TakeConversionError();
 }
 
@@ -71,10 +49,10 @@ std::string ItemText(int index) {
     return std::string(item.text, std::min<size_t>(item.textLength, kListItemTextLength));
 }
 
-ListValue ItemValue(int index) {
+TypedSlots ItemValue(int index) {
     const SelectionList* list = CurrentSelectionList();
     if (!list || index < 1 || index > list->count) return {};
-    return ValueOf(list->items[index - 1]);
+    return list->items[index - 1].value;
 }
 
 std::string ListTitle() {
@@ -86,46 +64,25 @@ std::string ListTitle() {
 bool AddListItem(std::string valueText, std::string_view text) {
     SelectionList* list = CurrentSelectionList();
     if (!list || list->count >= kListItemLimit) return false;
-    ListValue value = {};
+    TypedSlots value = {};
     if (!ScanValue(list->itemType, valueText, value)) return false;
     int index = list->count + 1;
     std::string shown = text.empty() ? "Element nr " + NumberText(index) : std::string(text);
     shown.resize(std::min(shown.size(), kListItemTextLength));
     ListItem& item = list->items[index - 1];
     item = {};
-    item.byteValue = value.byteValue;
-    item.wordValue = value.wordValue;
-    item.shortIntValue = value.shortIntValue;
-    item.integerValue = value.integerValue;
-    item.longIntValue = value.longIntValue;
+    item.value = value;
     item.textLength = uint8_t(shown.size());
     std::memcpy(item.text, shown.data(), shown.size());
     list->count = uint16_t(index);
     return true;
 }
 
-int32_t WidenedValue(int type, const ListValue& value) {
-    switch (ValueType(type)) {
-        case ValueType::Byte:
-            return value.byteValue;
-        case ValueType::Word:
-            return value.wordValue;
-        case ValueType::ShortInt:
-            return value.shortIntValue;
-        case ValueType::Integer:
-            return value.integerValue;
-        case ValueType::LongInt:
-            return value.longIntValue;
-        default:
-            return 0;
-    }
-}
-
 int FindItemIndex(int32_t value) {
     const SelectionList* list = CurrentSelectionList();
     if (!list) return 1;
     for (int i = 0; i < list->count; ++i)
-        if (WidenedValue(list->itemType, ValueOf(list->items[i])) == value) return i + 1;
+        if (SlotValue(list->itemType, list->items[i].value) == value) return i + 1;
     return 1;
 }
 
@@ -133,28 +90,10 @@ std::string ItemTextOf(int32_t value) {
     const SelectionList* list = CurrentSelectionList();
     if (!list) return {};
     for (int i = 0; i < list->count; ++i)
-        if (WidenedValue(list->itemType, ValueOf(list->items[i])) == value) return ItemText(i + 1);
+        if (SlotValue(list->itemType, list->items[i].value) == value) return ItemText(i + 1);
     return {};
 }
 
-void StoreInTempValue(int type, const ListValue& value) {
-    switch (ValueType(type)) {
-        case ValueType::Byte:
-            scriptState.tempByte = value.byteValue;
-            break;
-        case ValueType::Word:
-            scriptState.tempWord = value.wordValue;
-            break;
-        case ValueType::ShortInt:
-            scriptState.tempShortInt = value.shortIntValue;
-            break;
-        case ValueType::Integer:
-            scriptState.tempInteger = value.integerValue;
-            break;
-        case ValueType::LongInt:
-            scriptState.tempLongInt = value.longIntValue;
-            break;
-        default:
-            break;
-    }
+void StoreInTempValue(int type, const TypedSlots& value) {
+    if (TypeWidth(type) > 0) SetTempNumber(type, SlotValue(type, value));
 }

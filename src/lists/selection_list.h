@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "values/typed_value.h"
+
 // The storage has room for 1024 items; every loader stops at 768.
 constexpr uint16_t kListItemRoom = 1024;
 constexpr uint16_t kListItemLimit = 768;
@@ -15,23 +17,9 @@ constexpr size_t kListItemTextLength = 37;
 
 constexpr std::string_view kDefaultListTitle = "Select from list";
 
-// One value in the five numeric slots; only the slot of the list's type
-// is written and read.
-struct ListValue {
-    uint8_t byteValue;
-    uint16_t wordValue;
-    int8_t shortIntValue;
-    int16_t integerValue;
-    int32_t longIntValue;
-};
-
 #pragma pack(push, 1)
 struct ListItem {
-    uint8_t byteValue;
-    uint16_t wordValue;
-    int8_t shortIntValue;
-    int16_t integerValue;
-    int32_t longIntValue;
+    TypedSlots value;  // only the slot of the list's type is written and read
     uint8_t textLength;
     char text[kListItemTextLength];
 };
@@ -59,7 +47,7 @@ void ResetList(int type, std::string_view title);
 
 // Item index (1-based) of the list, and its text and value.
 std::string ItemText(int index);
-ListValue ItemValue(int index);
+TypedSlots ItemValue(int index);
 std::string ListTitle();
 
 // Adds an item whose value is valueText scanned as a number of the list's
@@ -68,10 +56,6 @@ std::string ListTitle();
 // conversion error or when the list already holds 768 items.
 bool AddListItem(std::string valueText, std::string_view text);
 
-// The slot of the list's type, widened to 32 bits (byte and word with
-// zeros, the signed types with their sign).
-int32_t WidenedValue(int type, const ListValue& value);
-
 // The index of the first item equal to value, or 1 when none is.
 int FindItemIndex(int32_t value);
 // The text of the first item equal to value, or an empty text.
@@ -79,4 +63,4 @@ std::string ItemTextOf(int32_t value);
 
 // Copies the slot of type into the matching TempValue field of the script
 // state; the other fields keep their values.
-void StoreInTempValue(int type, const ListValue& value);
+void StoreInTempValue(int type, const TypedSlots& value);

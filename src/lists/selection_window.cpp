@@ -146,7 +146,7 @@ bool RowsPass(TenRowView& view) {
 
 }  // namespace
 
-bool ChooseItem(ListValue& chosen) {
+bool ChooseItem(TypedSlots& chosen) {
     SelectionList* list = CurrentSelectionList();
     if (!list || list->count == 0) return false;
     HidePointer();

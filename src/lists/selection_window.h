@@ -16,4 +16,4 @@ constexpr int kSelectionH = 241;
 // chosen and answers true. An empty list, or too little memory to keep
 // the screen under the window ("Not memory to initialize data!"), returns
 // false at once and writes nothing.
-bool ChooseItem(ListValue& chosen);
+bool ChooseItem(TypedSlots& chosen);

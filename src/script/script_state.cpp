@@ -2,49 +2,41 @@
 
 ScriptState scriptState = {};
 
+namespace {
+
+// Codes that are not number types 1 to 5 use the long integer field.
+int NumberField(int type) {
+    return TypeWidth(type) > 0 ? type : static_cast<int>(ValueType::LongInt);
+}
+
+}  // namespace
+
 int32_t TempNumber(int type) {
-    switch (type) {
-        case 1:
-            return scriptState.tempByte;
-        case 2:
-            return scriptState.tempWord;
-        case 3:
-            return scriptState.tempShortInt;
-        case 4:
-            return scriptState.tempInteger;
-        case 7:
-            return scriptState.pointCounter;
-        default:
-            return scriptState.tempLongInt;
-    }
+    if (type == static_cast<int>(ValueType::Point)) return scriptState.pointCounter;
+    return SlotValue(NumberField(type), TempSlots());
 }
 
 void SetTempNumber(int type, int32_t value) {
-    switch (type) {
-        case 1:
-            scriptState.tempByte = static_cast<uint8_t>(value);
-            break;
-        case 2:
-            scriptState.tempWord = static_cast<uint16_t>(value);
-            break;
-        case 3:
-            scriptState.tempShortInt = static_cast<int8_t>(value);
-            break;
-        case 4:
-            scriptState.tempInteger = static_cast<int16_t>(value);
-            break;
-        default:
-            scriptState.tempLongInt = value;
-            break;
-    }
+    TypedSlots slots = TempSlots();
+    SetSlotValue(NumberField(type), slots, value);
+    SetTempSlots(slots);
+}
+
+TypedSlots TempSlots() {
+    return {scriptState.tempByte, scriptState.tempWord, scriptState.tempShortInt,
+            scriptState.tempInteger, scriptState.tempLongInt};
+}
+
+void SetTempSlots(const TypedSlots& slots) {
+    scriptState.tempByte = slots.byteValue;
+    scriptState.tempWord = slots.wordValue;
+    scriptState.tempShortInt = slots.shortIntValue;
+    scriptState.tempInteger = slots.integerValue;
+    scriptState.tempLongInt = slots.longIntValue;
 }
 
 void ClearRunValues() {
-    scriptState.tempByte = 0;
-    scriptState.tempWord = 0;
-    scriptState.tempShortInt = 0;
-    scriptState.tempInteger = 0;
-    scriptState.tempLongInt = 0;
+    SetTempSlots({});
     scriptState.tempString.clear();
     scriptState.pointCounter = 0;
     scriptState.callDepth = 0;

@@ -7,6 +7,7 @@
 
 #include "dos/dos_file.h"
 #include "platform/heap.h"
+#include "values/typed_value.h"
 
 constexpr uint32_t kSelectionListBytes = 49191;
 constexpr uint32_t kRecordEditorBytes = 25815;
@@ -45,6 +46,10 @@ extern ScriptState scriptState;
 int32_t TempNumber(int type);
 // Stores value, cut to the width of number type 1 to 5, in its field.
 void SetTempNumber(int type, int32_t value);
+// The five number fields of the TempValue as one record of slots, and
+// back.
+TypedSlots TempSlots();
+void SetTempSlots(const TypedSlots& slots);
 // Clears the TempValue fields, the point counter and the call depth, as a
 // script run starts.
 void ClearRunValues();

@@ -20,3 +20,11 @@ std::string TypeName(int type);
 // Lowest and highest value texts of a type code; empty for 6 and unknown codes.
 std::string MinText(int type);
 std::string MaxText(int type);
+
+// Bytes of number type 1 to 5 in a file or a record (1, 2, 1, 2, 4); 0 for
+// every other code.
+uint32_t TypeWidth(int type);
+constexpr uint32_t kWidestNumber = 4;
+// Lowest and highest number of type 1 to 5 or 7; 0 for every other code.
+int32_t TypeLowest(int type);
+int32_t TypeHighest(int type);

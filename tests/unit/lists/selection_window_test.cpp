@@ -93,7 +93,7 @@ class SelectionWindowTest : public HeadlessTest {
     // Chooses with the events; the chosen item's value divided by ten.
     static int Choose(const std::string& events) {
         Events(events);
-        ListValue chosen = {};
+        TypedSlots chosen = {};
         EXPECT_TRUE(ChooseItem(chosen));
         EXPECT_TRUE(HeadlessEventsDone());
         return chosen.wordValue / 10;
@@ -269,7 +269,7 @@ TEST_F(SelectionWindowTest, WithoutMemoryForTheScreenUnderItNothingIsChosen) {
     const uint32_t taken = kDefaultHeapBudget - HeapTotalFree();
     HeapSetBudget(taken + AreaSize(x0, y0, x0 + w, y0 + h) - 1);
     Events("await box Error: Not memory to initialize data!\nkey Enter\n");
-    ListValue chosen = {};
+    TypedSlots chosen = {};
     chosen.wordValue = 4321;
     EXPECT_FALSE(ChooseItem(chosen));
     EXPECT_EQ(chosen.wordValue, 4321);
@@ -280,7 +280,7 @@ TEST_F(SelectionWindowTest, WithoutMemoryForTheScreenUnderItNothingIsChosen) {
 TEST_F(SelectionWindowTest, EmptyListShowsNothing) {
     ResetList(1, "Empty");
     Events("");
-    ListValue chosen = {};
+    TypedSlots chosen = {};
     chosen.byteValue = 9;
     EXPECT_FALSE(ChooseItem(chosen));
     EXPECT_EQ(chosen.byteValue, 9);
