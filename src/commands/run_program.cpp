@@ -8,7 +8,9 @@
 #include "dos/dos_path.h"
 #include "dos/dos_process.h"
 #include "dos/dos_text_file.h"
+#include "platform/platform.h"
 #include "script/script_state.h"
+#include "ui/keyboard.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 #include "ui/report_boxes.h"
@@ -36,6 +38,35 @@ constexpr const char* kExitWordEnd = " error nr: ";
 constexpr const char* kCantReadAnswer = "Can't read the swap data from KAV$$$$$.TMP";
 constexpr const char* kCantDeleteAnswer = "Can't delete the swap file KAV$$$$$.TMP";
 constexpr const char* kWrongAnswer = "Wrong data in the swap file KAV$$$$$.TMP";
+constexpr const char* kStopQuestion = "Stop the external program?";
+
+// A close of the window while a program runs, kept for the watch.
+static struct { bool stopAsked = false; } programWatch = {};
+
+bool AskToStopLater() {
+    programWatch.stopAsked = true;
+    return false;
+}
+
+// While the program runs the window stays alive: each look at the keys
+// handles what the desktop sent and presents the frame. Keys typed at the
+// waiting window are dropped; Esc, like a close of the window, asks whether
+// to end the program.
+bool WatchProgram() {
+    bool ask = programWatch.stopAsked;
+    while (KeyAvailable()) {
+        const uint8_t key = GetKey();
+        if (key == 0)
+            GetKey();  // the scan code of a key without a character
+        else if (key == kKeyEsc)
+            ask = true;
+    }
+    if (!ask) return false;
+    const bool stop = AskYesNo(kStopQuestion);
+    HidePointer();
+    programWatch.stopAsked = false;
+    return stop;
+}
 
 uint8_t Fail(const std::string& message) {
     ShowError(message);
@@ -167,7 +198,10 @@ uint8_t RunProgram(std::string_view fields) {
     const std::string answerFile = AnswerFileName();
     DosErase(answerFile);
     // A host process hands no memory to its child: nothing to give back.
-    const DosRunResult run = DosRunProgram(program, "KAV " + TakeField(parameters));
+    programWatch = {};
+    const CloseGuard outerGuard = HostSetCloseGuard(AskToStopLater);
+    const DosRunResult run = DosRunProgram(program, "KAV " + TakeField(parameters), WatchProgram);
+    HostSetCloseGuard(outerGuard);
 
     if (fileNamed) {
         if (!DosOpen(fileName, DosAccess::ReadWrite, scriptState.workingFile))

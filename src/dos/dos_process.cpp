@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr uint16_t kEndedBySignal = 0x100;
+constexpr int kWatchEveryMs = 10;
 
 bool IsHostFile(const std::string& hostPath) {
     struct stat info = {};
@@ -60,7 +63,72 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-DosRunResult DosRunProgram(std::string_view programPath, std::string_view commandTail) {
+// The program being waited for, so that an abrupt end of the run can end
+// it too; its status once collected.
+static struct {
+    pid_t child = -1;
+    bool collected = false;
+    int status = 0;
+} running = {};
+
+namespace {
+
+// Waits for the child's end; false on a failure of the wait itself.
+bool CollectChild(pid_t child, int& status) {
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+// Waits up to ms for the child; 1 when it ended, 0 when it still runs, -1
+// when the wait failed.
+int WaitChildFor(pid_t child, int& status, int ms) {
+    const timespec rest = {0, 1000000};
+    for (int waited = 0;; ++waited) {
+        const pid_t got = waitpid(child, &status, WNOHANG);
+        if (got == child) return 1;
+        if (got < 0 && errno != EINTR) return -1;
+        if (waited >= ms) return 0;
+        nanosleep(&rest, nullptr);
+    }
+}
+
+// The child and every process of its group. The group stays ours while the
+// child is not collected: its number cannot be taken by another process.
+void KillGroup(pid_t child) {
+    kill(-child, SIGKILL);
+    kill(child, SIGKILL);
+}
+
+// Waits for the child, asking the watch between short waits; false on a
+// failure of the wait.
+bool WatchChild(pid_t child, int& status, DosRunWatch watch) {
+    for (;;) {
+        const int ended = WaitChildFor(child, status, kWatchEveryMs);
+        if (ended != 0) return ended > 0;
+        const bool stop = watch();
+        if (running.collected) {
+            status = running.status;
+            return true;
+        }
+        if (stop) {
+            KillGroup(child);
+            return CollectChild(child, status);
+        }
+    }
+}
+
+}  // namespace
+
+void DosStopRunningProgram() {
+    if (running.child <= 0 || running.collected) return;
+    KillGroup(running.child);
+    running.collected = CollectChild(running.child, running.status);
+}
+
+DosRunResult DosRunProgram(std::string_view programPath, std::string_view commandTail,
+                           DosRunWatch watch) {
     std::string hostPath;
     if (!FindProgram(programPath, hostPath)) return {kFileNotFoundError, 0};
     struct stat info = {};
@@ -91,6 +159,7 @@ DosRunResult DosRunProgram(std::string_view programPath, std::string_view comman
     }
     if (child == 0) {
         close(report[0]);
+        setpgid(0, 0);
         if (!directory.empty() && chdir(directory.c_str()) != 0) {
             // Stays in the runner's host directory.
         }
@@ -100,6 +169,9 @@ DosRunResult DosRunProgram(std::string_view programPath, std::string_view comman
         (void)ignored;
         _exit(127);
     }
+    // Set on both sides, so that the group exists whichever runs first.
+    setpgid(child, child);
+    running = {child, false, 0};
     close(report[1]);
     int error = 0;
     ssize_t got = 0;
@@ -109,9 +181,9 @@ DosRunResult DosRunProgram(std::string_view programPath, std::string_view comman
     close(report[0]);
 
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return {kAccessDeniedError, 0};
-    }
+    const bool collected = watch ? WatchChild(child, status, watch) : CollectChild(child, status);
+    running = {};
+    if (!collected) return {kAccessDeniedError, 0};
     if (got > 0) return {error == ENOENT ? kFileNotFoundError : kAccessDeniedError, 0};
     if (WIFSIGNALED(status)) {
         return {kStartedError, static_cast<uint16_t>(kEndedBySignal | (WTERMSIG(status) & 0xFF))};

@@ -17,6 +17,10 @@ struct DosRunResult {
     uint16_t exitWord;
 };
 
+// Called again and again, about every 10 ms, while a started program runs;
+// true ends the program and every process it started.
+using DosRunWatch = bool (*)();
+
 // Runs a program and waits for its end. The path is resolved like any DOS
 // path; when that file does not exist and its extension is .EXE, .COM or
 // .BAT, the name without the extension is tried, so that a host build of a
@@ -25,4 +29,11 @@ struct DosRunResult {
 // command tail ("KAV SAVE.DAT 7" gives KAV, SAVE.DAT and 7). It runs in the
 // current directory, with the environment of ChildEnvironment(). Neither the
 // path nor the tail is cut: a cut host name would name another file.
-DosRunResult DosRunProgram(std::string_view programPath, std::string_view commandTail);
+// The program leads a process group of its own, so that ending it ends the
+// processes it started too; without a watch the wait simply blocks.
+DosRunResult DosRunProgram(std::string_view programPath, std::string_view commandTail,
+                           DosRunWatch watch = nullptr);
+
+// Ends the program that DosRunProgram is waiting for, with its group, and
+// collects it; nothing when none runs. For a run that is ending abruptly.
+void DosStopRunningProgram();

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,8 +40,34 @@ static struct {
     int minX = 0, minY = 0, maxX = kScreenWidth - 1, maxY = kScreenHeight - 1;
     MouseMoveHandler moveHandler = nullptr;
     QuitHandler quitHandler = nullptr;
+    CloseGuard closeGuard = nullptr;
+    bool guardAsking = false;
     AbortHandler abortHandler = nullptr;
 } host = {};
+
+// Set by the signal handler, so it lives outside the record.
+static volatile std::sig_atomic_t stopSignal = 0;
+
+static void NoteStopSignal(int number) {
+    stopSignal = number;
+}
+
+[[noreturn]] static void QuitNow() {
+    if (host.quitHandler) host.quitHandler();
+    std::exit(0);
+}
+
+// Every look at the input goes through here. A stop signal is taken up
+// only while a quit handler is set: during the shutdown it has nothing
+// left to do.
+static void TakeUpStopSignal() {
+    if (stopSignal != 0 && host.quitHandler) QuitNow();
+}
+
+static void PollBackend(bool waiting) {
+    TakeUpStopSignal();
+    if (host.backend) host.backend->poll(waiting);
+}
 
 bool PlatformStartWith(BackendKind kind) {
     if (host.backend) PlatformStop();
@@ -123,14 +150,14 @@ void CurrentColours(uint32_t argb[16]) {
 }
 
 bool HostKeyWaiting() {
-    if (host.backend) host.backend->poll(false);
+    PollBackend(false);
     return host.keyCount > 0;
 }
 
 HostKey HostTakeKey() {
     while (host.keyCount == 0) {
         if (!host.backend) return {0, 0};
-        host.backend->poll(true);
+        PollBackend(true);
         if (host.keyCount == 0) host.backend->waitForInput();
     }
     HostKey key = host.keys[host.keyHead];
@@ -151,6 +178,7 @@ uint32_t HostNowMs() {
 }
 
 void HostWaitMs(uint32_t ms) {
+    TakeUpStopSignal();
     if (host.backend) host.backend->waitMs(ms);
 }
 
@@ -160,13 +188,13 @@ bool HostMousePresent() {
 }
 
 void HostMousePosition(int& x, int& y) {
-    if (host.backend) host.backend->poll(true);
+    PollBackend(true);
     x = host.mouseX;
     y = host.mouseY;
 }
 
 uint8_t HostMouseButtons() {
-    if (host.backend) host.backend->poll(true);
+    PollBackend(true);
     return host.buttons;
 }
 
@@ -199,6 +227,21 @@ void HostSetMouseMoveHandler(MouseMoveHandler handler) {
 }
 void HostSetQuitHandler(QuitHandler handler) {
     host.quitHandler = handler;
+}
+
+CloseGuard HostSetCloseGuard(CloseGuard guard) {
+    const CloseGuard replaced = host.closeGuard;
+    host.closeGuard = guard;
+    return replaced;
+}
+
+void HostWatchStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = NoteStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int number : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(number, &action, nullptr);
 }
 
 void HostSetAbortHandler(AbortHandler handler) {
@@ -245,6 +288,12 @@ void FeedCaps(bool on) {
 }
 
 void FeedQuit() {
-    if (host.quitHandler) host.quitHandler();
-    std::exit(0);
+    if (host.guardAsking) return;
+    if (host.closeGuard) {
+        host.guardAsking = true;
+        const bool end = host.closeGuard();
+        host.guardAsking = false;
+        if (!end) return;
+    }
+    QuitNow();
 }

@@ -68,6 +68,18 @@ void HostSetMouseMoveHandler(MouseMoveHandler handler);
 using QuitHandler = void (*)();
 void HostSetQuitHandler(QuitHandler handler);
 
+// Asked first when the window is closed: true lets the program end, false
+// keeps it running (the guard has answered the request its own way). A
+// close while the guard is asking is ignored. Returns the guard replaced,
+// so that a caller can put it back.
+using CloseGuard = bool (*)();
+CloseGuard HostSetCloseGuard(CloseGuard guard);
+
+// From now on SIGTERM, SIGINT and SIGHUP end the run as closing the window
+// does, without asking the guard, at the next look at the input; a second
+// signal of the kind ends the process at once.
+void HostWatchStopSignals();
+
 // Ending the run when headless input is exhausted: the handler removes
 // what the run leaves behind (temporary files) before the exit.
 using AbortHandler = void (*)();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dos/dos_process.h"
 #include "platform/heap.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
@@ -14,14 +15,17 @@
 #include "ui/screen.h"
 #include "ui/timer.h"
 
-// The window was closed: the script ends as if it had ended by itself.
+// The window was closed or a stop signal came: the script ends as if it
+// had ended by itself, and a program it started ends with it.
 static void QuitFromWindow() {
+    DosStopRunningProgram();
     AbandonScript();
     EndProgram();
 }
 
 // The run is cut off (headless input exhausted): leave no files behind.
 static void AbortCleanup() {
+    DosStopRunningProgram();
     AbandonScript();
 }
 
@@ -51,6 +55,7 @@ int RunMainSequence(const std::string& exePath) {
     StartGraphics();
     HostSetQuitHandler(QuitFromWindow);
     HostSetAbortHandler(AbortCleanup);
+    HostWatchStopSignals();
     FadeOut(0);
     PointerAttach();
     SetPointerLimits(0, 0, ScreenMaxX(), ScreenMaxY());

@@ -1,10 +1,13 @@
 // Every folder under cases/ is one test: the script is packed into an
 // editor, run headless and what it left compared with the folder's files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "e2e_case.h"
 #include "run_program.h"
@@ -70,6 +73,72 @@ TEST(PackRun, RunsInTheCurrentDirectoryPassesTheExitCodeOnAndCleansUp) {
     spec.args = {"run", dir + "/missing.txt", "--runner", HALVANE_RUNNER};
     EXPECT_EQ(RunProgram(spec), 1);
     fs::remove_all(dir);
+}
+
+// True when the process is gone (or only waits to be collected) within two
+// seconds.
+bool EndsSoon(const std::string& pid) {
+    for (int i = 0; i < 200; ++i) {
+        const std::string stat = ReadFileBytes("/proc/" + pid + "/stat");
+        const size_t state = stat.rfind(')');
+        if (stat.empty() ||
+            (state != std::string::npos && state + 2 < stat.size() && stat[state + 2] == 'Z'))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// A stop signal sent to the runner while a program it started runs ends
+// that program and its children, leaves no swap file and ends the run with
+// the farewell line and the exit line.
+TEST(StopSignals, EndTheRunningProgramAndTheRunCleanly) {
+    if (!HALVANE_RUNNER_BUILT) GTEST_SKIP() << "the runner is not part of this build";
+    namespace fs = std::filesystem;
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
+        const std::string dir = MakeTempDir("hve-signal-", "/tmp");
+        ASSERT_FALSE(dir.empty());
+        const std::string temp = dir + "/temp", work = dir + "/work";
+        fs::create_directories(temp);
+        fs::create_directories(work);
+        std::ofstream(dir + "/script.txt")
+            << ";Starts the program\n254 TOOL.EXE\n;Not reached\n172\n";
+        std::ofstream(work + "/TOOL")
+            << "#!/bin/sh\nsleep 30 &\necho $! > child.pid\nkill -" << signal << " $PPID\nwait\n";
+        chmod((work + "/TOOL").c_str(), 0755);
+
+        ProgramSpec pack;
+        pack.program = HALVANE_PACK_TOOL;
+        pack.args = {"pack",     dir + "/script.txt", "-o", dir + "/EDITOR.EXE",
+                     "--runner", HALVANE_RUNNER};
+        pack.environment = EnvironmentWithout({});
+        ASSERT_EQ(RunProgram(pack), 0);
+
+        ProgramSpec run;
+        run.program = dir + "/EDITOR.EXE";
+        run.directory = work;
+        run.environment = EnvironmentWithout({"HALVANE_", "TEMP"});
+        SetVariable(run.environment, "HALVANE_VIDEO", "headless");
+        SetVariable(run.environment, "HALVANE_TRACE", dir + "/trace.txt");
+        SetVariable(run.environment, "TEMP", temp);
+        run.outputPath = dir + "/stdout.txt";
+        run.timeoutSeconds = 20;
+        EXPECT_EQ(RunProgram(run), 0) << signal;
+        const std::string trace = ReadFileBytes(dir + "/trace.txt");
+        EXPECT_NE(trace.find("status: Starts the program\nexit: 0\n"), std::string::npos)
+            << signal << "\n"
+            << trace;
+        EXPECT_NE(ReadFileBytes(run.outputPath).find("\nThank You for use my program. Tolvik\n"),
+                  std::string::npos)
+            << signal;
+        EXPECT_TRUE(fs::is_empty(temp)) << signal;
+        std::string child = ReadFileBytes(work + "/child.pid");
+        while (!child.empty() && child.back() == '\n')
+            child.pop_back();
+        ASSERT_FALSE(child.empty()) << signal;
+        EXPECT_TRUE(EndsSoon(child)) << signal;
+        fs::remove_all(dir);
+    }
 }
 
 TEST(LineDiff, MarksLinesOnlyExpectedAndOnlyFound) {

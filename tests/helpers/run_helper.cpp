@@ -9,6 +9,9 @@
 //                       unset: no answer file is written
 //   RUN_HELPER_LOCKED   set: the answer file is left read-only
 //   RUN_HELPER_SIGNAL   a signal number to end by
+//   RUN_HELPER_SLEEP    seconds to sleep before ending
+//   RUN_HELPER_CHILD    with RUN_HELPER_SLEEP: a file that gets the process
+//                       number of a child that sleeps as long
 //   RUN_HELPER_EXIT     the exit code (default 0)
 #include <dirent.h>
 #include <signal.h>
@@ -55,6 +58,17 @@ int main(int argc, char** argv) {
     if (const char* number = std::getenv("RUN_HELPER_SIGNAL")) {
         signal(std::atoi(number), SIG_DFL);
         raise(std::atoi(number));
+    }
+    if (const char* seconds = std::getenv("RUN_HELPER_SLEEP")) {
+        if (const char* path = std::getenv("RUN_HELPER_CHILD")) {
+            const pid_t child = fork();
+            if (child == 0) {
+                sleep(static_cast<unsigned>(std::atoi(seconds)));
+                _exit(0);
+            }
+            std::ofstream(path) << child << '\n';
+        }
+        sleep(static_cast<unsigned>(std::atoi(seconds)));
     }
     const char* code = std::getenv("RUN_HELPER_EXIT");
     return code != nullptr ? std::atoi(code) : 0;

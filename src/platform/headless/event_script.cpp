@@ -161,6 +161,13 @@ bool ParseLine(std::string_view line, std::vector<InputEvent>& events, std::stri
         }
         e.kind = verb == "shift" ? EventKind::Shift : EventKind::Caps;
         events.push_back(e);
+    } else if (verb == "close") {
+        if (!Trim(rest).empty()) {
+            error = "unexpected text after close";
+            return false;
+        }
+        e.kind = EventKind::Close;
+        events.push_back(e);
     } else {
         error = "unknown event '" + std::string(verb) + "'";
         return false;

@@ -11,7 +11,7 @@
 // Virtual milliseconds between the keys of a typed text.
 constexpr uint32_t kTypedKeyGapMs = 10;
 
-enum class EventKind : uint8_t { Key, Move, Press, Release, Wait, Await, Shift, Caps, Shot };
+enum class EventKind : uint8_t { Key, Move, Press, Release, Wait, Await, Shift, Caps, Shot, Close };
 
 struct InputEvent {
     EventKind kind = EventKind::Wait;

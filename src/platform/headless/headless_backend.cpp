@@ -108,6 +108,9 @@ static void Apply(const InputEvent& e) {
                 std::fprintf(stderr, "cannot write screenshot %s\n", path.c_str());
             break;
         }
+        case EventKind::Close:
+            FeedQuit();
+            break;
         case EventKind::Wait:
         case EventKind::Await:
             break;

@@ -243,6 +243,9 @@ static bool Handle(const SDL_Event& e) {
 
 static bool Open() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Stop signals are the platform's own; SDL would turn them into a close
+    // of the window, which may ask a question no one is there to answer.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     // Without a display SDL falls back to drivers that show nothing; a
     // window no one can see is no display (unless asked for by name).

@@ -26,8 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kHelperSettings[] = {
-    "RUN_HELPER_ARGS",   "RUN_HELPER_FDS",    "RUN_HELPER_REMOVE", "RUN_HELPER_ANSWER",
-    "RUN_HELPER_LOCKED", "RUN_HELPER_SIGNAL", "RUN_HELPER_EXIT"};
+    "RUN_HELPER_ARGS",   "RUN_HELPER_FDS",    "RUN_HELPER_REMOVE",
+    "RUN_HELPER_ANSWER", "RUN_HELPER_LOCKED", "RUN_HELPER_SIGNAL",
+    "RUN_HELPER_EXIT",   "RUN_HELPER_SLEEP",  "RUN_HELPER_CHILD"};
 
 const std::string kGameBytes = "ABCDEFGH";
 
@@ -44,6 +45,22 @@ std::vector<std::string> HostLines(const std::string& path) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// True when the process is gone (or only waits to be collected) within
+// two seconds.
+bool EndsSoon(int pid) {
+    for (int i = 0; i < 200; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text;
+        if (!std::getline(stat, text)) return true;
+        const size_t state = text.rfind(')');
+        if (state != std::string::npos && state + 2 < text.size() &&
+            (text[state + 2] == 'Z' || text[state + 2] == 'X'))
+            return true;
+        usleep(10000);
+    }
+    return false;
 }
 
 }  // namespace
@@ -349,4 +366,44 @@ TEST_F(RunProgramTest, TheScriptGoesOnAfterAnAnswerWithTheScreenAsItWas) {
     EXPECT_TRUE(RunLine("254 TOOL.EXE"));
     EXPECT_EQ(scriptState.tempInteger, -2);
     EXPECT_EQ(ScreenPixels(), before);
+}
+
+// A program that hangs is ended from the window: Esc or closing the window
+// asks, and Yes ends it with the processes it started. The command then
+// fails as for a killed program, with the file open again at its place.
+TEST_F(RunProgramTest, AHangingProgramIsEndedWhenThePlayerSaysSo) {
+    struct Case {
+        const char* events;
+        size_t questions;
+    } cases[] = {
+        {"wait 20\nkey Esc\nawait box Question\nkey y\n", 1},
+        {"wait 20\nclose\nawait box Question\nkey y\n", 1},
+        {"wait 20\nkey x\nkey Esc\nawait box Question\nkey n\nwait 20\nkey Esc\n"
+         "await box Question\nkey y\n",
+         2},
+    };
+    const std::string childFile = root + "/child.txt";
+    setenv("RUN_HELPER_SLEEP", "30", 1);
+    setenv("RUN_HELPER_CHILD", childFile.c_str(), 1);
+    for (const Case& c : cases) {
+        OpenGameAt(3);
+        traced().clear();
+        Events(std::string(c.events) + "await box Error\nkey Enter\n");
+        EXPECT_FALSE(RunLine("254 TOOL.EXE <FN>")) << c.events;
+        EXPECT_TRUE(HeadlessEventsDone()) << c.events;
+        size_t questions = 0;
+        for (const std::string& line : traced())
+            if (line == "box Question: Stop the external program?") ++questions;
+        EXPECT_EQ(questions, c.questions) << c.events;
+        EXPECT_EQ(ErrorBoxes(),
+                  std::vector<std::string>{"External program: TOOL.EXE error nr: 265"})
+            << c.events;
+        EXPECT_TRUE(DosIsOpen(scriptState.workingFile)) << c.events;
+        EXPECT_EQ(Position(), 3u) << c.events;
+        DosClose(scriptState.workingFile);
+        const std::vector<std::string> child = HostLines(childFile);
+        ASSERT_EQ(child.size(), 1u) << c.events;
+        EXPECT_TRUE(EndsSoon(std::stoi(child[0]))) << c.events;
+        fs::remove(childFile);
+    }
 }
