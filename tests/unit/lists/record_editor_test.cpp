@@ -278,6 +278,11 @@ TEST_F(RecordEditorTest, ARecordBeyondTheFileCannotBeLoaded) {
     AddField(1, -1, 0, 255);
     State().fields[0].offset = -1;
     EXPECT_FALSE(LoadRecord());
+    // Before the start is not the last byte of the 32-bit range, even in a
+    // (sparse) file that has one.
+    std::filesystem::resize_file(path, (uint64_t{1} << 32) + 16);
+    EXPECT_FALSE(LoadRecord());
+    std::filesystem::resize_file(path, 2);
     // The window does not open.
     Events(Answered("Error: Can't load from the file"));
     RunRecordEditorWindow();
@@ -299,6 +304,7 @@ TEST_F(RecordEditorTest, TypedValuesMustFitTheTypeAndTheRange) {
         {1, 0, 255, "-1", 0, true},
         {1, 0, 100, "101", 0, true},
         {3, -128, 127, "-128", -128, false},
+        {3, -128, 127, "127", 127, false},
         {3, -128, 127, "$FF", 0, true},
         {2, 0, 65535, "65536", 0, true},
         {4, -10, 10, "abc", 0, true},
@@ -343,6 +349,7 @@ TEST_F(RecordEditorTest, StepsStopAtTheEndsOfTheRangeAndOfTheType) {
         {2, 0, 500, 120, false, 100, 20, nullptr},
         {1, 0, 100, 50, true, 100, 100, "Value is maximum!"},
         {3, -128, 127, -128, false, 1, -128, "Value is minimum!"},
+        {3, -128, 127, 126, true, 1, 127, nullptr},         // a short integer holds 127
         {1, 10, 20, 5, false, 1, 10, "Value is minimum!"},  // below the range
         {1, 10, 20, 5, true, 1, 6, nullptr},
         {1, 10, 20, 11, false, 1, 10, nullptr},  // reaching an end is no message yet

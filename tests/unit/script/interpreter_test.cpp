@@ -17,6 +17,7 @@
 #include "script/skip_statement.h"
 #include "script/swap_file.h"
 #include "script_fixture.h"
+#include "ui/screen.h"
 
 class InterpreterTest : public ScriptTest {};
 
@@ -218,4 +219,23 @@ TEST_F(SwapFileTest, TheFileIsFoundAgainAfterTheScriptChangedDirectory) {
     EXPECT_FALSE(std::filesystem::exists(dir / "sub" / "KAV$$$$$.SWP"));
     std::filesystem::current_path(old);
     DosPathsStartup();
+}
+
+TEST_F(SwapFileTest, TheScreenUnderTheMainWindowComesBackWithAndWithoutTheFile) {
+    // A missing TEMP folder keeps the area in memory instead.
+    for (const std::filesystem::path& temp : {dir, dir / "missing"}) {
+        setenv("TEMP", temp.c_str(), 1);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                PutPixel(x, y, (x / 3 + y * 5) % 16);
+        Load({"172"});
+        Events("");
+        RunScript("\xffScript", 1);
+        int changed = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                changed += GetPixel(x, y) != (x / 3 + y * 5) % 16;
+        EXPECT_EQ(changed, 0) << temp;
+        EXPECT_FALSE(std::filesystem::exists(temp / "KAV$$$$$.SWP"));
+    }
 }
