@@ -10,6 +10,7 @@
 #include "lists/record_editor_window.h"
 #include "lists/selection_list.h"
 #include "lists/selection_window.h"
+#include "platform/platform.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
@@ -146,6 +147,15 @@ void OfferSave() {
     if (RecordEditorFlags().changed && AskYesNo(kSaveQuestion)) SaveAction(false);
 }
 
+// Closing the window with a changed record asks as leaving it does. A save
+// that fails keeps the editor open, so that the edits are not lost unseen.
+bool OfferSaveBeforeClose() {
+    if (!RecordEditorFlags().changed || !AskYesNo(kSaveQuestion)) return true;
+    if (SaveRecord()) return true;
+    ShowError("Can't save to the file " + ShortFileName());
+    return false;
+}
+
 // The other record is loaded: field 1 highlighted in row 1.
 bool ShowLoadedRecord() {
     if (!SeekToRecord() || !LoadRecord()) return false;
@@ -189,7 +199,11 @@ int CmdEditRecords(std::string& args) {
         return 1;
     }
     state->recordNumber = 0;
-    if (state->fieldCount > 0) RunRecordEditorWindow();
+    if (state->fieldCount > 0) {
+        const CloseGuard outerGuard = HostSetCloseGuard(OfferSaveBeforeClose);
+        RunRecordEditorWindow();
+        HostSetCloseGuard(outerGuard);
+    }
     return 0;
 }
 
