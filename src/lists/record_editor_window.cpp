@@ -7,7 +7,6 @@
 #include "lists/record_editor_state.h"
 #include "lists/record_field_list.h"
 #include "lists/ten_row_view.h"
-#include "platform/heap.h"
 #include "platform/trace.h"
 #include "script/script_state.h"
 #include "ui/button.h"
@@ -15,6 +14,7 @@
 #include "ui/font.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
+#include "ui/modal_frame.h"
 #include "ui/pointer.h"
 #include "ui/report_boxes.h"
 #include "ui/screen.h"
@@ -390,7 +390,7 @@ void ButtonsPass() {
 
 void RunRecordEditorWindow() {
     const uint16_t notedLine = scriptState.currentLine;
-    HidePointer();
+    BeginModal();
     editorWindow.x = kEditorX;
     editorWindow.y = kEditorY;
     editorWindow.done = false;
@@ -402,22 +402,15 @@ void RunRecordEditorWindow() {
         return;
     }
     // One kept area may not exceed 65535 bytes: the screen under the window
-    // is kept in two halves, each buffer the size of the upper one.
-    const uint16_t size = AreaSize(x, y, x + W, y + H / 2 + 1);
-    HeapBlock upper, lower;
-    if (size != 0 && size <= HeapLargestFree()) upper = HeapBlock(size);
-    if (upper && size <= HeapLargestFree()) lower = HeapBlock(size);
-    if (!upper || !lower) {
-        upper.Release();
+    // is kept in two halves.
+    ModalFrame frame;
+    if (!KeepModalArea(frame, x, y, W, H, FrameKeep::Halves)) {
         ReportNoMemory();
         return;
     }
-    SaveArea(x, y, x + W, y + H / 2 + 1, upper.data());
-    SaveArea(x, y + H / 2, x + W, y + H, lower.data());
 
     RecordEditorFlags().runFunction = false;
     DrawEditorWindow();
-    PressedButtonId() = 0;
     TraceRecord();
 
     while (!editorWindow.done) {
@@ -429,18 +422,13 @@ void RunRecordEditorWindow() {
         ReadPointer(PointerX(), PointerY());
         OnFields([](TenRowView& v) { TrackColumnPass(v, kFieldPainter, FieldTrack()); });
         RowZonesPass();
-        if (MoveSplitWindowByTitle(x, y, W, H, upper.data(), lower.data())) DrawEditorWindow();
+        if (MoveModalFrame(frame, x, y)) DrawEditorWindow();
         ButtonsPass();
         if (editorWindow.done) break;
-        if (PointerUnclaimed()) SetPointerShape(PointerHand);
+        EndModalPass();
     }
 
-    HidePointer();
-    RestoreArea(x, y + H / 2, lower.data());
-    RestoreArea(x, y, upper.data());
-    lower.Release();
-    upper.Release();
-    PressedButtonId() = 0;
+    CloseModalFrame(frame, x, y);
     scriptState.currentLine = notedLine;
     TraceLine("answer", editorWindow.readFailed ? "read error" : "return");
 }

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "lists/ten_row_view.h"
-#include "platform/heap.h"
 #include "platform/trace.h"
 #include "ui/button.h"
 #include "ui/dialog_input.h"
 #include "ui/font.h"
 #include "ui/keyboard.h"
+#include "ui/modal_frame.h"
 #include "ui/pointer.h"
 #include "ui/report_boxes.h"
 #include "ui/screen.h"
@@ -149,19 +149,15 @@ bool RowsPass(TenRowView& view) {
 bool ChooseItem(TypedSlots& chosen) {
     SelectionList* list = CurrentSelectionList();
     if (!list || list->count == 0) return false;
-    HidePointer();
     selectionWindow.x0 = kSelectionX;
     selectionWindow.y0 = kSelectionY;
     int& x0 = selectionWindow.x0;
     int& y0 = selectionWindow.y0;
-    uint16_t size = AreaSize(x0, y0, x0 + kSelectionW, y0 + kSelectionH);
-    HeapBlock area;
-    if (size != 0 && size <= HeapLargestFree()) area = HeapBlock(size);
-    if (!area) {
+    ModalFrame frame;
+    if (!OpenModalFrame(frame, x0, y0, kSelectionW, kSelectionH)) {
         ReportNoMemory();
         return false;
     }
-    SaveArea(x0, y0, x0 + kSelectionW, y0 + kSelectionH, area.data());
 
     // A view that a caller left out of range starts on a valid row.
     TenRowView view = {list->count, list->currentItem, list->viewRow};
@@ -170,7 +166,6 @@ bool ChooseItem(TypedSlots& chosen) {
         view.viewRow = 1;
     const std::string title = ListTitle();
     DrawSelectionWindow(view, title);
-    PressedButtonId() = 0;
     // A click or key that opened the window must not choose in it.
     WaitInputIdle();
     TraceLine("list " + title, NumberText(view.count) + " items");
@@ -181,20 +176,15 @@ bool ChooseItem(TypedSlots& chosen) {
         ReadPointer(PointerX(), PointerY());
         TrackColumnPass(view, kListPainter, ListTrack());
         if (RowsPass(view)) break;
-        if (MoveWindowByTitle(x0, y0, kSelectionW, kSelectionH, area.data()))
-            DrawSelectionWindow(view, title);
+        if (MoveModalFrame(frame, x0, y0)) DrawSelectionWindow(view, title);
         if (PushButton(OkX(), OkY(), kOkWidth, kOkId, kOkCaption)) break;
-        if (PointerUnclaimed()) SetPointerShape(PointerHand);
+        EndModalPass();
     }
     chosen = ItemValue(view.currentItem);
     list->currentItem = view.currentItem;
     list->viewRow = view.viewRow;
     WaitInputIdle();
-
-    HidePointer();
-    RestoreArea(x0, y0, area.data());
-    area.Release();
-    PressedButtonId() = 0;
+    CloseModalFrame(frame, x0, y0);
     TraceLine("answer", ItemText(view.currentItem));
     return true;
 }

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/heap.h"
 #include "platform/trace.h"
 #include "ui/button.h"
 #include "ui/dialog_input.h"
 #include "ui/font.h"
 #include "ui/keyboard.h"
+#include "ui/modal_frame.h"
 #include "ui/pointer.h"
 #include "ui/report_boxes.h"
 #include "ui/screen.h"
@@ -278,20 +278,12 @@ void ResetConverter() {
 }
 
 void OpenConverter(int32_t value) {
-    HidePointer();
-    PressedButtonId() = 0;
     Place w{ConverterLeft(), ConverterTop()};
-    const uint16_t size = AreaSize(w.x, w.y, w.x + kConverterWidth, w.y + kConverterHeight);
-    if (size == 0 || size > HeapLargestFree()) {
+    ModalFrame frame;
+    if (!OpenModalFrame(frame, w.x, w.y, kConverterWidth, kConverterHeight)) {
         ReportNoMemory();
         return;
     }
-    HeapBlock area(size);
-    if (!area) {
-        ReportNoMemory();
-        return;
-    }
-    SaveArea(w.x, w.y, w.x + kConverterWidth, w.y + kConverterHeight, area.data());
     converter.converterValue = value < 0 ? -int64_t{value} : int64_t{value};
     DrawConverter(w);
     WaitInputIdle();
@@ -302,8 +294,7 @@ void OpenConverter(int32_t value) {
         ShowPointer();
         if (KeyAvailable() && HandleKey(w)) break;
         ReadPointer(PointerX(), PointerY());
-        if (MoveWindowByTitle(w.x, w.y, kConverterWidth, kConverterHeight, area.data()))
-            DrawConverter(w);
+        if (MoveModalFrame(frame, w.x, w.y)) DrawConverter(w);
         if (OverBaseChoices(w)) {
             ClaimPointer(PointerFinger);
             if (LeftButtonDown()) {
@@ -318,13 +309,10 @@ void OpenConverter(int32_t value) {
         if (PushSmallButton(w, kSmallButtons[0])) Swap(w);
         if (PushSmallButton(w, kSmallButtons[1])) Reset(w);
         if (PushSmallButton(w, kSmallButtons[2])) Backspace(w);
-        if (PointerUnclaimed()) SetPointerShape(PointerHand);
+        EndModalPass();
     }
 
-    HidePointer();
-    RestoreArea(w.x, w.y, area.data());
-    area.Release();
-    PressedButtonId() = 0;
+    CloseModalFrame(frame, w.x, w.y);
     WaitInputIdle();
     TraceLine("answer", std::to_string(converter.converterValue));
 }

@@ -13,6 +13,7 @@
 #include "ui/keyboard.h"
 #include "ui/list_box.h"
 #include "ui/message_box.h"
+#include "ui/modal_frame.h"
 #include "ui/pointer.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -47,7 +48,7 @@ static struct {
     std::string result;
     ListBoxKind focus;
     bool done, cancelled;
-    uint8_t* area;
+    ModalFrame* frame;             // the open selector's, for its passes
     std::array<ListBox, 3> lists;  // by ListBoxKind
     SelectorEntries files;         // the file list's entries with their details
     SelectorEntries directories;
@@ -384,7 +385,7 @@ void Pass() {
         if (selector.done) return;
     }
     ReadPointer(PointerX(), PointerY());
-    if (MoveWindowByTitle(selector.x, selector.y, kW, kH, selector.area)) {
+    if (MoveModalFrame(*selector.frame, selector.x, selector.y)) {
         PlaceLists();
         DrawSelector();
     }
@@ -402,7 +403,7 @@ void Pass() {
         Cancel();
         return;
     }
-    if (PointerUnclaimed()) SetPointerShape(PointerHand);
+    EndModalPass();
 }
 
 void ResetSelector(std::string_view initial) {
@@ -410,7 +411,7 @@ void ResetSelector(std::string_view initial) {
     selector.result.clear();
     selector.done = false;
     selector.cancelled = false;
-    selector.area = nullptr;
+    selector.frame = nullptr;
     for (int kind : {kFiles, kDirs, kDrives}) {
         ListBox& box = selector.lists[kind];
         box.kind = ListBoxKind(kind);
@@ -430,18 +431,16 @@ std::string FileSelector(std::string_view initial) {
     selector.currentDirectory = DosCurrentDirectory();
     selector.x = (ScreenMaxX() - 639) / 2 + 142;
     selector.y = (ScreenMaxY() - 479) / 2 + 97;
-    HidePointer();
+    BeginModal();
     ResetSelector(initial);
 
-    const int x = selector.x, y = selector.y;
-    const uint16_t areaSize = AreaSize(x, y, x + kW, y + kH);
-    if (areaSize == 0 || areaSize > HeapLargestFree()) return {};
-    HeapBlock area(areaSize);
-    if (!area || kListsRoom > HeapLargestFree()) return {};
+    ModalFrame frame;
+    if (!KeepModalArea(frame, selector.x, selector.y, kW, kH)) return {};
+    // Nothing is drawn yet: giving the area back leaves the screen as it was.
+    if (kListsRoom > HeapLargestFree()) return {};
     HeapBlock listsRoom(kListsRoom);
     if (!listsRoom) return {};
-    selector.area = area.data();
-    SaveArea(x, y, x + kW, y + kH, area.data());
+    selector.frame = &frame;
 
     BuildLists();
     BuildDriveList();
@@ -449,7 +448,6 @@ std::string FileSelector(std::string_view initial) {
                      : List(ListBoxKind::DirList).count > 0 ? ListBoxKind::DirList
                                                             : ListBoxKind::DriveList;
     List(selector.focus).focused = true;
-    PressedButtonId() = 0;
     DrawSelector();
     WaitInputIdle();
     TraceLine("selector", selector.mask);
@@ -462,10 +460,8 @@ std::string FileSelector(std::string_view initial) {
     for (ListBox& box : selector.lists)
         ClearListBox(box);
     listsRoom.Release();
-    RestoreArea(selector.x, selector.y, area.data());
-    area.Release();
-    selector.area = nullptr;
-    PressedButtonId() = 0;
+    CloseModalFrame(frame, selector.x, selector.y);
+    selector.frame = nullptr;
     TraceLine("answer", selector.cancelled ? std::string_view("cancel") : selector.result);
     return selector.result;
 }

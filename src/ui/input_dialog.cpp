@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/heap.h"
 #include "platform/trace.h"
 #include "ui/button.h"
 #include "ui/dialog_input.h"
 #include "ui/font.h"
 #include "ui/input_line.h"
 #include "ui/keyboard.h"
+#include "ui/modal_frame.h"
 #include "ui/pointer.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -64,10 +64,6 @@ void ClickIntoText(InputLine& line, int x, int y) {
     MoveInputCursor(line, cell);
 }
 
-bool OnScreen(int x, int y, int w) {
-    return x >= 0 && y >= 0 && x + w <= ScreenMaxX() && y + kInputDialogHeight <= ScreenMaxY();
-}
-
 }  // namespace
 
 int InputDialogMaxLen(int w) {
@@ -77,14 +73,9 @@ int InputDialogMaxLen(int w) {
 void InputDialog(std::string& result, int x, int y, int w, std::string_view title,
                  std::string_view initial) {
     result.clear();
-    HidePointer();
-    PressedButtonId() = 0;
-    if (w < kNarrowest || !OnScreen(x, y, w)) return;
-    uint16_t size = AreaSize(x, y, x + w, y + kInputDialogHeight);
-    if (size == 0 || size > HeapLargestFree()) return;
-    HeapBlock area(size);
-    if (!area) return;
-    SaveArea(x, y, x + w, y + kInputDialogHeight, area.data());
+    BeginModal();
+    ModalFrame frame;
+    if (w < kNarrowest || !KeepModalArea(frame, x, y, w, kInputDialogHeight)) return;
     const uint8_t keptText = InputTextColour(), keptBack = InputBackColour();
     InputTextColour() = 0;
     InputBackColour() = 7;
@@ -109,7 +100,7 @@ void InputDialog(std::string& result, int x, int y, int w, std::string_view titl
             }
         }
         ReadPointer(PointerX(), PointerY());
-        if (MoveWindowByTitle(x, y, w, kInputDialogHeight, area.data())) {
+        if (MoveModalFrame(frame, x, y)) {
             PlaceCells(line, x, y, w);
             DrawInputDialog(x, y, w, title, line);
         }
@@ -120,13 +111,10 @@ void InputDialog(std::string& result, int x, int y, int w, std::string_view titl
         }
         if (PushButton(CancelX(x, w), y + kButtonsTop, kButtonWidth, kCancelId, kCancelCaption))
             break;
-        if (PointerUnclaimed()) SetPointerShape(PointerHand);
+        EndModalPass();
     }
 
-    HidePointer();
-    RestoreArea(x, y, area.data());
-    area.Release();
-    PressedButtonId() = 0;
+    CloseModalFrame(frame, x, y);
     WaitInputIdle();
     InputTextColour() = keptText;
     InputBackColour() = keptBack;

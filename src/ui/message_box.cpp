@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/heap.h"
 #include "platform/trace.h"
 #include "ui/button.h"
 #include "ui/dialog_input.h"
 #include "ui/font.h"
 #include "ui/keyboard.h"
+#include "ui/modal_frame.h"
 #include "ui/pointer.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -58,21 +58,13 @@ Answer KeyAnswer(bool question) {
     return Answer::None;
 }
 
-bool FitsOnScreen(const MessageBoxLayout& b) {
-    return b.x >= 0 && b.y >= 0 && b.x + b.w <= ScreenMaxX() && b.y + b.h <= ScreenMaxY();
-}
-
 Answer RunMessageBox(std::string_view title, std::string_view text, bool question) {
-    HidePointer();
-    PressedButtonId() = 0;
+    BeginModal();
     MessageBoxLayout box = LayOutMessageBox(text, question);
     // A box that cannot be kept (short of memory, or too large for one kept
     // area or for the screen) is not shown.
-    uint16_t size = AreaSize(box.x, box.y, box.x + box.w, box.y + box.h);
-    if (!FitsOnScreen(box) || size == 0 || size > HeapLargestFree()) return Answer::None;
-    HeapBlock area(size);
-    if (!area) return Answer::None;
-    SaveArea(box.x, box.y, box.x + box.w, box.y + box.h, area.data());
+    ModalFrame frame;
+    if (!KeepModalArea(frame, box.x, box.y, box.w, box.h)) return Answer::None;
     DrawMessageBox(box, title, text, question);
     WaitInputIdle();
     TraceLine("box " + std::string(title), text);
@@ -85,8 +77,7 @@ Answer RunMessageBox(std::string_view title, std::string_view text, bool questio
             if (answer != Answer::None) break;
         }
         ReadPointer(PointerX(), PointerY());
-        if (MoveWindowByTitle(box.x, box.y, box.w, box.h, area.data()))
-            DrawMessageBox(box, title, text, question);
+        if (MoveModalFrame(frame, box.x, box.y)) DrawMessageBox(box, title, text, question);
         if (question) {
             ButtonPlace yes = YesPlace(box), no = NoPlace(box);
             if (PushButton(yes.x, yes.y, kButtonWidth, kYesId, kYesCaption)) answer = Answer::Yes;
@@ -95,13 +86,10 @@ Answer RunMessageBox(std::string_view title, std::string_view text, bool questio
             ButtonPlace ok = OkPlace(box);
             if (PushButton(ok.x, ok.y, kButtonWidth, kOkId, kOkCaption)) answer = Answer::Ok;
         }
-        if (PointerUnclaimed()) SetPointerShape(PointerHand);
+        EndModalPass();
     }
 
-    HidePointer();
-    RestoreArea(box.x, box.y, area.data());
-    area.Release();
-    PressedButtonId() = 0;
+    CloseModalFrame(frame, box.x, box.y);
     WaitInputIdle();
     TraceLine("answer", answer == Answer::Ok ? "ok" : answer == Answer::Yes ? "yes" : "no");
     return answer;
