@@ -59,10 +59,15 @@ static void RunLoop() {
     scriptState.currentLine = 1;  // the loaded script starts at its first line
     while (!run.stopRequested) {
         if (!RunLine()) run.stopRequested = true;
-        ++scriptState.currentLine;
+        // Counted in 32 bits: after line 65535 the 16-bit line number would
+        // wrap to 0 and the run would go on at a line that does not exist.
+        const uint32_t next = uint32_t(scriptState.currentLine) + 1;
         if (KeyAvailable() && GetKey() == kKeyEsc && AskYesNo("Are you sure exit?"))
             run.stopRequested = true;
-        if (scriptState.currentLine > lineStore.lineCount) run.stopRequested = true;
+        if (next > lineStore.lineCount)
+            run.stopRequested = true;
+        else
+            scriptState.currentLine = uint16_t(next);
     }
 }
 

@@ -130,6 +130,20 @@ TEST_F(InterpreterTest, GameNameAndVersionAndOutOfPlaceLinesGoToTheStatusArea) {
     EXPECT_EQ(lineStore.lineCount, 0);  // the lines are given back at the end
 }
 
+TEST_F(InterpreterTest, TheLongestScriptEndsAfterItsLastLine) {
+    // 65535 lines, as many as the store keeps: the run passes every label
+    // line and ends after the last, with no line number wrapping to 0.
+    Clear();
+    for (uint32_t n = 1; n <= UINT16_MAX; ++n) {
+        std::string pending = "173 L";
+        AddScriptLine(pending);
+    }
+    ASSERT_EQ(lineStore.lineCount, UINT16_MAX);
+    Events("");  // a wrap would end in an error box that nobody answers
+    RunScript("\xffScript", 1);
+    EXPECT_TRUE(StatusLines().empty()) << StatusLines().front();
+}
+
 class SwapFileTest : public ScriptTest {
   protected:
     void SetUp() override {
