@@ -25,7 +25,10 @@ constexpr std::string_view kUsage =
     "      --no-backup makes the script run without backup copies of the files\n"
     "      it changes. A UTF-8 script is converted to code page 852; any other\n"
     "      file (or any file with --raw) is taken byte for byte. Lines end in\n"
-    "      CR LF in the package.\n"
+    "      CR LF in the package. OUTPUT is written whole under a passing name\n"
+    "      and renamed, so a failed pack leaves an OUTPUT already there as it\n"
+    "      was; an OUTPUT that is the script, the runner or halvane-pack\n"
+    "      itself is refused (exit 2).\n"
     "  halvane-pack check SCRIPT [--verbose] [--raw]\n"
     "      Compiles every line as the runner will and lists the lines that fail,\n"
     "      jumps and calls to labels no line defines, and lines the runner cuts.\n"
@@ -39,6 +42,8 @@ constexpr std::string_view kUsage =
     "      Packs SCRIPT into a temporary editor, runs it in the current\n"
     "      directory with the environment's settings, removes it afterwards\n"
     "      and exits with the editor's exit code.\n"
+    "  halvane-pack --version\n"
+    "      Prints the packer's version.\n"
     "  halvane-pack --help\n";
 
 constexpr int kExitFailure = 1;
@@ -54,6 +59,11 @@ int Failure(const std::string& message) {
     std::cerr << "halvane-pack: " << message << "\n";
     return kExitFailure;
 }
+
+struct Input {
+    std::string path;
+    const char* what;
+};
 
 struct Arguments {
     std::vector<std::string> plain;
@@ -113,12 +123,29 @@ std::string DefaultRunner() {
     return (self.parent_path() / "halvane").string();
 }
 
+// OUTPUT must be a file of its own: writing it over an input would lose
+// the input (a script replaced by an executable, a runner by itself).
+int RefuseInputAsOutput(const std::string& output, const std::vector<Input>& inputs) {
+    for (const Input& input : inputs) {
+        if (!SameFile(output, input.path)) continue;
+        std::cerr << "halvane-pack: OUTPUT '" << output << "' is " << input.what
+                  << "; it is never written over, name another OUTPUT\n";
+        return kExitUsage;
+    }
+    return 0;
+}
+
 int Pack(const Arguments& a) {
     if (a.plain.size() != 1) return UsageError("pack takes one SCRIPT");
     if (a.output.empty()) return UsageError("pack needs -o OUTPUT");
+    const std::string runnerPath = a.runner.empty() ? DefaultRunner() : a.runner;
+    if (const int refused =
+            RefuseInputAsOutput(a.output, {{a.plain[0], "the script it packs"},
+                                           {runnerPath, "the runner it packs into"},
+                                           {OwnExecutablePath(), "halvane-pack itself"}}))
+        return refused;
     std::string text, error;
     if (!LoadScript(a.plain[0], a.raw, text, error)) return Failure(error);
-    const std::string runnerPath = a.runner.empty() ? DefaultRunner() : a.runner;
     std::string runner;
     if (!ReadWholeFile(runnerPath, runner)) {
         return Failure("cannot read the runner '" + runnerPath + "'" +
@@ -183,6 +210,10 @@ int main(int argc, char** argv) {
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h" || a == "help") {
             std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "halvane-pack " << HALVANE_VERSION << "\n";
             return 0;
         }
     }

@@ -289,6 +289,55 @@ TEST_F(PackerTool, BadInputFailsWithAMessage) {
     EXPECT_NE(output.find("halvane-pack pack SCRIPT"), std::string::npos);
 }
 
+TEST_F(PackerTool, PackNeverWritesOverItsInputs) {
+    const std::string script = dir + "/s.txt", source = "170 a\n172\n";
+    Write(script, source);
+    // A copy of the packer, so that a refusal that fails harms no built tool.
+    const std::string packer = dir + "/packer";
+    std::filesystem::copy_file(HALVANE_PACK_TOOL, packer);
+    std::filesystem::permissions(packer, std::filesystem::perms::owner_all);
+    std::filesystem::create_symlink(script, dir + "/link.txt");
+    const std::string self = packer + " pack " + script + " --runner " + runner + " -o ";
+    struct Case {
+        std::string command, guarded, words;
+    } cases[] = {
+        {self + script, script, "is the script it packs"},
+        {self + dir + "/link.txt", script, "is the script it packs"},
+        {self + runner, runner, "is the runner it packs into"},
+        {self + packer, packer, "is halvane-pack itself"},
+    };
+    for (const Case& c : cases) {
+        const std::string before = Read(c.guarded);
+        const int status = std::system((c.command + " >" + dir + "/out.txt 2>&1").c_str());
+        output = Read(dir + "/out.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.command << "\n" << output;
+        EXPECT_NE(output.find(c.words), std::string::npos) << c.command << "\n" << output;
+        EXPECT_TRUE(Read(c.guarded) == before) << c.command;
+    }
+}
+
+TEST_F(PackerTool, AFailedPackLeavesTheOldOutputWhole) {
+    Write(dir + "/s.txt", "170 a\n172\n");
+    const std::string old = "the editor packed before";
+    std::filesystem::create_directory(dir + "/out");
+    Write(dir + "/out/game", old);
+    // Writes stop at 2048 bytes, well inside the runner image.
+    const std::string command = "sh -c 'trap \"\" XFSZ; ulimit -f 4; " +
+                                std::string(HALVANE_PACK_TOOL) + " pack " + dir + "/s.txt -o " +
+                                dir + "/out/game --runner " + runner + "' >/dev/null 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_EQ(Read(dir + "/out/game"), old);
+    // No half-written file is left beside it.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir + "/out"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"game"});
+    ASSERT_EQ(Run("pack " + dir + "/s.txt -o " + dir + "/out/game --runner " + runner), 0);
+    EXPECT_EQ(Read(dir + "/out/game").substr(0, Read(runner).size()), Read(runner));
+    EXPECT_EQ(Run("--version"), 0);
+    EXPECT_EQ(output, "halvane-pack 1.05\n");
+}
+
 TEST_F(PackerTool, CheckExitsWithTheResult) {
     Write(dir + "/good.txt", "170 a\n172\n");
     Write(dir + "/bad.txt", "170 a\n150 x\n172\n");
