@@ -199,11 +199,14 @@ int CmdEditRecords(std::string& args) {
         return 1;
     }
     state->recordNumber = 0;
-    if (state->fieldCount > 0) {
-        const CloseGuard outerGuard = HostSetCloseGuard(OfferSaveBeforeClose);
-        RunRecordEditorWindow();
-        HostSetCloseGuard(outerGuard);
-    }
+    if (state->fieldCount == 0) return 0;
+    // Each field's list search moves currentLine; the script goes on after
+    // the field lines.
+    const uint16_t lastFieldLine = scriptState.currentLine;
+    const CloseGuard outerGuard = HostSetCloseGuard(OfferSaveBeforeClose);
+    RunRecordEditorWindow(RecordEditorOperations());
+    HostSetCloseGuard(outerGuard);
+    scriptState.currentLine = lastFieldLine;
     return 0;
 }
 
@@ -321,13 +324,9 @@ void ConverterAction() {
     OpenConverter(ValueToWrite(HighlightedField()));
 }
 
-std::string FieldValueText(int32_t value) {
-    return NumberText(value);
-}
-
-std::string FieldInfoText() {
-    if (RecordEditorFlags().runFunction) return "Press ENTER to run function...";
-    const EditorField& field = HighlightedField();
-    if (field.listLabelLength == 0) return {};
-    return ItemTextOf(ValueToWrite(field));
+const RecordEditorActions& RecordEditorOperations() {
+    static constexpr RecordEditorActions kOperations = {
+        EditValue, StepValue, PrevRecord, NextRecord, ReturnFromEditor, SaveAction, ConverterAction,
+    };
+    return kOperations;
 }

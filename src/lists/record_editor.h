@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "lists/record_editor_window.h"
+
 // Reads the record size, count and title, then the field lines and the
 // record-name line that follow, and opens the editor window on the records
 // from the working file's position when at least one field was read. 0
@@ -37,8 +39,5 @@ void SaveAction(bool byButton);
 // The converter opened on the highlighted field's value to write.
 void ConverterAction();
 
-// Decimal text of a field value.
-std::string FieldValueText(int32_t value);
-// The info line's text for the highlighted field: the run hint of a field
-// with a program, the item text of a list field's value, else nothing.
-std::string FieldInfoText();
+// The operations above, as the window runs them.
+const RecordEditorActions& RecordEditorOperations();

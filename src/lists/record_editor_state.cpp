@@ -9,6 +9,7 @@
 #include "commands/backup_copy.h"
 #include "dos/dos_file.h"
 #include "dos/probe_writable.h"
+#include "lists/selection_list.h"
 #include "script/script_state.h"
 #include "ui/font.h"
 #include "values/number_text.h"
@@ -144,4 +145,15 @@ std::string RecordCaption() {
 
 std::string ShortFileName() {
     return ShortenText(scriptState.fileName, 20);
+}
+
+std::string FieldValueText(int32_t value) {
+    return NumberText(value);
+}
+
+std::string FieldInfoText() {
+    if (RecordEditorFlags().runFunction) return "Press ENTER to run function...";
+    const EditorField& field = HighlightedField();
+    if (field.listLabelLength == 0) return {};
+    return ItemTextOf(ValueToWrite(field));
 }

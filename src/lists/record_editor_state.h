@@ -94,3 +94,8 @@ bool SaveRecord();
 std::string RecordCaption();
 // The working file's name shortened to 20 characters for messages.
 std::string ShortFileName();
+// Decimal text of a field value.
+std::string FieldValueText(int32_t value);
+// The info line's text for the highlighted field: the run hint of a field
+// with a program, the item text of a list field's value, else nothing.
+std::string FieldInfoText();

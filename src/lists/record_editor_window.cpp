@@ -3,12 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "lists/record_editor.h"
 #include "lists/record_editor_state.h"
 #include "lists/record_field_list.h"
 #include "lists/ten_row_view.h"
 #include "platform/trace.h"
-#include "script/script_state.h"
 #include "ui/button.h"
 #include "ui/dialog_input.h"
 #include "ui/font.h"
@@ -26,6 +24,7 @@ static struct {
     int y;
     bool done;
     bool readFailed;
+    const RecordEditorActions* actions;  // while the window runs
 } editorWindow = {};
 
 namespace {
@@ -61,6 +60,10 @@ int X() {
 }
 int Y() {
     return editorWindow.y;
+}
+
+const RecordEditorActions& Actions() {
+    return *editorWindow.actions;
 }
 
 TenRowView FieldView() {
@@ -246,7 +249,7 @@ void AfterRecordMove(bool read) {
 }
 
 void LeaveEditor() {
-    ReturnFromEditor();
+    Actions().returnFromEditor();
     editorWindow.done = true;
 }
 
@@ -275,16 +278,16 @@ void ExtendedKey(uint8_t scan) {
             OnFields([](TenRowView& v) { PageDown(v, kFieldPainter); });
             break;
         case kScanLeft:
-            StepValue(false, 1, false);
+            Actions().stepValue(false, 1, false);
             break;
         case kScanRight:
-            StepValue(true, 1, false);
+            Actions().stepValue(true, 1, false);
             break;
         case kScanCtrlLeft:
-            StepValue(false, 100, false);
+            Actions().stepValue(false, 100, false);
             break;
         case kScanCtrlRight:
-            StepValue(true, 100, false);
+            Actions().stepValue(true, 100, false);
             break;
         default:
             break;
@@ -299,22 +302,22 @@ void KeyPass() {
     }
     switch (UpperCase(k)) {
         case kKeyEnter:
-            EditValue(false);
+            Actions().editValue(false);
             break;
         case kKeyCtrlEnter:
-            EditValue(true);
+            Actions().editValue(true);
             break;
         case 'P':
-            AfterRecordMove(PrevRecord());
+            AfterRecordMove(Actions().prevRecord());
             break;
         case 'N':
-            AfterRecordMove(NextRecord());
+            AfterRecordMove(Actions().nextRecord());
             break;
         case 'S':
-            SaveAction(false);
+            Actions().saveAction(false);
             break;
         case 'C':
-            ConverterAction();
+            Actions().converterAction();
             break;
         case 'R':
         case kKeyEsc:
@@ -346,11 +349,11 @@ void RowZonesPass() {
         ClaimPointer(PointerFinger);
         if (LeftButtonDown()) {
             if (onCurrent)
-                EditValue(false);
+                Actions().editValue(false);
             else
                 ClickFieldRow(row);
         }
-        if (RightButtonDown() && row == CurrentRecordEditor()->fieldRow) EditValue(true);
+        if (RightButtonDown() && row == CurrentRecordEditor()->fieldRow) Actions().editValue(true);
         return;
     }
     if ((x + 12 < px && px < x + 220) || (x + 227 < px && px < x + 325)) {
@@ -366,7 +369,7 @@ void RowZonesPass() {
             ClickFieldRow(row);
             return;
         }
-        StepValue(i >= 2, i == 0 || i == 3 ? 100 : 1, true);
+        Actions().stepValue(i >= 2, i == 0 || i == 3 ? 100 : 1, true);
         return;
     }
 }
@@ -377,19 +380,22 @@ void ButtonsPass() {
         LeaveEditor();
         return;
     }
-    if (PushButton(X() + W - 210, y, kButtonWidth, kSaveId, kSaveCaption)) SaveAction(true);
-    if (PushButton(X() + W / 2 - 45, y, kButtonWidth, kConvId, kConvCaption)) ConverterAction();
+    if (PushButton(X() + W - 210, y, kButtonWidth, kSaveId, kSaveCaption))
+        Actions().saveAction(true);
+    if (PushButton(X() + W / 2 - 45, y, kButtonWidth, kConvId, kConvCaption))
+        Actions().converterAction();
     if (PushButton(X() + 120, y, kButtonWidth, kNextId, kNextCaption)) {
-        AfterRecordMove(NextRecord());
+        AfterRecordMove(Actions().nextRecord());
         if (editorWindow.done) return;
     }
-    if (PushButton(X() + 15, y, kButtonWidth, kPrevId, kPrevCaption)) AfterRecordMove(PrevRecord());
+    if (PushButton(X() + 15, y, kButtonWidth, kPrevId, kPrevCaption))
+        AfterRecordMove(Actions().prevRecord());
 }
 
 }  // namespace
 
-void RunRecordEditorWindow() {
-    const uint16_t notedLine = scriptState.currentLine;
+void RunRecordEditorWindow(const RecordEditorActions& actions) {
+    editorWindow.actions = &actions;
     BeginModal();
     editorWindow.x = kEditorX;
     editorWindow.y = kEditorY;
@@ -429,7 +435,6 @@ void RunRecordEditorWindow() {
     }
 
     CloseModalFrame(frame, x, y);
-    scriptState.currentLine = notedLine;
     TraceLine("answer", editorWindow.readFailed ? "read error" : "return");
 }
 

@@ -9,12 +9,24 @@ constexpr int kEditorY = 107;
 constexpr int kEditorW = 555;
 constexpr int kEditorH = 265;
 
+// What the window's keys, mouse zones and buttons run: the editor's
+// operations, given by the command that opens the window.
+struct RecordEditorActions {
+    void (*editValue)(bool forceTyping);
+    void (*stepValue)(bool up, int step, bool byMouse);
+    bool (*prevRecord)();  // false: the record could not be read
+    bool (*nextRecord)();
+    void (*returnFromEditor)();
+    void (*saveAction)(bool byButton);
+    void (*converterAction)();
+};
+
 // Loads the first record and runs the window until the user leaves it or a
 // record cannot be read. A first record that cannot be read ("Can't load
 // from the file ") or too little memory for the screen under the window
 // ("Not memory to initialize data!") keeps the window from opening. The
-// screen under the window and currentLine are as before afterwards.
-void RunRecordEditorWindow();
+// screen under the window is as before afterwards.
+void RunRecordEditorWindow(const RecordEditorActions& actions);
 
 // Drawing for the editor's operations, on the window where it stands now.
 // The value to write of the highlighted row, and the info line.

@@ -9,5 +9,5 @@
 // program line (then runFunction is set and the list stays as it was). A
 // label that is missing, a line of another kind, a bad item value, a
 // failing list file or an empty list make the field a value field for the
-// rest of the command. Moves currentLine; the window sets it back.
+// rest of the command. Moves currentLine; command 190 sets it back.
 void LoadFieldList();

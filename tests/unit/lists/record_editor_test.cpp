@@ -285,7 +285,7 @@ TEST_F(RecordEditorTest, ARecordBeyondTheFileCannotBeLoaded) {
     std::filesystem::resize_file(path, 2);
     // The window does not open.
     Events(Answered("Error: Can't load from the file"));
-    RunRecordEditorWindow();
+    RunRecordEditorWindow(RecordEditorOperations());
     EXPECT_TRUE(HeadlessEventsDone());
     EXPECT_TRUE(Traced("records ").empty());
 }
