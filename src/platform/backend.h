@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/host_key.h"
 
 // One backend: a record of operations chosen once at start.
 struct Backend {

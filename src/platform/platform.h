@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host_key.h"
+
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 
 struct PaletteEntry {
     uint8_t red, green, blue;  // 0 to 63 each
-};
-
-struct HostKey {
-    uint8_t charCode;  // 0 for a key without a character
-    uint8_t scanCode;  // PC scan code
 };
 
 enum class BackendKind { Sdl, Headless };

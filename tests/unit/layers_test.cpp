@@ -62,6 +62,67 @@ std::vector<std::pair<std::string, std::string>> Includes(const fs::path& root) 
     return found;
 }
 
+// A module is a .h/.cpp pair: its path under src/ without the extension.
+std::string ModuleOf(const std::string& relative) {
+    return relative.substr(0, relative.rfind('.'));
+}
+
+// Which module includes which, with the file and include line of each
+// edge, for headers of src/ only.
+using IncludeEdges = std::map<std::string, std::map<std::string, std::string>>;
+
+IncludeEdges ModuleIncludes() {
+    IncludeEdges edges;
+    const std::regex include(R"re(^\s*#\s*include\s*"([a-z_]+/[^"]+)")re");
+    for (const auto& entry : fs::recursive_directory_iterator(kSource / "src")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp") continue;
+        const std::string file = fs::relative(entry.path(), kSource).generic_string();
+        std::istringstream lines(ReadText(entry.path()));
+        std::string line;
+        std::smatch match;
+        while (std::getline(lines, line)) {
+            if (!std::regex_search(line, match, include)) continue;
+            const std::string target = "src/" + match[1].str();
+            if (!fs::exists(kSource / target)) continue;  // generated
+            const std::string from = ModuleOf(file), to = ModuleOf(target);
+            if (from != to) edges[from].emplace(to, file + " includes " + match[1].str());
+        }
+    }
+    return edges;
+}
+
+// Walks the include graph depth first; an edge back to a module still on
+// the path closes a cycle, told as the include lines that make it.
+struct CycleFinder {
+    const IncludeEdges& edges;
+    std::map<std::string, int> state;  // 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::vector<std::string> cycles;
+
+    void Visit(const std::string& module) {
+        state[module] = 1;
+        path.push_back(module);
+        if (auto it = edges.find(module); it != edges.end()) {
+            for (const auto& [to, how] : it->second) {
+                if (state[to] == 1) {
+                    std::string told;
+                    auto from = std::find(path.begin(), path.end(), to);
+                    for (auto at = from; at != path.end(); ++at) {
+                        const std::string& next = at + 1 == path.end() ? to : *(at + 1);
+                        told += edges.at(*at).at(next) + "; ";
+                    }
+                    cycles.push_back(told);
+                } else if (state[to] == 0) {
+                    Visit(to);
+                }
+            }
+        }
+        path.pop_back();
+        state[module] = 2;
+    }
+};
+
 std::string FolderOf(const std::string& relative) {
     const size_t first = relative.find('/');
     const size_t second = relative.find('/', first + 1);
@@ -90,6 +151,15 @@ TEST(Layers, IncludesPointDown) {
         EXPECT_LE(rank[target], rank[own])
             << file << " includes " << target << "/, a layer above " << own << "/";
     }
+}
+
+TEST(Layers, NoModulesIncludeEachOther) {
+    const IncludeEdges edges = ModuleIncludes();
+    CycleFinder finder{edges, {}, {}, {}};
+    for (const auto& [module, targets] : edges)
+        if (finder.state[module] == 0) finder.Visit(module);
+    for (const std::string& cycle : finder.cycles)
+        ADD_FAILURE() << "include cycle: " << cycle;
 }
 
 TEST(Layers, PackerLinksOnlyWhatItPacks) {

@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/event_script.h"
+#include "platform/platform.h"
 #include "platform/trace.h"
 
 namespace {

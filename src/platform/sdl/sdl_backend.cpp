@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/key_names.h"
+#include "platform/platform.h"
 #include "values/codepage.h"
 
 namespace {
