@@ -1,13 +1,18 @@
 #include "dos/dos_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
+#include "dos/dos_fault.h"
 #include "dos/dos_path.h"
 #include "dos/dos_time.h"
 
@@ -20,12 +25,58 @@ bool IsReadOnly(const struct stat& info) {
     return (info.st_mode & S_IWUSR) == 0;
 }
 
+// The runner's own temporary names: ".KAV~" + 8 letters or digits + ".TMP".
+constexpr std::string_view kOwnPrefix = ".KAV~";
+constexpr std::string_view kOwnSuffix = ".TMP";
+constexpr size_t kOwnLetters = 8;
+constexpr std::string_view kOwnAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+bool IsOwnTemporaryName(std::string_view name) {
+    if (name.size() != kOwnPrefix.size() + kOwnLetters + kOwnSuffix.size()) return false;
+    if (name.substr(0, kOwnPrefix.size()) != kOwnPrefix) return false;
+    if (name.substr(name.size() - kOwnSuffix.size()) != kOwnSuffix) return false;
+    for (char c : name.substr(kOwnPrefix.size(), kOwnLetters))
+        if (kOwnAlphabet.find(c) == std::string_view::npos) return false;
+    return true;
+}
+
+std::string FreshOwnName() {
+    std::string name(kOwnPrefix);
+    unsigned char noise[kOwnLetters] = {};
+    if (getrandom(noise, sizeof noise, GRND_NONBLOCK) != ssize_t(sizeof noise)) {
+        // No entropy to hand: the clock and the process make it unique enough,
+        // as the create is exclusive and tried again on a clash.
+        static unsigned counter = 0;
+        unsigned seed = unsigned(time(nullptr)) ^ unsigned(getpid()) * 2654435761u ^ ++counter;
+        for (unsigned char& byte : noise) {
+            seed = seed * 1103515245u + 12345u;
+            byte = static_cast<unsigned char>(seed >> 16);
+        }
+    }
+    for (unsigned char byte : noise)
+        name += kOwnAlphabet[byte % kOwnAlphabet.size()];
+    return name + std::string(kOwnSuffix);
+}
+
+// The host directory that holds a host path ("/" for "/x").
+std::string HostFolderOf(const std::string& hostPath) {
+    const size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return hostPath.substr(0, slash);
+}
+
+std::string HostJoin(const std::string& folder, std::string_view name) {
+    return folder.back() == '/' ? folder + std::string(name) : folder + "/" + std::string(name);
+}
+
 }  // namespace
 
 bool DosOpen(std::string_view path, DosAccess access, DosFile& file) {
     file.descriptor = -1;
     std::string hostPath;
     if (!ResolveDosPath(path, hostPath)) return false;
+    if (DosFaultHere(DosOperation::Open)) return false;
     const int flags = (access == DosAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
     const int descriptor = open(hostPath.c_str(), flags);
     if (descriptor < 0) return false;
@@ -37,6 +88,7 @@ bool DosOpen(std::string_view path, DosAccess access, DosFile& file) {
         return false;
     }
     file.descriptor = descriptor;
+    file.hostPath = hostPath;
     return true;
 }
 
@@ -48,16 +100,33 @@ bool DosCreate(std::string_view path, DosFile& file) {
     if (stat(hostPath.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || IsReadOnly(info))) {
         return false;
     }
+    if (DosFaultHere(DosOperation::Open)) return false;
     const int descriptor = open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
                                 S_IRUSR | S_IRGRP | S_IROTH | kAnyWrite);
     if (descriptor < 0) return false;
     file.descriptor = descriptor;
+    file.hostPath = hostPath;
+    return true;
+}
+
+bool DosCreateNew(std::string_view path, DosFile& file) {
+    file = {};
+    std::string hostPath;
+    if (!ResolveDosPath(path, hostPath)) return false;
+    if (DosFaultHere(DosOperation::Open)) return false;
+    const int descriptor =
+        open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+             S_IRUSR | S_IRGRP | S_IROTH | kAnyWrite);
+    if (descriptor < 0) return false;
+    file.descriptor = descriptor;
+    file.hostPath = hostPath;
     return true;
 }
 
 bool DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& done) {
     done = 0;
     if (!DosIsOpen(file)) return false;
+    if (DosFaultHere(DosOperation::Read)) return false;
     auto* bytes = static_cast<uint8_t*>(buffer);
     while (done < count) {
         const ssize_t got = read(file.descriptor, bytes + done, count - done);
@@ -78,6 +147,17 @@ bool DosWrite(DosFile& file, const void* buffer, uint32_t count, uint32_t& done)
     done = 0;
     if (!DosIsOpen(file)) return false;
     const auto* bytes = static_cast<const uint8_t*>(buffer);
+    DosFault fault = DosFault::IoError;
+    if (DosFaultHere(DosOperation::Write, &fault)) {
+        const int error = errno;
+        // A full disk takes what fits before it refuses the rest.
+        if (fault == DosFault::NoSpace && count / 2 > 0) {
+            const ssize_t put = write(file.descriptor, bytes, count / 2);
+            if (put > 0) done = static_cast<uint32_t>(put);
+        }
+        errno = error;
+        return false;
+    }
     while (done < count) {
         const ssize_t put = write(file.descriptor, bytes + done, count - done);
         if (put < 0 && errno == EINTR) continue;
@@ -94,6 +174,7 @@ bool DosWrite(DosFile& file, const void* buffer, uint32_t count) {
 
 bool DosSeek(DosFile& file, uint32_t position) {
     if (!DosIsOpen(file)) return false;
+    if (DosFaultHere(DosOperation::Seek)) return false;
     return lseek(file.descriptor, static_cast<off_t>(position), SEEK_SET) >= 0;
 }
 
@@ -124,7 +205,122 @@ bool DosClose(DosFile& file) {
     if (!DosIsOpen(file)) return false;
     const int descriptor = file.descriptor;
     file.descriptor = -1;
-    return close(descriptor) == 0;
+    file.hostPath.clear();
+    const bool failed = DosFaultHere(DosOperation::Close);
+    return close(descriptor) == 0 && !failed;
+}
+
+bool DosTruncate(DosFile& file, uint32_t size) {
+    if (!DosIsOpen(file)) return false;
+    if (DosFaultHere(DosOperation::Truncate)) return false;
+    return ftruncate(file.descriptor, static_cast<off_t>(size)) == 0;
+}
+
+bool DosFlush(DosFile& file) {
+    if (!DosIsOpen(file)) return false;
+    if (DosFaultHere(DosOperation::Flush)) return false;
+    // A file on a host that cannot flush it (EINVAL) has nothing to put
+    // on a disk.
+    return fsync(file.descriptor) == 0 || errno == EINVAL;
+}
+
+bool DosFlushFolder(std::string_view path) {
+    std::string hostPath;
+    if (!ResolveDosPath(path, hostPath)) return false;
+    if (DosFaultHere(DosOperation::Flush)) return false;
+    const int folder = open(HostFolderOf(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
+    const bool flushed = fsync(folder) == 0;
+    close(folder);
+    return flushed;
+}
+
+bool DosIdentity(const DosFile& file, DosFileId& id) {
+    struct stat info = {};
+    if (!DosIsOpen(file) || fstat(file.descriptor, &info) != 0) return false;
+    id = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    return true;
+}
+
+bool DosStillNamed(const DosFile& file) {
+    struct stat open = {};
+    struct stat named = {};
+    if (!DosIsOpen(file) || fstat(file.descriptor, &open) != 0 || open.st_nlink == 0) return false;
+    return stat(file.hostPath.c_str(), &named) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::string& name) {
+    file = {};
+    std::string hostPath;
+    if (!ResolveDosPath(besidePath, hostPath)) return false;
+    const std::string folder = HostFolderOf(hostPath);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (DosFaultHere(DosOperation::Open)) return false;
+        const std::string candidate = HostJoin(folder, FreshOwnName());
+        const int descriptor =
+            open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                 S_IRUSR | S_IRGRP | S_IROTH | kAnyWrite);
+        if (descriptor < 0 && errno == EEXIST) continue;
+        if (descriptor < 0) return false;
+        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            // Someone took it between our create and our lock: not ours to keep.
+            close(descriptor);
+            continue;
+        }
+        file.descriptor = descriptor;
+        file.hostPath = candidate;
+        name = candidate;
+        return true;
+    }
+    return false;
+}
+
+void DosRemoveOwnLeftovers(std::string_view besidePath) {
+    std::string hostPath;
+    if (!ResolveDosPath(besidePath, hostPath)) return;
+    const std::string folder = HostFolderOf(hostPath);
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) return;
+    while (const dirent* entry = readdir(listing)) {
+        if (!IsOwnTemporaryName(entry->d_name)) continue;
+        DosFile held;
+        if (!DosTakeLock(HostJoin(folder, entry->d_name), held)) continue;
+        unlink(held.hostPath.c_str());
+        close(held.descriptor);
+    }
+    closedir(listing);
+}
+
+bool DosTakeLock(std::string_view path, DosFile& file) {
+    file = {};
+    std::string hostPath;
+    if (!ResolveDosPath(path, hostPath)) return false;
+    const int descriptor = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat info = {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+        flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        close(descriptor);
+        return false;
+    }
+    file.descriptor = descriptor;
+    file.hostPath = hostPath;
+    return true;
+}
+
+DosProbe DosProbeCurrentDirectory() {
+    std::string folder;
+    if (!ResolveDosPath(DosCurrentDirectory(), folder)) return DosProbe::NotWritable;
+    if (DosFaultHere(DosOperation::Open)) return DosProbe::NotWritable;
+    const int descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor >= 0) {
+        close(descriptor);
+        return DosProbe::Writable;
+    }
+    // Hosts and file systems without nameless files say so in one of these.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return DosProbe::Unsure;
+    return DosProbe::NotWritable;
 }
 
 bool DosErase(std::string_view path) {
@@ -143,6 +339,7 @@ bool DosRename(std::string_view from, std::string_view to) {
     if (lstat(hostTo.c_str(), &info) == 0 &&
         (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && IsReadOnly(info))))
         return false;
+    if (DosFaultHere(DosOperation::Rename)) return false;
     return rename(hostFrom.c_str(), hostTo.c_str()) == 0;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Attribute bits of files and directory entries.
@@ -19,9 +20,18 @@ constexpr uint8_t kDosArchive = 0x20;
 
 enum class DosAccess : uint8_t { ReadOnly, ReadWrite };
 
-// An open file; descriptor is -1 while closed.
+// An open file; descriptor is -1 while closed. hostPath is the host name
+// it was opened or created under.
 struct DosFile {
     int descriptor = -1;
+    std::string hostPath;
+};
+
+// Which host file an open file is: its device and inode.
+struct DosFileId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const DosFileId&) const = default;
 };
 
 // A file's modification time: the packed date and time, and the host time
@@ -43,6 +53,10 @@ bool DosOpen(std::string_view path, DosAccess access, DosFile& file);
 // name unless it is read-only.
 bool DosCreate(std::string_view path, DosFile& file);
 
+// Makes a new empty file open for reading and writing; fails when anything
+// of that name is there already, a link included.
+bool DosCreateNew(std::string_view path, DosFile& file);
+
 // Reads up to count bytes; done gets how many were read (fewer at the end).
 bool DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& done);
 // Reads exactly count bytes; fewer is a failure (the buffer may be partly
@@ -62,6 +76,40 @@ bool DosSize(const DosFile& file, uint32_t& size);
 bool DosEof(const DosFile& file);
 // Closes the file and marks it closed; closing a closed file fails.
 bool DosClose(DosFile& file);
+
+// Cuts or extends the file to size bytes; the position stays.
+bool DosTruncate(DosFile& file, uint32_t size);
+// Puts the file's bytes on the disk (fsync); true for a file the host
+// cannot flush.
+bool DosFlush(DosFile& file);
+// Puts the directory entries of the folder that holds path on the disk, so
+// that a rename or a create in it lasts.
+bool DosFlushFolder(std::string_view path);
+
+bool DosIdentity(const DosFile& file, DosFileId& id);
+// True while the file is still the one its host name names: it has not
+// been erased, nor moved away, nor replaced by another file of that name.
+bool DosStillNamed(const DosFile& file);
+
+// Creates a new file exclusively in the folder that holds besidePath, under
+// a fresh name of the runner's own (a hidden name ".KAV~" + 8 letters and
+// digits + ".TMP"): never an existing file, never through a link. The file
+// stays locked while it is open, so that a leftover of a run that was
+// killed can be told from one in use. name gets its host path.
+bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::string& name);
+// Removes the runner's own temporary files in the folder that holds
+// besidePath that no running program holds open: the leftovers of runs
+// that were cut off.
+void DosRemoveOwnLeftovers(std::string_view besidePath);
+
+// Opens an existing regular file read-only, without following a link, and
+// takes its lock without waiting; false when it is missing or held.
+bool DosTakeLock(std::string_view path, DosFile& file);
+
+// True when a nameless file can be made in the current directory and is
+// gone again; unsure when the host cannot make nameless files there.
+enum class DosProbe : uint8_t { Writable, NotWritable, Unsure };
+DosProbe DosProbeCurrentDirectory();
 
 // Removes a file (not a directory); a read-only file is not removed.
 bool DosErase(std::string_view path);

@@ -162,6 +162,8 @@ struct Located {
 bool Locate(std::string_view dosPath, Located& located) {
     if (!paths.ready) DosPathsStartup();
     located = {};
+    // The host would end the name at a zero byte and name another file.
+    if (dosPath.find('\0') != std::string_view::npos) return false;
     std::string_view rest = dosPath;
     if (!rest.empty() && rest[0] == '/') {
         located.drive = -1;

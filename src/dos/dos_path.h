@@ -23,7 +23,8 @@ void DosPathsStartup();
 // directory: the exact name when it exists, otherwise the one that differs
 // only in letter case (the first in byte order when several do), otherwise
 // the name as written, so a new file can be made under it. False when the
-// drive is not mapped or ".." climbs above a drive's root.
+// drive is not mapped, ".." climbs above a drive's root, or the path holds
+// a zero byte (which names no file).
 bool ResolveDosPath(std::string_view dosPath, std::string& hostPath);
 
 // The DOS form of a host path ("C:\home\ann"), through the drive whose root

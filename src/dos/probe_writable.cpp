@@ -26,13 +26,17 @@ bool ProbeWith(const std::string& name) {
 // A file of the probe's name that is already there belongs to someone (it
 // may even be the game file): it is never replaced or erased. A read-only
 // file or a directory of that name fails the probe as a create over it
-// would; otherwise a free name of the same kind is probed instead.
+// would. The probe itself is a nameless file where the host has them, so
+// that a run cut off in the middle leaves nothing; elsewhere a free name
+// of the probe's kind is made and erased.
 bool ProbeWritable() {
     const std::string name = "KAV.TMP";
-    if (!Exists(name)) return ProbeWith(name);
     uint8_t attributes = 0;
     if (DosGetAttributes(name, attributes) && (attributes & (kDosReadOnly | kDosDirectory)))
         return false;
+    const DosProbe nameless = DosProbeCurrentDirectory();
+    if (nameless != DosProbe::Unsure) return nameless == DosProbe::Writable;
+    if (!Exists(name)) return ProbeWith(name);
     for (int n = 0; n < 1000; ++n) {
         const std::string other = "KAV" + std::to_string(n) + ".TMP";
         if (!Exists(other)) return ProbeWith(other);

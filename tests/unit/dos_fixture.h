@@ -10,12 +10,14 @@
 #include <fstream>
 #include <string>
 
+#include "dos/dos_fault.h"
 #include "dos/dos_path.h"
 
 // The directory itself, for fixtures of any base: Enter in SetUp, Leave in
 // TearDown.
 struct ScratchDirectory {
     void Enter() {
+        DosClearFaults();
         unsetenv("HALVANE_DRIVES");
         std::string pattern =
             (std::filesystem::temp_directory_path() / "halvane-test-XXXXXX").string();
@@ -25,6 +27,7 @@ struct ScratchDirectory {
         ASSERT_TRUE(DosChangeDirectory(root));
     }
     void Leave() {
+        DosClearFaults();
         std::error_code ignored;
         std::filesystem::permissions(root, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);

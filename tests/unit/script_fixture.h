@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dos_fault.h"
 #include "headless_fixture.h"
 #include "platform/trace.h"
 #include "script/line_store.h"
@@ -29,12 +30,14 @@ class ScriptTest : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        DosClearFaults();
         Clear();
         ResetScriptState();
         traced().clear();
         TraceSetObserverChain();
     }
     void TearDown() override {
+        DosClearFaults();
         if (DosIsOpen(scriptState.workingFile)) DosClose(scriptState.workingFile);
         Clear();
         ResetScriptState();

@@ -128,6 +128,12 @@ CheckResult CheckScript(std::string_view text, bool verbose, std::ostream& out) 
         // The empty text after the last line end is always stored; it is
         // not the author's line.
         const bool trailing = i + 1 == lines.size() && lines[i].text.empty() && i > 0;
+        // The runner takes a name with a zero byte for no file at all.
+        if (lines[i].text.find('\0') != std::string::npos) {
+            out << "warning: " << Where(lines[i], i + 1)
+                << ": holds a zero byte; a file name with one names no file\n";
+            ++result.warnings;
+        }
         if (fault != CompileFault::None && !trailing) {
             std::string_view source = lines[i].text;
             out << "error: " << Where(lines[i], i + 1) << ": " << FaultWords(fault);

@@ -56,6 +56,34 @@ TEST_F(DosFileTest, OpenFindsHostNamesInAnyCase) {
     EXPECT_FALSE(DosOpen("LISTS", DosAccess::ReadOnly, file));
 }
 
+// The host would cut "BIG<NUL>.DAT" to "BIG": such a name names no file, in
+// every service that takes a path.
+TEST_F(DosFileTest, ANameWithAZeroByteNamesNoFile) {
+    using namespace std::string_literals;
+    MakeFile("BIG", "big bytes");
+    MakeDirectory("SUB");
+    const std::string name = "BIG\0.DAT"s;
+    DosFile file;
+    EXPECT_FALSE(DosOpen(name, DosAccess::ReadWrite, file));
+    EXPECT_FALSE(DosCreate(name, file));
+    EXPECT_FALSE(DosCreateNew(name, file));
+    EXPECT_FALSE(DosErase(name));
+    EXPECT_FALSE(DosRename(name, "OTHER"));
+    EXPECT_FALSE(DosRename("BIG", name));
+    uint8_t attributes = 0;
+    EXPECT_FALSE(DosGetAttributes(name, attributes));
+    EXPECT_FALSE(DosSetAttributes(name, kDosReadOnly));
+    EXPECT_FALSE(DosChangeDirectory("SUB\0X"s));
+    std::string host;
+    EXPECT_FALSE(ResolveDosPath("\0"s, host));
+    EXPECT_FALSE(DosIsOpen(file));
+    EXPECT_EQ(ReadHostFile("BIG"), "big bytes");
+    EXPECT_FALSE(HostExists("OTHER"));
+    struct stat info = {};
+    ASSERT_EQ(stat((root + "/BIG").c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & S_IWUSR, 0u);
+}
+
 TEST_F(DosFileTest, CreateReplacesButNotReadOnly) {
     MakeFile("old.dat", "old content");
     DosFile file;

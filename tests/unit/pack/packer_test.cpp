@@ -167,6 +167,14 @@ TEST(ScriptCheck, WarnsAboutLinesTheRunnerCuts) {
     }
 }
 
+TEST(ScriptCheck, WarnsAboutAZeroByteInALine) {
+    std::ostringstream out;
+    const std::string text("10 BIG\0.DAT\r\n172\r\n", 17);
+    EXPECT_EQ(CheckScript(text, false, out).warnings, 1u) << out.str();
+    EXPECT_NE(out.str().find("line 1"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("zero byte"), std::string::npos) << out.str();
+}
+
 TEST(ScriptCheck, CutsLinesAsTheRunnerDoes) {
     const std::vector<StoredLine> lines =
         CutLikeRunner(std::string(254, 'a') + "\r\n170 b\r\n" + std::string(300, 'c'));
