@@ -1,5 +1,6 @@
 #include "commands/backup_copy.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "dos/dos_file.h"
@@ -35,17 +36,24 @@ struct KeptArea {
     }
 };
 
-// The copy is written under a passing name and takes the backup name only
-// when it is whole, so that a failed copy leaves an older backup as it was.
+// The copy is written under a fresh name of its own in the backup's folder
+// and takes the backup name only when it is whole and on the disk, so that a
+// failed copy leaves an older backup, and every other file, as it was.
 struct BackupFile {
     DosFile file;
-    std::string passingName;
+    std::string passingName;  // host path
     bool kept = false;
     ~BackupFile() {
         if (DosIsOpen(file)) DosClose(file);
         if (!kept && !passingName.empty()) DosErase(passingName);
     }
 };
+
+bool IsSettled(const DosFileId& id) {
+    for (uint8_t i = 0; i < scriptState.settledCount; ++i)
+        if (scriptState.settledFiles[i] == id) return true;
+    return false;
+}
 
 void DrawProgressWindow() {
     DrawWindow(kLeft, kTop, 129, 50, "Create backup");
@@ -58,14 +66,13 @@ void DrawProgressWindow() {
 const char* CopyWorkingFile() {
     if (!ProbeWritable()) return "write error";
 
+    // Size, time and bytes all come through the handle that is open, so the
+    // copy is of the file the commands work on, whatever bears its name now.
     DosFile& working = scriptState.workingFile;
     uint32_t size = 0;
     if (!DosSize(working, size) || size > kLargestBackup) return "file too big";
     const uint32_t blocks = size / kProgressBlock + 1;
-
-    // Read from the start through a fresh handle, as the file was opened.
-    DosClose(working);
-    if (!DosOpen(scriptState.fileName, DosAccess::ReadWrite, working)) return "reset file error";
+    if (!DosSeek(working, 0)) return "reset file error";
     DosFileTime time;
     const bool timeRead = DosGetFileTime(working, time);
 
@@ -82,29 +89,30 @@ const char* CopyWorkingFile() {
     DrawProgressWindow();
 
     const std::string backupName = BackupFileName(scriptState.fileName);
+    DosRemoveOwnLeftovers(backupName);
     BackupFile backup;
-    if (!DosCreate(backupName + "$", backup.file)) return "creating backup file error";
-    backup.passingName = backupName + "$";
+    if (!DosCreateOwnTemporary(backupName, backup.file, backup.passingName))
+        return "creating backup file error";
 
     uint32_t count = 0;
-    uint32_t copied = 0;
-    while (!DosEof(working)) {
-        uint32_t got = 0;
-        if (!DosRead(working, copyBuffer.data(), kCopyBlock, got)) return "read error";
-        if (got < kCopyBlock && !DosEof(working)) return "read error";
-        if (!DosWrite(backup.file, copyBuffer.data(), got)) return "write error";
-        copied += got;
+    for (uint32_t copied = 0; copied < size;) {
+        const uint32_t wanted = std::min(kCopyBlock, size - copied);
+        if (!DosRead(working, copyBuffer.data(), wanted)) return "read error";
+        if (!DosWrite(backup.file, copyBuffer.data(), wanted)) return "write error";
+        copied += wanted;
         ++count;
         const uint32_t percent = (count * 200 + blocks) / (2 * blocks);  // nearest
         FillBox(kBarX, kBarY, static_cast<int>(percent), kBarHeight, kBarColour);
     }
 
     if (!timeRead || !DosSetFileTime(backup.file, time)) return "set time file error";
-    // A copy whose last bytes may not have reached the disk is no copy.
-    if (!DosClose(backup.file)) return "write error";
-    if (copied != size) return "read error";
+    // A copy whose bytes may not have reached the disk is no copy.
+    if (!DosFlush(backup.file)) return "write error";
     if (!DosRename(backup.passingName, backupName)) return "creating backup file error";
     backup.kept = true;
+    DosClose(backup.file);
+    // The new name lasts only once the folder is on the disk too.
+    DosFlushFolder(backupName);
     return nullptr;
 }
 
@@ -117,10 +125,20 @@ std::string BackupFileName(std::string_view workingName) {
     return directory + name + (isBackup ? ".BA~" : ".BAK");
 }
 
+void SettleWorkingFile() {
+    DosFileId id;
+    if (!DosIdentity(scriptState.workingFile, id) || IsSettled(id)) return;
+    if (scriptState.settledCount < kSettledFilesSize)
+        scriptState.settledFiles[scriptState.settledCount++] = id;
+}
+
 void CreateBackup(bool quiet) {
     if (!DosIsOpen(scriptState.workingFile) || scriptState.makeBackup == 0) return;
     HidePointer();
     scriptState.backupDone = true;
+    DosFileId id;
+    if (DosIdentity(scriptState.workingFile, id) && IsSettled(id)) return;
+    SettleWorkingFile();
     const char* failure = CopyWorkingFile();
     if (!failure) return;
     const std::string message = std::string("Can't create backup file: ") + failure;

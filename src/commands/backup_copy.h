@@ -11,9 +11,17 @@
 // file: " + what failed: in the status area when quiet, else in the error
 // box. Returns nothing, as the caller's change goes on either way.
 //
-// The working file is closed and reopened by its name and left at its end:
-// callers take its position before and seek back to it after.
+// A host file this run has already backed up (or tried to, or created) is
+// not copied again, also when it was opened anew: the backup keeps the
+// file as it was before the run's first change.
+//
+// The copy is read through the open handle, which is left at the file's
+// end: callers take its position before and seek back to it after.
 void CreateBackup(bool quiet);
+
+// Notes the open working file as one that needs no backup any more in this
+// run (a file the run has created).
+void SettleWorkingFile();
 
 // The backup name of a file: its extension replaced by ".BAK", or by ".BA~"
 // when it already is ".BAK" in any letter case. The directory and name are

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "commands/working_change.h"
 #include "dos/dos_file.h"
 #include "script/script_state.h"
 #include "values/number_scan.h"
@@ -32,22 +33,31 @@ WriteCode FillValues(int type, std::string& args) {
 
     const NumberBytes one = WriteNumberBytes(type, value);
     const uint32_t width = one.width;
-    uint32_t position = 0;
-    if (!DosPosition(scriptState.workingFile, position)) return WriteCode::WriteError;
-    // The values that fit below the 32-bit limit are written; the rest fail.
-    const uint64_t room = (kLargestFile - position) / width;
-    const uint32_t fitting = static_cast<uint32_t>(std::min<uint64_t>(room, uint32_t(count)));
+    WorkingChange change;
+    if (!BeginWorkingChange(change)) return WriteCode::WriteError;
+    // A fill that would pass the 32-bit limit fails before it writes.
+    const uint64_t total = uint64_t{uint32_t(count)} * width;
+    if (change.startPosition + total > kLargestFile) return WriteCode::WriteError;
+    // A fill that makes the file longer is undone when it fails part way, so
+    // that the file keeps its old size and bytes; within the file the values
+    // already written stay.
+    const bool extends = change.startPosition + total > change.oldSize;
+    if (extends && !KeepOldBytes(change, change.startPosition, uint32_t(total)))
+        return WriteCode::WriteError;
 
     std::array<uint8_t, kBlockBytes> block = {};
     for (uint32_t i = 0; i < kBlockBytes; ++i)
         block[i] = one.bytes[i % width];
     const uint32_t perBlock = kBlockBytes / width;
-    for (uint32_t left = fitting; left > 0;) {
+    for (uint32_t left = uint32_t(count); left > 0;) {
         const uint32_t values = std::min(left, perBlock);
-        if (!WriteWorkingBytes(block.data(), values * width)) return WriteCode::WriteError;
+        if (!DosWrite(scriptState.workingFile, block.data(), values * width)) {
+            if (extends) UndoWorkingChange(change);
+            return WriteCode::WriteError;
+        }
         left -= values;
     }
-    return fitting == uint32_t(count) ? WriteCode::Done : WriteCode::WriteError;
+    return EndWorkingChange(change) ? WriteCode::Done : WriteCode::WriteError;
 }
 
 int CmdFill(uint8_t command, std::string& args) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "commands/backup_copy.h"
 #include "dos/dos_environment.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
@@ -190,7 +191,14 @@ uint8_t RunProgram(std::string_view fields) {
     if (fileNamed) {
         if (!DosPosition(scriptState.workingFile, position))
             return Fail(kCantReadPosition + fileName);
-        if (!DosClose(scriptState.workingFile)) return Fail(kCantClose + fileName + kCantCloseEnd);
+        // The program may change the file: it is backed up first, as before a
+        // write, and a failed backup does not stop the program either.
+        if (!scriptState.backupDone) CreateBackup(true);
+        const bool flushed = DosFlush(scriptState.workingFile);
+        if (!DosClose(scriptState.workingFile) || !flushed)
+            return Fail(kCantClose + fileName + kCantCloseEnd);
+    } else if (DosIsOpen(scriptState.workingFile)) {
+        DosFlush(scriptState.workingFile);
     }
 
     HidePointer();

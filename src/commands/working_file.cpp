@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "commands/backup_copy.h"
 #include "dos/dos_file.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
@@ -30,9 +31,12 @@ std::string TakeFileName(std::string& args, std::string_view defaultPrompt) {
     return answer;
 }
 
-// Closes the working file when it is open; false when closing fails.
+// Closes the working file when it is open, its bytes put on the disk
+// first; false when either fails.
 bool CloseWorkingFile() {
-    return !DosIsOpen(scriptState.workingFile) || DosClose(scriptState.workingFile);
+    if (!DosIsOpen(scriptState.workingFile)) return true;
+    const bool flushed = DosFlush(scriptState.workingFile);
+    return DosClose(scriptState.workingFile) && flushed;
 }
 
 // The name the command goes on with; false for an empty one, which keeps
@@ -76,7 +80,10 @@ int CmdCreateFile(std::string& args) {
         if (!AskYesNo("File " + scriptState.fileName + " already exists!|Overwrite?")) return 0;
         if (!DosClose(file)) return 0;
     }
-    return DosCreate(scriptState.fileName, file) ? 1 : 0;
+    if (!DosCreate(scriptState.fileName, file)) return 0;
+    // What the run makes here is no original to back up later.
+    SettleWorkingFile();
+    return 1;
 }
 
 int CmdFileSize(std::string&) {

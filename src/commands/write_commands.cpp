@@ -7,6 +7,7 @@
 #include "commands/backup_copy.h"
 #include "commands/read_commands.h"
 #include "commands/seek_commands.h"
+#include "commands/working_change.h"
 #include "commands/working_file.h"
 #include "dos/dos_file.h"
 #include "dos/probe_writable.h"
@@ -168,10 +169,15 @@ WriteCode PrepareWrite() {
 }
 
 bool WriteWorkingBytes(const void* bytes, uint32_t count) {
-    uint32_t position = 0;
-    if (!DosPosition(scriptState.workingFile, position)) return false;
-    if (uint64_t{position} + count > kLargestFile) return false;
-    return DosWrite(scriptState.workingFile, bytes, count);
+    WorkingChange change;
+    if (!BeginWorkingChange(change)) return false;
+    if (uint64_t{change.startPosition} + count > kLargestFile) return false;
+    if (!KeepOldBytes(change, change.startPosition, count)) return false;
+    if (!DosWrite(scriptState.workingFile, bytes, count)) {
+        UndoWorkingChange(change);
+        return false;
+    }
+    return EndWorkingChange(change);
 }
 
 WriteCode WriteValue(int type, std::string& args) {

@@ -142,9 +142,13 @@ bool SeekToRecord() {
     return offset >= 0 && DosSeek(scriptState.workingFile, uint32_t(offset));
 }
 
-// Offers to save a changed record before another one is shown.
-void OfferSave() {
-    if (RecordEditorFlags().changed && AskYesNo(kSaveQuestion)) SaveAction(false);
+// Offers to save a changed record before another one is shown; false when
+// the user wanted it saved and that failed (the error box has told): the
+// record and its edits stay shown, to try again or to leave it with No.
+bool OfferSave() {
+    if (!RecordEditorFlags().changed || !AskYesNo(kSaveQuestion)) return true;
+    SaveAction(false);
+    return !RecordEditorFlags().changed;
 }
 
 // Closing the window with a changed record asks as leaving it does. A save
@@ -281,7 +285,7 @@ bool PrevRecord() {
         ShowError("This record is first in the file!");
         return true;
     }
-    OfferSave();
+    if (!OfferSave()) return true;
     state->baseOffset -= state->recordSize;
     state->recordNumber -= 1;
     return ShowLoadedRecord();
@@ -294,7 +298,7 @@ bool NextRecord() {
         ShowError("This is last record!");
         return true;
     }
-    OfferSave();
+    if (!OfferSave()) return true;
     uint32_t size = 0;
     if (!DosSize(scriptState.workingFile, size)) return false;
     if (int64_t{size} - state->recordSize < state->baseOffset) {
@@ -306,10 +310,10 @@ bool NextRecord() {
     return ShowLoadedRecord();
 }
 
-void ReturnFromEditor() {
-    if (RecordEditorFlags().changed && AskYesNo(kSaveQuestion) && !SaveRecord())
-        ShowError("Can't save to the file " + ShortFileName());
+bool ReturnFromEditor() {
+    if (!OfferSave()) return false;
     SeekToRecord();
+    return true;
 }
 
 void SaveAction(bool byButton) {

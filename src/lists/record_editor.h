@@ -26,13 +26,14 @@ void EditValue(bool forceTyping);
 // button pressed while it runs.
 void StepValue(bool up, int step, bool byMouse);
 // Move to the record before or after the one shown, offering to save a
-// changed one first. False when the new record cannot be read (the window
-// then closes).
+// changed one first; when that save fails the record stays shown. False
+// when the new record cannot be read (the window then closes).
 bool PrevRecord();
 bool NextRecord();
 // Offers to save a changed record and puts the working file at the start
-// of the record shown, for the script to go on there.
-void ReturnFromEditor();
+// of the record shown, for the script to go on there. False when the save
+// the user asked for failed: the editor stays open on the record.
+bool ReturnFromEditor();
 // Saves the record shown; the rows show what was written. A failure is
 // reported with the button's or the key's wording.
 void SaveAction(bool byButton);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "commands/backup_copy.h"
+#include "commands/working_change.h"
 #include "dos/dos_file.h"
 #include "dos/probe_writable.h"
 #include "lists/selection_list.h"
@@ -126,10 +127,27 @@ bool SaveRecord() {
         CreateBackup(false);
         if (!DosSeek(scriptState.workingFile, position)) return false;
     }
+    // All fields or none: the old bytes of every field are kept first and
+    // put back when a write fails, so that the file holds either the old
+    // record or the new one.
+    WorkingChange change;
+    if (!BeginWorkingChange(change)) return false;
+    for (int i = 1; i <= state->fieldCount; ++i) {
+        const EditorField& field = EditorFieldAt(i);
+        const int64_t at = int64_t{state->baseOffset} + field.offset;
+        if (at < 0 || at > int64_t{std::numeric_limits<uint32_t>::max()}) return false;
+        if (!KeepOldBytes(change, uint32_t(at), KindWidth(field.kind))) return false;
+    }
+    for (int i = 1; i <= state->fieldCount; ++i) {
+        const EditorField& field = EditorFieldAt(i);
+        if (!SeekRecordPlace(field.offset) || !WriteSlot(field.kind, field.valueToWrite)) {
+            UndoWorkingChange(change);
+            return false;
+        }
+    }
+    if (!EndWorkingChange(change)) return false;
     for (int i = 1; i <= state->fieldCount; ++i) {
         EditorField& field = EditorFieldAt(i);
-        if (!SeekRecordPlace(field.offset)) return false;
-        if (!WriteSlot(field.kind, field.valueToWrite)) return false;
         field.loadedValue = field.valueToWrite;
     }
     recordEditor.flags.changed = false;

@@ -85,8 +85,9 @@ int32_t LoadedValue(const EditorField& field);
 bool LoadRecord();
 // Writes every field's value to write at baseOffset, after the backup copy
 // when none was made yet for the file; clears changed. False when the
-// current directory is not writable or a position or a write fails; the
-// fields before the failing one stay written.
+// current directory is not writable, a position or a write fails, or the
+// open file no longer bears the file's name; the file is then left as it
+// was and the values to write stay.
 bool SaveRecord();
 
 // "Record nr " and the 1-based record number, or the record's name when the

@@ -249,8 +249,7 @@ void AfterRecordMove(bool read) {
 }
 
 void LeaveEditor() {
-    Actions().returnFromEditor();
-    editorWindow.done = true;
+    if (Actions().returnFromEditor()) editorWindow.done = true;
 }
 
 uint8_t UpperCase(uint8_t k) {

@@ -16,7 +16,7 @@ struct RecordEditorActions {
     void (*stepValue)(bool up, int step, bool byMouse);
     bool (*prevRecord)();  // false: the record could not be read
     bool (*nextRecord)();
-    void (*returnFromEditor)();
+    bool (*returnFromEditor)();  // false: the editor stays open
     void (*saveAction)(bool byButton);
     void (*converterAction)();
 };

@@ -80,8 +80,11 @@ static void ReleaseRun() {
     run.running = false;
 }
 
+// The game file's bytes go on the disk before the run ends.
 static void CloseWorkingFile() {
-    if (DosIsOpen(scriptState.workingFile)) DosClose(scriptState.workingFile);
+    if (!DosIsOpen(scriptState.workingFile)) return;
+    DosFlush(scriptState.workingFile);
+    DosClose(scriptState.workingFile);
 }
 
 static void EndRun() {

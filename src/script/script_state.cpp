@@ -49,6 +49,8 @@ void ResetScriptState() {
     scriptState.fileName.clear();
     scriptState.backupDone = false;
     scriptState.makeBackup = 0;
+    scriptState.settledFiles = {};
+    scriptState.settledCount = 0;
     scriptState.currentLine = 0;
     ClearRunValues();
     scriptState.callStack = {};

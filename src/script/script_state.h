@@ -12,6 +12,8 @@
 constexpr uint32_t kSelectionListBytes = 49191;
 constexpr uint32_t kRecordEditorBytes = 25815;
 constexpr uint8_t kCallStackSize = 10;
+// Host files whose backup this run has made or tried; more are not kept.
+constexpr uint8_t kSettledFilesSize = 64;
 
 struct CallEntry {
     uint16_t returnLine;     // the line of the call
@@ -23,6 +25,10 @@ struct ScriptState {
     std::string fileName;  // as typed, given or chosen
     bool backupDone;
     uint8_t makeBackup;
+    // The host files this run has backed up, tried to, or created: a second
+    // backup of one would copy this run's changes over the original's copy.
+    std::array<DosFileId, kSettledFilesSize> settledFiles;
+    uint8_t settledCount;
     uint16_t currentLine;
     uint8_t tempByte;
     uint16_t tempWord;

@@ -18,7 +18,29 @@ void DeleteSwapFile(const std::string& name) {
 static struct {
     bool areaInSwapFile = false;
     std::string name;  // the file's host path, fixed when it is written
+    DosFile lock;      // held while the file is there: it is in use
 } swap = {};
+
+namespace {
+
+// A swap file that a run cut off has left: read-only as this program leaves
+// it, of the area's exact size, and held by no running program.
+void RemoveLeftover(const std::string& name, uint32_t size) {
+    DosFile held;
+    if (!DosTakeLock(name, held)) return;
+    uint8_t attributes = 0;
+    uint32_t heldSize = 0;
+    const bool ours = DosSize(held, heldSize) && heldSize == size &&
+                      DosGetAttributes(name, attributes) && (attributes & kDosReadOnly);
+    if (ours) DeleteSwapFile(name);
+    DosClose(held);
+}
+
+void ReleaseLock() {
+    if (DosIsOpen(swap.lock)) DosClose(swap.lock);
+}
+
+}  // namespace
 
 // TEMP is a host path: no DOS length limit cuts it.
 std::string SwapFileName() {
@@ -37,8 +59,10 @@ void SwapOutArea(HeapBlock& area) {
     // The name is fixed now: the script may change directory and drive.
     if (!ResolveDosPath(SwapFileName(), swap.name)) return;
     const std::string& name = swap.name;
+    RemoveLeftover(name, area.size());
+    // Made new, never over a file or through a link left in a shared folder.
     DosFile file;
-    if (!DosCreate(name, file)) return;
+    if (!DosCreateNew(name, file)) return;
     if (!DosWrite(file, area.data(), area.size())) {
         DosClose(file);
         DosErase(name);
@@ -52,6 +76,7 @@ void SwapOutArea(HeapBlock& area) {
         DosErase(name);
         return;
     }
+    DosTakeLock(name, swap.lock);
     area.Release();
     swap.areaInSwapFile = true;
 }
@@ -59,6 +84,7 @@ void SwapOutArea(HeapBlock& area) {
 bool SwapInArea(uint32_t size, HeapBlock& area) {
     const std::string& name = swap.name;
     swap.areaInSwapFile = false;
+    ReleaseLock();
     if (HeapLargestFree() < size) {
         DeleteSwapFile(name);
         return false;
@@ -87,5 +113,6 @@ bool SwapInArea(uint32_t size, HeapBlock& area) {
 void DiscardSwapFile() {
     if (!swap.areaInSwapFile) return;
     swap.areaInSwapFile = false;
+    ReleaseLock();
     DeleteSwapFile(swap.name);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "commands/backup_copy.h"
+#include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "dos_fixture.h"
@@ -59,6 +61,7 @@ class WorkingFileTest : public ScriptTest, public ScratchDirectory {
         HeapSetBudget(kDefaultHeapBudget);
         HeapSetBudget(kDefaultHeapBudget - HeapTotalFree() + bytes);
     }
+    DosFile holder;  // another run's hold on a file
     void MakeReadOnly(const std::string& name) {
         fs::permissions(root + "/" + name, fs::perms::all, fs::perm_options::remove);
         fs::permissions(root + "/" + name, fs::perms::owner_read, fs::perm_options::add);
@@ -68,9 +71,11 @@ class WorkingFileTest : public ScriptTest, public ScratchDirectory {
         std::string line = args;
         return DispatchCommand(command, line);
     }
-    // Opens name as the working file with backups switched on.
+    // Opens name as the working file with backups switched on, as in a
+    // fresh run (no file backed up yet).
     void OpenForBackup(const std::string& name) {
         scriptState.makeBackup = 1;
+        scriptState.settledCount = 0;
         ASSERT_TRUE(OpenWorkingFile(name));
         ASSERT_TRUE(DosSeek(scriptState.workingFile, 3));
     }
@@ -144,6 +149,21 @@ TEST_F(WorkingFileTest, FailuresReportTheirTextWithTheName) {
         EXPECT_FALSE(Run(c.command, c.args)) << c.args;
         EXPECT_EQ(StatusLines(), std::vector<std::string>{c.status}) << c.args;
         EXPECT_TRUE(Traced("box Error: Can't continue the script! Exit to the program."));
+    }
+}
+
+TEST_F(WorkingFileTest, ANameWithAZeroByteCannotBeOpenedNorCreated) {
+    MakeFile("BIG", "big bytes");
+    for (uint8_t command : {10, 12}) {
+        traced().clear();
+        scriptState.currentLine = 2;
+        Events("await box Error\nkey Enter\n");
+        EXPECT_FALSE(Run(command, std::string("BIG\0.DAT\xff", 9))) << int(command);
+        const std::string verb = command == 10 ? "can't open" : "can't created";
+        EXPECT_EQ(StatusLines(), std::vector<std::string>{"Error in line:2\\x1A " + verb +
+                                                          " the file BIG\\x00.DAT"});
+        EXPECT_FALSE(DosIsOpen(scriptState.workingFile));
+        EXPECT_EQ(ReadHostFile("BIG"), "big bytes");
     }
 }
 
@@ -308,6 +328,68 @@ TEST_F(WorkingFileTest, ABackupNameLinkedToTheGameFileLeavesTheGameFileWhole) {
     EXPECT_FALSE(HostExists("save.BAK$"));  // the copy's passing name is gone
 }
 
+// The copy is made under a fresh name of its own and takes only the backup's
+// name: no other file in the folder is opened, replaced or erased, links
+// are not followed, and only leftovers of cut-off runs go.
+TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
+    struct Case {
+        const char* name;
+        const char* game;
+        void (*prepare)(WorkingFileTest& t);
+        const char* backup;
+        std::vector<std::string> after;  // the folder's names afterwards
+    } cases[] = {
+        {"game file ends in $", "SAVE.BAK$", nullptr, "SAVE.BAK", {"SAVE.BAK", "SAVE.BAK$"}},
+        {"in any case", "save.bak$", nullptr, "save.BAK", {"save.BAK", "save.bak$"}},
+        {"an unrelated $ file",
+         "GAME.DAT",
+         [](WorkingFileTest& t) { t.MakeFile("GAME.BAK$", "someone's"); },
+         "GAME.BAK",
+         {"GAME.BAK", "GAME.BAK$", "GAME.DAT"}},
+        {"a link at the old passing name",
+         "GAME.DAT",
+         [](WorkingFileTest& t) { fs::create_symlink("GAME.DAT", t.root + "/GAME.BAK$"); },
+         "GAME.BAK",
+         {"GAME.BAK", "GAME.BAK$", "GAME.DAT"}},
+        {"a cut-off run's copy",
+         "GAME.DAT",
+         [](WorkingFileTest& t) { t.MakeFile(".KAV~ABCD1234.TMP", "half a copy"); },
+         "GAME.BAK",
+         {"GAME.BAK", "GAME.DAT"}},
+        {"a copy being made",
+         "GAME.DAT",
+         [](WorkingFileTest& t) {
+             t.MakeFile(".KAV~INUSE000.TMP", "in use");
+             ASSERT_TRUE(DosTakeLock(t.root + "/.KAV~INUSE000.TMP", t.holder));
+         },
+         "GAME.BAK",
+         {".KAV~INUSE000.TMP", "GAME.BAK", "GAME.DAT"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        fs::create_directory(root);
+        MakeFile(c.game, "GAMEDATA");
+        if (c.prepare) c.prepare(*this);
+        OpenForBackup(c.game);
+        CreateBackup(true);
+        EXPECT_TRUE(StatusLines().empty()) << c.name;
+        EXPECT_EQ(ReadHostFile(c.game), "GAMEDATA") << c.name;
+        EXPECT_EQ(ReadHostFile(c.backup), "GAMEDATA") << c.name;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.after) << c.name;
+        if (fs::exists(root + "/GAME.BAK$")) {
+            EXPECT_EQ(ReadHostFile("GAME.BAK$"),
+                      fs::is_symlink(root + "/GAME.BAK$") ? "GAMEDATA" : "someone's")
+                << c.name;
+        }
+        if (DosIsOpen(holder)) DosClose(holder);
+        DosClose(scriptState.workingFile);
+    }
+}
+
 TEST_F(WorkingFileTest, BackupOfABakFileGoesToBaTilde) {
     MakeFile("save.bak", "old one");
     OpenForBackup("save.bak");
@@ -352,7 +434,7 @@ TEST_F(WorkingFileTest, BackupFailuresAreReportedAndTheScreenComesBack) {
              t.MakeReadOnly("KAV.TMP");
          },
          "write error"},
-        {"reopen", [](WorkingFileTest& t) { fs::rename(t.root + "/w.dat", t.root + "/moved"); },
+        {"rewind", [](WorkingFileTest&) { DosFailNth(DosOperation::Seek, 1, DosFault::IoError); },
          "reset file error"},
         {"memory", [](WorkingFileTest&) { LeaveFree(16383); }, "not memory"},
         {"area memory", [](WorkingFileTest&) { LeaveFree(16384 + 100); }, "not memory"},
@@ -380,6 +462,7 @@ TEST_F(WorkingFileTest, BackupFailuresAreReportedAndTheScreenComesBack) {
             << c.name;
         EXPECT_TRUE(scriptState.backupDone) << c.name;
         EXPECT_EQ(HeapTotalFree(), freeBefore) << c.name;
+        DosClearFaults();
         // Nothing was copied: no backup file, or the older one untouched.
         if (std::string(c.name) == "backup file") {
             EXPECT_EQ(ReadHostFile("w.BAK"), "older");

@@ -11,6 +11,7 @@
 #include "commands/fill_commands.h"
 #include "commands/working_file.h"
 #include "commands/write_commands.h"
+#include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "dos_fixture.h"
@@ -278,10 +279,86 @@ TEST_F(WriteFillTest, TheFirstChangeMakesTheBackupOnce) {
     EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(3, "\x55\x66\x66"));
     EXPECT_TRUE(traced().empty());
 
-    // Opened again, the file is backed up again, by a fill as well.
-    ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+    // Opened again, by its name or another one, the same file keeps the
+    // copy of how it was before the run changed it.
+    for (const char* name : {"GAME.DAT", "game.dat", "ALSO.DAT"}) {
+        if (std::string(name) == "ALSO.DAT")
+            fs::create_hard_link(root + "/GAME.DAT", root + "/ALSO.DAT");
+        ASSERT_TRUE(OpenWorkingFile(name));
+        EXPECT_FALSE(scriptState.backupDone);
+        EXPECT_TRUE(RunLine("240 1 0"));
+        EXPECT_EQ(ReadHostFile("GAME.BAK"), kFileBytes) << name;
+        EXPECT_FALSE(HostExists("ALSO.BAK")) << name;
+    }
+    // Another file is backed up as ever.
+    MakeFile("OTHER.DAT", "other");
+    ASSERT_TRUE(OpenWorkingFile("OTHER.DAT"));
     EXPECT_TRUE(RunLine("240 1 0"));
-    EXPECT_EQ(ReadHostFile("GAME.BAK"), Patched(3, "\x55\x66\x66"));
+    EXPECT_EQ(ReadHostFile("OTHER.BAK"), "other");
+}
+
+// A write or fill that fails part way, as on a full disk, leaves the file
+// as it was: its old size and its old bytes.
+TEST_F(WriteFillTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
+    struct Case {
+        uint32_t start;
+        const char* line;
+        DosFault fault;
+        uint32_t failingWrite;
+    } cases[] = {
+        {6, "95 ABCDEFGHIJKL", DosFault::NoSpace, 1},  // over the end
+        {7, "94 $11223344", DosFault::IoError, 1},
+        {4, "240 40000 7", DosFault::NoSpace, 2},  // the second block of a long fill
+        {6, "241 3 $0102", DosFault::NoSpace, 1},
+    };
+    for (const Case& c : cases) {
+        MakeFile("GAME.DAT", kFileBytes);
+        SeekTo(c.start);
+        DosFailNth(DosOperation::Write, c.failingWrite, c.fault);
+        EXPECT_EQ(RunFailing(c.line), std::vector<std::string>{Report("write error")}) << c.line;
+        DosClearFaults();
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes) << c.line;
+        EXPECT_EQ(Position(), c.start) << c.line;
+    }
+}
+
+// The open file erased or replaced under the runner: no write is taken for
+// done, and the file now of that name is not touched.
+TEST_F(WriteFillTest, AWriteIntoAFileThatLostItsNameFails) {
+    for (const char* line : {"90 1", "240 3 1"}) {
+        for (bool replaced : {false, true}) {
+            MakeFile("GAME.DAT", kFileBytes);
+            fs::remove(root + "/GAME.BAK");
+            scriptState.makeBackup = 1;
+            scriptState.settledCount = 0;
+            ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+            if (replaced) {
+                MakeFile("NEW.DAT", "new file");
+                fs::rename(root + "/NEW.DAT", root + "/GAME.DAT");
+            } else {
+                fs::remove(root + "/GAME.DAT");
+            }
+            EXPECT_EQ(RunFailing(line), std::vector<std::string>{Report("write error")})
+                << replaced << " " << line;
+            EXPECT_EQ(HostExists("GAME.DAT"), replaced) << line;
+            if (replaced) EXPECT_EQ(ReadHostFile("GAME.DAT"), "new file") << line;
+            // The backup is of the file that is open, whole.
+            EXPECT_EQ(ReadHostFile("GAME.BAK"), kFileBytes) << replaced << " " << line;
+        }
+    }
+}
+
+// A file the run has created over an older one is no original: opened
+// again and written, it does not replace the older file's backup.
+TEST_F(WriteFillTest, AFileTheRunCreatedIsNotBackedUpLater) {
+    scriptState.makeBackup = 1;
+    MakeFile("GAME.BAK", "the original's copy");
+    Events("await box Question\nkey Enter\n");
+    ASSERT_TRUE(RunLine("12 GAME.DAT"));
+    ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+    EXPECT_TRUE(RunLine("90 1"));
+    EXPECT_EQ(ReadHostFile("GAME.BAK"), "the original's copy");
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), "\x01");
 }
 
 TEST_F(WriteFillTest, WithoutBackupsNoCopyIsMade) {
@@ -473,12 +550,8 @@ TEST_F(WriteFillTest, NothingIsWrittenPastTheLastPosition) {
     uint32_t size = 0;
     ASSERT_TRUE(DosSize(scriptState.workingFile, size));
     EXPECT_EQ(size, kNearEnd + 1);
-    // Of three words one fits: it stays, and the fill fails.
+    // Of three words one would fit: the fill fails and writes none.
     EXPECT_EQ(RunFailing("241 3 $0102"), std::vector<std::string>{Report("write error")});
     ASSERT_TRUE(DosSize(scriptState.workingFile, size));
-    EXPECT_EQ(size, 0xFFFFFFFFu);
-    std::string tail(3, '\0');
-    ASSERT_TRUE(DosSeek(scriptState.workingFile, kNearEnd));
-    ASSERT_TRUE(DosRead(scriptState.workingFile, tail.data(), 3));
-    EXPECT_EQ(tail, "\x01\x02\x01");
+    EXPECT_EQ(size, kNearEnd + 1);
 }

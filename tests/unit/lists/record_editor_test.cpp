@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "commands/working_file.h"
+#include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "lists/record_editor_state.h"
 #include "lists/record_editor_window.h"
@@ -549,6 +550,45 @@ TEST_F(RecordWindowTest, AChangedRecordIsOfferedForSavingWhenLeft) {
         EXPECT_EQ(FileBytes(path).at(0), c.written) << c.leave << c.yes;
         if (DosIsOpen(scriptState.workingFile)) DosClose(scriptState.workingFile);
         scriptState.backupDone = false;
+    }
+}
+
+// A save asked for on leaving a record that fails keeps the record shown
+// with its edits: the user can save again, or leave it with No.
+TEST_F(RecordWindowTest, AFailedSaveOnLeavingKeepsTheRecordAndItsEdits) {
+    struct Case {
+        std::string before;  // keys before the edit
+        std::string leave;
+        int record;     // shown throughout, from 1
+        size_t offset;  // of the edited byte in the file
+    } cases[] = {{"", "n", 1, 0}, {"n", "p", 2, 16}, {"", "Esc", 1, 0}};
+    for (const Case& c : cases) {
+        Crew(3);
+        const uint8_t old = FileBytes(path).at(c.offset);
+        scriptState.backupDone = true;
+        traced().clear();
+        std::string events = "await records Crew\n";
+        for (char k : c.before)
+            events += Key(std::string(1, k));
+        // The first write of the save fails, as on a full disk.
+        events += Key("Right") + Key(c.leave) +
+                  "await box Question: Save this record to the file?\n" + Key("y") +
+                  Answered("Error: Can't save to the file ") + Key("s") + Key("Esc");
+        Events(events);
+        DosFailNth(DosOperation::Write, 1, DosFault::NoSpace);
+        scriptState.currentLine = 1;
+        std::string args = GetLine(1);
+        TakeField(args);
+        EXPECT_EQ(CmdEditRecords(args), 0) << c.leave;
+        EXPECT_TRUE(HeadlessEventsDone()) << c.leave;
+        DosClearFaults();
+        EXPECT_EQ(State().recordNumber + 1, c.record) << c.leave;
+        EXPECT_EQ(Traced("records Crew: record ").back(),
+                  "records Crew: record " + std::to_string(c.record))
+            << c.leave;
+        // The second save, by S, wrote the kept edit.
+        EXPECT_EQ(FileBytes(path).at(c.offset), old + 1) << c.leave;
+        if (DosIsOpen(scriptState.workingFile)) DosClose(scriptState.workingFile);
     }
 }
 

@@ -188,14 +188,46 @@ TEST_F(SwapFileTest, AreaGoesToTempAndComesBack) {
     }
 }
 
-TEST_F(SwapFileTest, AReadOnlyLeftoverKeepsTheAreaInMemory) {
+TEST_F(SwapFileTest, ALeftoverIsRemovedOnlyWhenItIsProvablyACutOffRunsOwn) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        size_t size;      // of the leftover
+        bool held;        // another running program holds it
+        bool link;        // a link to another file instead
+        bool swappedOut;  // the area goes to the file
+    } cases[] = {
+        {"another size", 3, false, false, false},
+        {"the area's size", 32, false, false, true},
+        {"held by a run", 32, true, false, false},
+        {"a link", 32, false, true, false},
+    };
     setenv("TEMP", dir.c_str(), 1);
-    std::ofstream(dir / "KAV$$$$$.SWP") << "old";
-    std::filesystem::permissions(dir / "KAV$$$$$.SWP", std::filesystem::perms::owner_read);
-    HeapBlock area(32);
-    SwapOutArea(area);
-    EXPECT_FALSE(AreaInSwapFile());
-    EXPECT_TRUE(area);
+    const fs::path swap = dir / "KAV$$$$$.SWP";
+    for (const Case& c : cases) {
+        fs::remove(swap);
+        std::ofstream(dir / "target") << "untouched";
+        if (c.link) {
+            fs::create_symlink(dir / "target", swap);
+        } else {
+            std::ofstream(swap) << std::string(c.size, 'o');
+            fs::permissions(swap, fs::perms::owner_read);
+        }
+        DosFile holder;
+        if (c.held) ASSERT_TRUE(DosTakeLock(swap.string(), holder));
+        HeapBlock area(32);
+        SwapOutArea(area);
+        EXPECT_EQ(AreaInSwapFile(), c.swappedOut) << c.name;
+        EXPECT_EQ(bool(area), !c.swappedOut) << c.name;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(swap))) << c.name;
+        if (c.swappedOut) {
+            HeapBlock back;
+            EXPECT_TRUE(SwapInArea(32, back)) << c.name;
+        }
+        if (DosIsOpen(holder)) DosClose(holder);
+        std::ifstream target(dir / "target");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "untouched") << c.name;
+    }
 }
 
 TEST_F(SwapFileTest, ShortMemoryOnTheWayBackDeletesTheFile) {
