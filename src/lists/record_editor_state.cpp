@@ -136,7 +136,7 @@ bool SaveRecord() {
         const EditorField& field = EditorFieldAt(i);
         const int64_t at = int64_t{state->baseOffset} + field.offset;
         if (at < 0 || at > int64_t{std::numeric_limits<uint32_t>::max()}) return false;
-        if (!KeepOldBytes(change, uint32_t(at), KindWidth(field.kind))) return false;
+        if (!KeepOldBytes(change, uint32_t(at), TypeWidth(field.kind))) return false;
     }
     for (int i = 1; i <= state->fieldCount; ++i) {
         const EditorField& field = EditorFieldAt(i);

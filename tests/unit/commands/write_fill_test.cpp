@@ -341,7 +341,9 @@ TEST_F(WriteFillTest, AWriteIntoAFileThatLostItsNameFails) {
             EXPECT_EQ(RunFailing(line), std::vector<std::string>{Report("write error")})
                 << replaced << " " << line;
             EXPECT_EQ(HostExists("GAME.DAT"), replaced) << line;
-            if (replaced) EXPECT_EQ(ReadHostFile("GAME.DAT"), "new file") << line;
+            if (replaced) {
+                EXPECT_EQ(ReadHostFile("GAME.DAT"), "new file") << line;
+            }
             // The backup is of the file that is open, whole.
             EXPECT_EQ(ReadHostFile("GAME.BAK"), kFileBytes) << replaced << " " << line;
         }

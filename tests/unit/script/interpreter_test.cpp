@@ -214,7 +214,9 @@ TEST_F(SwapFileTest, ALeftoverIsRemovedOnlyWhenItIsProvablyACutOffRunsOwn) {
             fs::permissions(swap, fs::perms::owner_read);
         }
         DosFile holder;
-        if (c.held) ASSERT_TRUE(DosTakeLock(swap.string(), holder));
+        if (c.held) {
+            ASSERT_TRUE(DosTakeLock(swap.string(), holder));
+        }
         HeapBlock area(32);
         SwapOutArea(area);
         EXPECT_EQ(AreaInSwapFile(), c.swappedOut) << c.name;
