@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pack/host_file.h"
+#include "pack/list_check.h"
 #include "pack/package_file.h"
 #include "pack/run_command.h"
 #include "pack/script_check.h"
@@ -31,9 +32,17 @@ constexpr std::string_view kUsage =
     "      itself is refused (exit 2).\n"
     "  halvane-pack check SCRIPT [--verbose] [--raw]\n"
     "      Compiles every line as the runner will and lists the lines that fail,\n"
-    "      jumps and calls to labels no line defines, and lines the runner cuts.\n"
+    "      zero bytes, lines past the 65535 the runner keeps, jumps and calls to\n"
+    "      labels no line defines, list labels that lead to no list, an empty\n"
+    "      last line the run reaches, and lines the runner cuts. The list files\n"
+    "      that 155 lines load are looked for beside SCRIPT and their lists\n"
+    "      checked; a list file in UTF-8 is named, to be converted with 'list'.\n"
     "      Exit 0 when no line fails, 1 otherwise. --verbose prints every\n"
     "      compiled line, its fields separated by \u2016.\n"
+    "  halvane-pack list SRC -o DST\n"
+    "      Writes DST, the list file SRC as the runner reads it: a UTF-8 file is\n"
+    "      converted to code page 852 (a character it lacks is an error naming\n"
+    "      the line), any other file is taken byte for byte; lines end in CR LF.\n"
     "  halvane-pack unpack EXE [-o SCRIPT] [--raw]\n"
     "      Writes the script packed in EXE (to standard output without -o) and\n"
     "      tells its options byte. The text is written as UTF-8 unless --raw\n"
@@ -118,6 +127,12 @@ bool LoadScript(const std::string& path, bool raw, std::string& text, std::strin
     return true;
 }
 
+// The folder a script's list files are looked for in.
+std::string ScriptDirectory(const std::string& script) {
+    const std::filesystem::path folder = std::filesystem::path(script).parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
 std::string DefaultRunner() {
     const std::filesystem::path self = OwnExecutablePath();
     return (self.parent_path() / "halvane").string();
@@ -159,10 +174,11 @@ int Pack(const Arguments& a) {
     if (!WriteWholeFile(a.output, image, true)) return Failure("cannot write '" + a.output + "'");
 
     std::ostringstream ignored;
-    const CheckResult check = CheckScript(text, false, ignored);
+    const CheckResult check = CheckScript(text, false, ignored, ScriptDirectory(a.plain[0]));
     std::cout << "packed " << a.plain[0] << ": " << text.size() << " bytes of text in "
               << image.size() - runner.size() << " bytes of package, backups "
               << (a.noBackup ? "off" : "on") << ", into " << a.output << "\n";
+    if (!check.endWarning.empty()) std::cout << check.endWarning << "\n";
     if (check.errors) {
         std::cout << "warning: " << check.errors
                   << " line(s) do not compile; see 'halvane-pack check " << a.plain[0] << "'\n";
@@ -174,10 +190,29 @@ int Check(const Arguments& a) {
     if (a.plain.size() != 1) return UsageError("check takes one SCRIPT");
     std::string text, error;
     if (!LoadScript(a.plain[0], a.raw, text, error)) return Failure(error);
-    const CheckResult result = CheckScript(text, a.verbose, std::cout);
+    const CheckResult result = CheckScript(text, a.verbose, std::cout, ScriptDirectory(a.plain[0]));
     std::cout << a.plain[0] << ": " << result.lines << " lines, " << result.errors << " error(s), "
               << result.warnings << " warning(s)\n";
     return result.errors ? kExitFailure : 0;
+}
+
+// A list file for the player: code page 852 with CR LF line ends.
+int List(const Arguments& a) {
+    if (a.plain.size() != 1) return UsageError("list takes one SRC");
+    if (a.output.empty()) return UsageError("list needs -o DST");
+    if (const int refused =
+            RefuseInputAsOutput(a.output, {{a.plain[0], "the list file it converts"}}))
+        return refused;
+    std::string source, text, error;
+    if (!ReadWholeFile(a.plain[0], source))
+        return Failure("cannot read the list file '" + a.plain[0] + "'");
+    if (!ConvertListFile(source, text, error)) return Failure(a.plain[0] + ": " + error);
+    if (!WriteWholeFile(a.output, text, false)) return Failure("cannot write '" + a.output + "'");
+    const ListFileText lines = CutListFile(a.output, text);
+    std::cout << "converted " << a.plain[0] << ": " << lines.lines.size() << " lines"
+              << (IsUtf8BeyondAscii(source) ? " from UTF-8" : ", ASCII or code page 852 already")
+              << ", into " << a.output << " (code page 852, CR LF)\n";
+    return 0;
 }
 
 int Unpack(const Arguments& a) {
@@ -225,6 +260,7 @@ int main(int argc, char** argv) {
     if (command == "pack") return Pack(parsed);
     if (command == "check") return Check(parsed);
     if (command == "unpack") return Unpack(parsed);
+    if (command == "list") return List(parsed);
     if (command == "run") {
         if (parsed.plain.size() != 1) return UsageError("run takes one SCRIPT");
         return RunScriptFile(parsed.plain[0], parsed.runner, parsed.noBackup, parsed.raw);

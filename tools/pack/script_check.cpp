@@ -1,8 +1,12 @@
 #include "pack/script_check.h"
 
+#include <deque>
+#include <map>
 #include <set>
 
 #include "language/line_compiler.h"
+#include "pack/host_file.h"
+#include "pack/list_check.h"
 #include "package/package_format.h"
 #include "values/codepage.h"
 #include "values/text_fields.h"
@@ -59,6 +63,155 @@ std::vector<std::string> Fields(std::string compiled) {
     return fields;
 }
 
+bool IsCommentOrError(const std::string& first) {
+    return first == "Comment" || first == "Error";
+}
+
+int CommandOf(const std::vector<std::string>& fields) {
+    if (fields.empty() || fields[0].empty() || fields[0][0] < '0' || fields[0][0] > '9') return -1;
+    return std::stoi(fields[0]);
+}
+
+bool IsJump(int command) {
+    return command == 46 || command == 120 || command == 174;
+}
+
+// Commands after which the next statement may be passed over.
+bool IsCondition(int command) {
+    return (command >= 40 && command <= 45) || (command >= 110 && command <= 116) || command == 171;
+}
+
+// The compiled script, numbered from 1 as the runner numbers it.
+struct Compiled {
+    std::vector<std::vector<std::string>> fields;  // fields[n - 1] for line n
+    std::map<std::string, size_t> labels;          // upper-case label: its first line
+    size_t Count() const { return fields.size(); }
+    int Command(size_t n) const { return CommandOf(fields[n - 1]); }
+    bool CommentOrError(size_t n) const {
+        return !fields[n - 1].empty() && IsCommentOrError(fields[n - 1][0]);
+    }
+    size_t Label(const std::string& label) const {
+        const auto found = labels.find(UpperText(label));
+        return found == labels.end() ? 0 : found->second;
+    }
+};
+
+// The lines a run can reach from line 1, following the ways the loop moves
+// on: the next line, a jump, a call and the line after it, and the line
+// after a statement a condition passes over.
+std::vector<bool> Reachable(const Compiled& script) {
+    const size_t n = script.Count();
+    std::vector<bool> reached(n + 2, false);
+    std::deque<size_t> due = {1};
+    auto reach = [&](size_t line) {
+        if (line >= 1 && line <= n && !reached[line]) {
+            reached[line] = true;
+            due.push_back(line);
+        }
+    };
+    reached[1] = n >= 1;
+    while (!due.empty()) {
+        const size_t line = due.front();
+        due.pop_front();
+        const std::vector<std::string>& fields = script.fields[line - 1];
+        const int command = script.Command(line);
+        if (!fields.empty() && fields[0] == "Error") continue;
+        if (command == 172 || command == 178) continue;
+        if (IsJump(command) || command == 177) {
+            if (fields.size() >= 2) {
+                if (const size_t target = script.Label(fields[1])) reach(target + 1);
+            }
+            if (command != 177) continue;
+        }
+        if (IsCondition(command)) {
+            size_t c = line;
+            while (c + 1 < n && script.CommentOrError(c + 1))
+                ++c;
+            if (c < n) ++c;
+            reach(c + 1);
+        }
+        reach(line + 1);
+    }
+    return reached;
+}
+
+// The list fields' labels: each must lead to a list in the script, a 155
+// line or a 254 line.
+void CheckFieldLists(const Compiled& script, const std::vector<StoredLine>& lines,
+                     std::ostream& out, CheckResult& result) {
+    std::set<std::string> told;
+    for (size_t line = 1; line <= script.Count(); ++line) {
+        const int command = script.Command(line);
+        const std::vector<std::string>& fields = script.fields[line - 1];
+        if (command < 220 || command > 224 || fields.size() < 5) continue;
+        const std::string label = UpperText(fields[4]);
+        if (!told.insert(label).second) continue;
+        const std::string where = Where(lines[line - 1], line);
+        const size_t found = script.Label(label);
+        if (found == 0) {
+            out << "error: " << where << ": no 173 line gives the list label '"
+                << CodePageToUtf8(fields[4])
+                << "'; the runner shows \"Label: " << CodePageToUtf8(fields[4])
+                << " not found!\" and the field takes typed values only\n";
+            ++result.errors;
+            continue;
+        }
+        size_t list = found + 1;
+        while (list < script.Count() && script.CommentOrError(list))
+            ++list;
+        const int listCommand = list <= script.Count() ? script.Command(list) : -1;
+        if (listCommand == 155 || listCommand == 254 || (listCommand >= 130 && listCommand <= 134))
+            continue;
+        out << "error: " << where << ": the list label '" << CodePageToUtf8(fields[4])
+            << "' leads to no list: the line after it, line " << list
+            << ", is no 130 to 134, 155 or 254 line\n";
+        ++result.errors;
+    }
+}
+
+// The lists that 155 lines load from list files beside the script.
+void CheckListFiles(const Compiled& script, const std::vector<StoredLine>& lines,
+                    const std::string& directory, std::ostream& out, CheckResult& result) {
+    std::map<std::string, ListFileText> files;  // by host path
+    std::set<std::pair<std::string, std::string>> checked;
+    for (size_t line = 1; line <= script.Count(); ++line) {
+        const std::vector<std::string>& fields = script.fields[line - 1];
+        if (script.Command(line) != 155 || fields.size() < 3) continue;
+        const std::string& name = fields[1];
+        const std::string shownName = CodePageToUtf8(name);
+        const std::string path = FindBeside(directory, name);
+        if (path.empty()) {
+            out << "note: " << Where(lines[line - 1], line) << ": the list file '" << shownName
+                << "' is not beside the script; its list is not checked\n";
+            continue;
+        }
+        if (!checked.insert({path, UpperText(fields[2])}).second) continue;
+        auto file = files.find(path);
+        if (file == files.end()) {
+            std::string bytes;
+            ReadWholeFile(path, bytes);
+            file = files.emplace(path, CutListFile(shownName, bytes)).first;
+            const ListFileText& text = file->second;
+            if (text.utf8 && text.lostLine != 0) {
+                out << "warning: " << shownName << " line " << text.lostLine
+                    << ": the file reads as UTF-8, but this line holds a character that code "
+                       "page 852, the runner's character set, lacks\n";
+                ++result.warnings;
+            } else if (text.utf8) {
+                out << "warning: " << shownName << " is written in UTF-8, but the runner reads "
+                    << "list files in code page 852 and would show '" << text.utf8Sample << "' as '"
+                    << CodePageToUtf8(text.utf8Sample)
+                    << "'; convert it for the player with: halvane-pack list " << path
+                    << " -o OUTPUT\n";
+                ++result.warnings;
+            }
+        }
+        const ListCheckCount count = CheckList(file->second, fields[2], out);
+        result.errors += count.errors;
+        result.warnings += count.warnings;
+    }
+}
+
 }  // namespace
 
 std::vector<StoredLine> CutLikeRunner(std::string_view text) {
@@ -82,7 +235,8 @@ std::vector<StoredLine> CutLikeRunner(std::string_view text) {
     return lines;
 }
 
-CheckResult CheckScript(std::string_view text, bool verbose, std::ostream& out) {
+CheckResult CheckScript(std::string_view text, bool verbose, std::ostream& out,
+                        const std::string& scriptDirectory) {
     const std::vector<StoredLine> lines = CutLikeRunner(text);
     CheckResult result;
     result.lines = lines.size();
@@ -117,25 +271,37 @@ CheckResult CheckScript(std::string_view text, bool verbose, std::ostream& out) 
         length = 0;
     }
 
-    std::set<std::string> labels;
-    std::vector<std::string> compiled(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
+    // The empty text after the last line end is always stored; it is not the
+    // author's line, but the run may reach it.
+    const bool endsEmpty = lines.size() > 1 && lines.back().text.empty();
+    const size_t kept = std::min(lines.size(), kMostStoredLines);
+    const size_t dropped = lines.size() - kept - (lines.size() > kept && endsEmpty ? 1 : 0);
+    if (dropped > 0) {
+        out << "error: " << Where(lines[kept], kept + 1) << ": the runner keeps "
+            << kMostStoredLines << " lines; this line and the " << dropped - 1
+            << " after it are dropped\n";
+        ++result.errors;
+    }
+
+    Compiled script;
+    script.fields.resize(kept);
+    for (size_t i = 0; i < kept; ++i) {
         CompileFault fault = CompileFault::None;
-        compiled[i] = CompileLine(lines[i].text, fault);
-        if (verbose) out << Where(lines[i], i + 1) << ": " << Shown(compiled[i]) << "\n";
-        const std::vector<std::string> fields = Fields(compiled[i]);
-        if (fields.size() >= 2 && fields[0] == "173") labels.insert(UpperText(fields[1]));
-        // The empty text after the last line end is always stored; it is
-        // not the author's line.
-        const bool trailing = i + 1 == lines.size() && lines[i].text.empty() && i > 0;
+        const std::string compiled = CompileLine(lines[i].text, fault);
+        if (verbose) out << Where(lines[i], i + 1) << ": " << Shown(compiled) << "\n";
+        script.fields[i] = Fields(compiled);
+        const std::vector<std::string>& fields = script.fields[i];
+        if (fields.size() >= 2 && fields[0] == "173")
+            script.labels.emplace(UpperText(fields[1]), i + 1);
+        const std::string_view source = lines[i].text;
+        const bool trailing = i + 1 == lines.size() && endsEmpty;
         // The runner takes a name with a zero byte for no file at all.
-        if (lines[i].text.find('\0') != std::string::npos) {
+        if (source.find('\0') != std::string_view::npos) {
             out << "warning: " << Where(lines[i], i + 1)
                 << ": holds a zero byte; a file name with one names no file\n";
             ++result.warnings;
         }
         if (fault != CompileFault::None && !trailing) {
-            std::string_view source = lines[i].text;
             out << "error: " << Where(lines[i], i + 1) << ": " << FaultWords(fault);
             if (source.empty()) {
                 out << " (empty line)";
@@ -146,14 +312,27 @@ CheckResult CheckScript(std::string_view text, bool verbose, std::ostream& out) 
             ++result.errors;
         }
     }
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<std::string> fields = Fields(compiled[i]);
-        if (fields.size() < 2) continue;
-        const std::string& command = fields[0];
-        if (command != "46" && command != "120" && command != "174" && command != "177") continue;
-        if (labels.count(UpperText(fields[1]))) continue;
-        out << "warning: " << Where(lines[i], i + 1) << ": " << (command == "177" ? "call" : "jump")
-            << " to label '" << CodePageToUtf8(fields[1]) << "' that no line defines\n";
+    for (size_t line = 1; line <= kept; ++line) {
+        const std::vector<std::string>& fields = script.fields[line - 1];
+        const int command = script.Command(line);
+        if (fields.size() < 2 || !(IsJump(command) || command == 177)) continue;
+        if (script.Label(fields[1])) continue;
+        out << "warning: " << Where(lines[line - 1], line) << ": "
+            << (command == 177 ? "call" : "jump") << " to label '" << CodePageToUtf8(fields[1])
+            << "' that no line defines\n";
+        ++result.warnings;
+    }
+    CheckFieldLists(script, lines, out, result);
+    if (!scriptDirectory.empty()) CheckListFiles(script, lines, scriptDirectory, out, result);
+
+    if (endsEmpty && kept == lines.size() && Reachable(script)[kept]) {
+        result.endWarning = "warning: the final line end gives the runner an empty last line " +
+                            std::to_string(kept) +
+                            ", which the script reaches: the run ends there with \"Not defined "
+                            "function in line: " +
+                            std::to_string(kept) +
+                            "\"; end the script with 172, or drop the final line end";
+        out << result.endWarning << "\n";
         ++result.warnings;
     }
     return result;

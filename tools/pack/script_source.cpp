@@ -38,7 +38,7 @@ bool PrepareScript(std::string_view source, std::string& text, std::string& erro
             if (byte < 0) {
                 error = "line " + std::to_string(line) + ": the character '" +
                         std::string(source.substr(at, pos - at)) +
-                        "' has no place in the script character set (code page 852)";
+                        "' has no place in code page 852, the runner's character set";
                 return false;
             }
             converted.push_back(char(byte));

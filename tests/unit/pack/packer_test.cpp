@@ -186,6 +186,121 @@ TEST(ScriptCheck, CutsLinesAsTheRunnerDoes) {
     EXPECT_EQ(lines[3].sourceLine, 3u);
 }
 
+TEST(ScriptCheck, WarnsOfAnEmptyLastLineOnlyWhenTheRunReachesIt) {
+    struct Case {
+        const char* text;
+        bool reached;
+    } cases[] = {
+        {"170 a\r\n", true},
+        {"170 a", false},  // no final line end: the run ends after line 1
+        {"170 a\r\n172\r\n", false},
+        {"171 Go on?\r\n;note\r\n172\r\n", true},  // No passes over the 172
+        {"130 1 Menu\r\n150 1 Only\r\n", true},
+        {"120 End\r\n170 never\r\n173 End\r\n172\r\n", false},
+        {"120 End\r\n172\r\n173 End\r\n170 last\r\n", true},
+        {"177 Sub\r\n172\r\n173 Sub\r\n178\r\n", false},
+        {"172\r\n173 Items\r\n155 ITEMS.LST Items\r\n", false},  // a list behind a label
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        const CheckResult result = CheckScript(c.text, false, out);
+        EXPECT_EQ(!result.endWarning.empty(), c.reached) << c.text << "\n" << out.str();
+        EXPECT_EQ(result.errors, 0u) << c.text << "\n" << out.str();
+    }
+    std::ostringstream out;
+    EXPECT_NE(CheckScript("170 a\r\n", false, out).endWarning.find("line: 2"), std::string::npos);
+}
+
+TEST(ScriptCheck, LinesPastTheLastKeptAreDropped) {
+    std::string full;
+    for (size_t n = 0; n < kMostStoredLines; ++n)
+        full += "173 L\r\n";
+    // The empty text after the last line end is the line dropped: harmless.
+    std::ostringstream quiet;
+    const CheckResult kept = CheckScript(full, false, quiet);
+    EXPECT_EQ(kept.errors, 0u) << quiet.str();
+    EXPECT_TRUE(kept.endWarning.empty());
+    std::ostringstream past;
+    EXPECT_EQ(CheckScript(full + "170 a\r\n172\r\n", false, past).errors, 1u);
+    EXPECT_NE(
+        past.str().find("line 65536: the runner keeps 65535 lines; this line and the 1 after"),
+        std::string::npos)
+        << past.str();
+}
+
+TEST(ScriptCheck, ListFieldLabelsMustLeadToAList) {
+    std::ostringstream out;
+    const CheckResult result = CheckScript(
+        "51 0\r\n190 8 1 T\r\n220 0 0 3 Kinds Kind\r\n220 1 0 3 Missing A\r\n"
+        "220 2 0 3 Odd B\r\n221 3 0 3 kinds C\r\n172\r\n173 Kinds\r\n;the list\r\n"
+        "130 1 Kinds\r\n150 0 One\r\n173 Odd\r\n170 no list\r\n",
+        false, out);
+    EXPECT_EQ(result.errors, 2u) << out.str();
+    for (const char* words : {"line 4: no 173 line gives the list label 'Missing'",
+                              "line 5: the list label 'Odd' leads to no list: the line after "
+                              "it, line 13"}) {
+        EXPECT_NE(out.str().find(words), std::string::npos) << words << "\n" << out.str();
+    }
+}
+
+// A script and its list file in a folder of their own.
+class ListFileCheck : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/halvane-lists-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        std::filesystem::create_directory(dir + "/lists");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    // Checks a script that loads the list UNITS from LISTS\UNITS.LST.
+    CheckResult Check(const std::string& listFile, std::string& report) {
+        std::ofstream(dir + "/lists/units.lst", std::ios::binary) << listFile;
+        std::ostringstream out;
+        const CheckResult result =
+            CheckScript("155 LISTS\\UNITS.LST units\r\n172\r\n", false, out, dir);
+        report = out.str();
+        return result;
+    }
+    std::string dir;
+};
+
+TEST_F(ListFileCheck, ChecksTheListALoadLineReads) {
+    struct Case {
+        std::string file;
+        size_t errors, warnings;
+        const char* words;
+    } cases[] = {
+        {";units\r\n173 Units\r\n130 2 Units\r\n150 0 Scout\r\n\r\n150 $01 Guard\r\n", 0, 0, ""},
+        {"173 Other\r\n130 1 X\r\n150 0 Y\r\n", 1, 0, "no 173 line gives the label UNITS"},
+        {"173 Units\r\n;only a comment\r\n", 1, 0, "line 1: the file ends after the label"},
+        {"173 Units\r\n170 no header\r\n", 1, 0, "line 2: the line after the label UNITS is no"},
+        {"173 Units\r\n131 2 Units\r\n151 0 A\r\n;x\r\n151 $1G B\r\n", 1, 0,
+         "line 5: the value '$1G' does not scan as a word"},
+        {"173 Units\r\n130 1 Units\r\n173 Next\r\n", 1, 0, "line 2: the list UNITS has no items"},
+        {"173 Units\r\n130 3 Units\r\n150 0 A\r\n", 0, 1,
+         "line 2: the header counts 3 items, the list has 1"},
+        {"173 Units\r\n130 Unit names\r\n150 0 A\r\n", 0, 1,
+         "its first word 'Unit' is taken as one and the title is 'names'"},
+        {"173 Units\r\n130 1 Jednostki\r\n150 0 \xC4\x86wiczenia\r\n", 0, 1,
+         "would show '\xC4\x86' as '\xE2\x94\x80\xC4\x87'; convert it for the player with: "
+         "halvane-pack list "},
+        {"173 Units\r\n130 1 Units\r\n150 0 \xE2\x82\xAC\r\n", 0, 1,
+         "LISTS\\UNITS.LST line 3: the file reads as UTF-8, but this line holds a character"},
+    };
+    for (const Case& c : cases) {
+        std::string report;
+        const CheckResult result = Check(c.file, report);
+        EXPECT_EQ(result.errors, c.errors) << c.file << "\n" << report;
+        EXPECT_EQ(result.warnings, c.warnings) << c.file << "\n" << report;
+        EXPECT_NE(report.find(c.words), std::string::npos) << c.words << "\n" << report;
+    }
+    std::filesystem::remove(dir + "/lists/units.lst");
+    std::ostringstream out;
+    EXPECT_EQ(CheckScript("155 LISTS\\UNITS.LST units\r\n172\r\n", false, out, dir).errors, 0u);
+    EXPECT_NE(out.str().find("is not beside the script"), std::string::npos) << out.str();
+}
+
 // The tool itself, run from the build directory.
 class PackerTool : public ::testing::Test {
   protected:
@@ -353,6 +468,23 @@ TEST_F(PackerTool, CheckExitsWithTheResult) {
     EXPECT_NE(output.find("170\u2016a"), std::string::npos) << output;
     EXPECT_EQ(Run("check " + dir + "/bad.txt"), 1) << output;
     EXPECT_NE(output.find("line 2"), std::string::npos) << output;
+}
+
+TEST_F(PackerTool, ListConvertsUtf8ToTheRunnersCharacterSet) {
+    Write(dir + "/units.txt", "173 Units\n130 1 Jednostki\n150 0 \xC4\x86wiczenia\n");
+    ASSERT_EQ(Run("list " + dir + "/units.txt -o " + dir + "/UNITS.LST"), 0) << output;
+    EXPECT_EQ(Read(dir + "/UNITS.LST"), "173 Units\r\n130 1 Jednostki\r\n150 0 \x8Fwiczenia\r\n");
+    Write(dir + "/euro.txt", "173 Units\n150 0 \xE2\x82\xAC\n");
+    EXPECT_EQ(Run("list " + dir + "/euro.txt -o " + dir + "/EURO.LST"), 1);
+    EXPECT_NE(output.find("line 2: the character"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/EURO.LST"));
+    EXPECT_EQ(Run("list " + dir + "/units.txt -o " + dir + "/units.txt"), 2) << output;
+    EXPECT_NE(Read(dir + "/units.txt").find("\xC4\x86"), std::string::npos);
+
+    // pack tells of an empty last line that the run reaches, as check does.
+    Write(dir + "/s.txt", "170 a\n");
+    ASSERT_EQ(Run("pack " + dir + "/s.txt -o " + dir + "/game --runner " + runner), 0) << output;
+    EXPECT_NE(output.find("empty last line 2"), std::string::npos) << output;
 }
 
 // The plain marker must not stand in any program image, or the search would
