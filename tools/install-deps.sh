@@ -3,6 +3,9 @@
 # Usage: install-deps.sh [base|ci]  (ci adds what the window and fuzz tests need)
 set -euo pipefail
 want=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# zlib only for the benchmark table, which holds the package decoding against
+# zlib's inflate of the same text; nothing else links it.
+want+=(zlib1g-dev)
 if [ "${1:-base}" = ci ]; then
   want+=(xvfb xauth xdotool clang libclang-rt-14-dev)
 fi

@@ -1,0 +1,425 @@
+// The speed table of `make bench`: each measure beside its anchor, timed in
+// one run, as medians of paired runs. Whole processes run headless on files
+// made here under the build folder; the package decoding runs in process
+// against zlib's inflate of the same text.
+//
+// Usage: halvane_bench_table BUILD_DIR
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pack/block_encoder.h"
+#include "package/package_format.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Bench {
+    fs::path build;
+    fs::path data;
+    fs::path runner;
+    fs::path packer;
+};
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs a program to its end with its output thrown away; the wall time.
+double RunTimed(const std::vector<std::string>& argv, const fs::path& directory,
+                const std::vector<std::string>& extraEnv, int& exitCode) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    for (const std::string& e : extraEnv)
+        env.push_back(e);
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string here = fs::current_path();
+    fs::current_path(directory);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    int status = 0;
+    if (!failed) waitpid(pid, &status, 0);
+    const auto end = Clock::now();
+    fs::current_path(here);
+    posix_spawn_file_actions_destroy(&actions);
+    exitCode = failed ? -1 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return Seconds(end - start);
+}
+
+struct Program {
+    std::vector<std::string> argv;
+    fs::path directory;
+    std::vector<std::string> env;
+    int wantExit = 0;
+    std::function<void()> before;  // resets the files before each run
+};
+
+// Median seconds of a and of b, run in turns, after one warm-up run each.
+bool Paired(const Program& a, const Program& b, int runs, double& ta, double& tb) {
+    std::vector<double> sa, sb;
+    for (int i = -1; i < runs; ++i) {
+        for (int which = 0; which < 2; ++which) {
+            const Program& p = which ? b : a;
+            if (p.before) p.before();
+            int code = 0;
+            const double t = RunTimed(p.argv, p.directory, p.env, code);
+            if (code != p.wantExit) {
+                std::fprintf(stderr, "%s exited with %d, not %d\n", p.argv[0].c_str(), code,
+                             p.wantExit);
+                return false;
+            }
+            if (i >= 0) (which ? sb : sa).push_back(t);
+        }
+    }
+    ta = Median(sa);
+    tb = Median(sb);
+    return true;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Packs a script into an editor beside the data; its path.
+fs::path Pack(const Bench& bench, const std::string& name, const std::string& script) {
+    const fs::path source = bench.data / (name + ".txt");
+    const fs::path editor = bench.data / (name + ".exe");
+    WriteText(source, script);
+    int code = 0;
+    RunTimed({bench.packer, "pack", source, "-o", editor, "--runner", bench.runner}, bench.data, {},
+             code);
+    if (code != 0) std::fprintf(stderr, "packing %s failed\n", name.c_str());
+    return editor;
+}
+
+Program Editor(const Bench& bench, const fs::path& editor, const fs::path& directory,
+               const std::string& events = {}) {
+    Program p;
+    p.argv = {editor.string()};
+    p.directory = directory;
+    p.env = {"HALVANE_VIDEO=headless", "TEMP=" + (bench.data / "temp").string()};
+    if (!events.empty()) p.env.push_back("HALVANE_INPUT=" + events);
+    return p;
+}
+
+// Lines of words as a game's text file holds them: lower case, digits and
+// blanks, CR LF; no upper-case letter, so neither pattern below occurs.
+std::string WordLines(size_t size, uint32_t seed) {
+    static const char* const kWords[] = {
+        "sword", "shield", "gold",  "level", "health", "armour", "potion", "scroll", "ring",
+        "bow",   "arrow",  "magic", "hero",  "castle", "forest", "cave",   "river",  "the",
+        "of",    "and",    "a",     "to",    "in",     "is",     "stone",  "scale",  "drag",
+    };
+    std::mt19937 random(seed);
+    std::string text;
+    text.reserve(size + 64);
+    while (text.size() < size) {
+        const int words = 3 + int(random() % 9);
+        for (int w = 0; w < words; ++w) {
+            if (w) text += ' ';
+            text += kWords[random() % std::size(kWords)];
+            if (random() % 5 == 0) text += std::to_string(random() % 1000);
+        }
+        text += "\r\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+constexpr const char* kStringSought = "Dragon Scale";
+constexpr const char* kStringInFile = "DRAGON SCALE";
+constexpr uint32_t kLongSought = 0x5A51584A;  // "JXQZ" in the file
+constexpr const char* kLongInFile = "JXQZ";
+
+// A 1 GiB text with both values once, 64 KiB before its end.
+bool MakeBigText(const fs::path& path) {
+    constexpr size_t kChunk = 1u << 20, kChunks = 1024;
+    const std::string chunk = WordLines(kChunk, 7);
+    std::string last = chunk;
+    const std::string hit = std::string(" ") + kStringInFile + " " + kLongInFile + " ";
+    last.replace(kChunk - 65536, hit.size(), hit);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (size_t i = 0; i + 1 < kChunks; ++i)
+        out.write(chunk.data(), std::streamsize(chunk.size()));
+    out.write(last.data(), std::streamsize(last.size()));
+    return bool(out);
+}
+
+// A 60,000-line script in the language: the first line is given, the last
+// lines are given, the lines between are ones a script holds.
+std::string BigScript(const std::string& first, const std::string& tail, int lines) {
+    static const char* const kLines[] = {
+        "; Set the money of the party",
+        "51 $%X",
+        "31 <?> 0 %d Give in the amount of gold",
+        "111 %d",
+        "173 Label%d",
+        "120 Label%d",
+        "170 The value was changed.",
+        "130 %d Choose a hero",
+        "150 %d Hero number %d",
+        "91 <TEMP>",
+        "200 $%X $00 $%X Strength",
+    };
+    std::mt19937 random(11);
+    std::string text = first + "\r\n";
+    int count = 1 + int(std::count(tail.begin(), tail.end(), '\n'));
+    char line[128];
+    for (; count < lines; ++count) {
+        std::snprintf(line, sizeof line, kLines[random() % std::size(kLines)],
+                      unsigned(random() % 4096), unsigned(random() % 256));
+        text += line;
+        text += "\r\n";
+    }
+    return text + tail;
+}
+
+struct Row {
+    std::string measure;
+    std::string ours;
+    std::string anchor;
+    double ratio;  // ours against the anchor or the limit, as the goal reads
+    std::string goal;
+    bool holds;
+};
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
+
+void FindRows(const Bench& bench, std::vector<Row>& rows, int runs) {
+    const fs::path big = bench.data / "BIG.TXT";
+    std::printf("making %s (1 GiB)...\n", big.c_str());
+    std::fflush(stdout);
+    if (!MakeBigText(big)) {
+        std::fprintf(stderr, "cannot write %s\n", big.c_str());
+        return;
+    }
+    const fs::path findString = Pack(
+        bench, "find-string", std::string("10 BIG.TXT\r\n35 ") + kStringSought + "\r\n172\r\n");
+    const fs::path findLong =
+        Pack(bench, "find-long", "10 BIG.TXT\r\n34 " + std::to_string(kLongSought) + "\r\n172\r\n");
+    auto grep = [&](std::vector<std::string> argv) {
+        Program p;
+        p.argv = std::move(argv);
+        p.directory = bench.data;
+        p.env = {"LC_ALL=C"};
+        return p;
+    };
+    const Program grepCase = grep({"/usr/bin/grep", "-c", "-i", "-F", kStringSought, big});
+    const Program grepExact = grep({"/usr/bin/grep", "-c", "-F", kLongInFile, big});
+    double ours = 0, anchor = 0;
+    if (Paired(Editor(bench, findString, bench.data), grepCase, runs, ours, anchor)) {
+        const double a = kGiB / ours / 1e9, g = kGiB / anchor / 1e9;
+        rows.push_back({"case-blind string find, 1 GiB", Format("%.2f GB/s", a),
+                        "grep -c -i -F " + Format("%.2f GB/s", g), a / g, ">= 1.0 of grep",
+                        a >= g});
+    }
+    if (Paired(Editor(bench, findLong, bench.data), grepExact, runs, ours, anchor)) {
+        const double a = kGiB / ours / 1e9, g = kGiB / anchor / 1e9;
+        rows.push_back({"long-integer find, 1 GiB", Format("%.2f GB/s", a),
+                        "grep -c -F " + Format("%.2f GB/s", g), a / g, ">= 1.0 of grep", a >= g});
+    }
+    fs::remove(big);
+}
+
+// Decodes every block of text as the reader does, the best of several
+// passes against the same for zlib's inflate; MB/s of text each.
+void DecodeRow(std::vector<Row>& rows, const std::string& text) {
+    const std::vector<uint8_t> blocks = EncodeBlocks(text);
+    uLongf packedSize = compressBound(uLong(text.size()));
+    std::vector<uint8_t> packed(packedSize);
+    compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(text.data()),
+              uLong(text.size()), Z_DEFAULT_COMPRESSION);
+    std::vector<uint8_t> output(kDecodeBufferSize);
+    std::vector<uint8_t> inflated(text.size());
+    auto ours = [&]() {
+        size_t made = 0;
+        for (size_t at = 0; at + 5 <= blocks.size();) {
+            const size_t length = blocks[at] | size_t(blocks[at + 1]) << 8;
+            if (!DecodeBlock({blocks.data() + at, length + 5}, output)) return size_t(0);
+            made += output[0] | size_t(output[1]) << 8;
+            at += length + 5;
+        }
+        return made;
+    };
+    auto zlib = [&]() {
+        uLongf size = uLongf(inflated.size());
+        uncompress(inflated.data(), &size, packed.data(), packedSize);
+        return size_t(size);
+    };
+    std::vector<double> a, z;
+    for (int pass = 0; pass < 41; ++pass) {
+        auto start = Clock::now();
+        const size_t made = ours();
+        a.push_back(Seconds(Clock::now() - start));
+        start = Clock::now();
+        const size_t back = zlib();
+        z.push_back(Seconds(Clock::now() - start));
+        if (made != text.size() || back != text.size()) {
+            std::fprintf(stderr, "decoding gave %zu and %zu bytes, not %zu\n", made, back,
+                         text.size());
+            return;
+        }
+    }
+    const double mbA = double(text.size()) / Median(a) / 1e6;
+    const double mbZ = double(text.size()) / Median(z) / 1e6;
+    rows.push_back({"package decode, " + Format("%.1f MB", double(text.size()) / 1e6) + " script",
+                    Format("%.0f MB/s", mbA), "zlib inflate " + Format("%.0f MB/s", mbZ), mbA / mbZ,
+                    ">= 1.0 of zlib", mbA >= mbZ});
+}
+
+void ScriptRows(const Bench& bench, std::vector<Row>& rows, int runs) {
+    constexpr int kLines = 60000;
+    const fs::path empty = Pack(bench, "empty", "172\r\n");
+    const fs::path loaded = Pack(bench, "loaded", BigScript("172", "172\r\n", kLines));
+    double ours = 0, anchor = 0;
+    if (Paired(Editor(bench, loaded, bench.data), Editor(bench, empty, bench.data), runs, ours,
+               anchor)) {
+        const double extra = (ours - anchor) * 1e3;
+        rows.push_back({"load a 60,000-line script", Format("+%.1f ms", extra),
+                        "empty script " + Format("%.1f ms", anchor * 1e3), extra / 10.0,
+                        "<= +10 ms", extra <= 10.0});
+    }
+
+    std::string tail;
+    for (int j = 1; j <= 100; ++j)
+        tail += "173 J" + std::to_string(j) + "\r\n120 J" + std::to_string(j + 1) + "\r\n";
+    tail += "173 J101\r\n172\r\n";
+    const fs::path jumps = Pack(bench, "jumps", BigScript("120 J1", tail, kLines));
+    const fs::path still = Pack(bench, "no-jumps", BigScript("172", tail, kLines));
+    if (Paired(Editor(bench, jumps, bench.data), Editor(bench, still, bench.data), runs, ours,
+               anchor)) {
+        rows.push_back({"100 jumps to a label at the end, 60,000 lines",
+                        Format("%.1f ms", ours * 1e3),
+                        "no jumps " + Format("%.1f ms", anchor * 1e3), ours / anchor, "<= 1.2 x",
+                        ours <= 1.2 * anchor});
+    }
+    DecodeRow(rows, BigScript("172", "172\r\n", kLines));
+}
+
+void WriteRow(const Bench& bench, std::vector<Row>& rows, int runs) {
+    std::string script = "10 SAVE.DAT\r\n";
+    for (int i = 0; i < 20; ++i)
+        script += "91 $" + std::to_string(1000 + i) + "\r\n";
+    script += "172\r\n";
+    const fs::path editor = Pack(bench, "writes", script);
+    auto folder = [&](int files) {
+        const fs::path dir = bench.data / ("folder-" + std::to_string(files));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (int i = 0; i < files; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "F%05d.DAT", i);
+            WriteText(dir / name, "");
+        }
+        Program p = Editor(bench, editor, dir);
+        p.before = [dir]() {
+            fs::remove(dir / "SAVE.BAK");
+            WriteText(dir / "SAVE.DAT", std::string(256, '\0'));
+        };
+        return p;
+    };
+    double ours = 0, anchor = 0;
+    if (Paired(folder(10000), folder(150), runs, ours, anchor)) {
+        rows.push_back({"20 writes, folder of 10,000 files", Format("%.1f ms", ours * 1e3),
+                        "folder of 150 " + Format("%.1f ms", anchor * 1e3), ours / anchor,
+                        "<= 1.2 x", ours <= 1.2 * anchor});
+    }
+}
+
+void ListRow(const Bench& bench, std::vector<Row>& rows, int runs) {
+    // Items of a list nobody asks for, then the list asked for at the end.
+    std::string filler = "; lists of the units\r\n173 Other\r\n130 3 Other units\r\n";
+    std::mt19937 random(5);
+    while (filler.size() < 10'000'000) {
+        filler += "150 $" + std::to_string(random() % 100) + " Unit of the other kind number " +
+                  std::to_string(random() % 100000) + "\r\n";
+    }
+    const std::string wanted = "173 Wanted\r\n130 2 Wanted units\r\n150 0 Scout\r\n150 1 Guard\r\n";
+    WriteText(bench.data / "BIG.LST", filler + wanted);
+    WriteText(bench.data / "SMALL.LST", wanted);
+    WriteText(bench.data / "list-events.txt", "await list Wanted units\nkey Enter\n");
+    const fs::path bigList = Pack(bench, "list-big", "155 BIG.LST wanted\r\n172\r\n");
+    const fs::path smallList = Pack(bench, "list-small", "155 SMALL.LST wanted\r\n172\r\n");
+    const std::string events = (bench.data / "list-events.txt").string();
+    double ours = 0, anchor = 0;
+    if (Paired(Editor(bench, bigList, bench.data, events),
+               Editor(bench, smallList, bench.data, events), runs, ours, anchor)) {
+        const double rate = double(filler.size()) / std::max(ours - anchor, 1e-6) / 1e6;
+        rows.push_back({"read a 10 MB list file to its last label", Format("%.0f MB/s", rate),
+                        "same, 4-line file " + Format("%.1f ms", anchor * 1e3), rate / 500.0,
+                        ">= 500 MB/s", rate >= 500.0});
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s BUILD_DIR\n", argv[0]);
+        return 2;
+    }
+    Bench bench;
+    bench.build = fs::absolute(argv[1]);
+    bench.data = bench.build / "bench-data";
+    bench.runner = bench.build / "halvane";
+    bench.packer = bench.build / "halvane-pack";
+    fs::create_directories(bench.data / "temp");
+
+    std::vector<Row> rows;
+    FindRows(bench, rows, 5);
+    ScriptRows(bench, rows, 21);
+    WriteRow(bench, rows, 21);
+    ListRow(bench, rows, 21);
+
+    std::printf("\n%-48s %-12s %-30s %6s  %-16s %s\n", "measure", "ours", "anchor", "ratio", "goal",
+                "holds");
+    bool all = true;
+    for (const Row& r : rows) {
+        std::printf("%-48s %-12s %-30s %6.2f  %-16s %s\n", r.measure.c_str(), r.ours.c_str(),
+                    r.anchor.c_str(), r.ratio, r.goal.c_str(), r.holds ? "yes" : "NO");
+        all = all && r.holds;
+    }
+    return all && rows.size() == 7 ? 0 : 1;
+}
