@@ -60,9 +60,13 @@ bool FindPackage(const std::string& exePath) {
             // The next chunk begins with this one's last five bytes, so a
             // marker that straddles the border is found there.
             if (!DosSeek(file.file, start + got - kSearchOverlap)) return false;
-            for (uint32_t j = 0; j + marker.size() <= got; ++j) {
-                if (std::memcmp(buffer.data() + j, marker.data(), marker.size()) == 0) {
-                    packageReader.packageStart = start + j + 7;
+            const uint8_t* chunk = buffer.data();
+            const uint8_t* last = chunk + (got - marker.size());
+            for (const uint8_t* at = chunk; at <= last; ++at) {
+                at = static_cast<const uint8_t*>(std::memchr(at, marker[0], size_t(last - at) + 1));
+                if (!at) break;
+                if (std::memcmp(at, marker.data(), marker.size()) == 0) {
+                    packageReader.packageStart = start + uint32_t(at - chunk) + 7;
                     return true;
                 }
             }

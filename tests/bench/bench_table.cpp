@@ -3,7 +3,7 @@
 // made here under the build folder; the package decoding runs in process
 // against zlib's inflate of the same text.
 //
-// Usage: halvane_bench_table BUILD_DIR
+// Usage: halvane_bench_table BUILD_DIR [find|script|write|list...]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -260,7 +260,8 @@ void FindRows(const Bench& bench, std::vector<Row>& rows, int runs) {
         rows.push_back({"long-integer find, 1 GiB", Format("%.2f GB/s", a),
                         "grep -c -F " + Format("%.2f GB/s", g), a / g, ">= 1.0 of grep", a >= g});
     }
-    fs::remove(big);
+    // HALVANE_BENCH_KEEP=1 keeps the file for a profiler's run.
+    if (!std::getenv("HALVANE_BENCH_KEEP")) fs::remove(big);
 }
 
 // Decodes every block of text as the reader does, the best of several
@@ -407,11 +408,19 @@ int main(int argc, char** argv) {
     bench.packer = bench.build / "halvane-pack";
     fs::create_directories(bench.data / "temp");
 
+    // Groups named after the build folder run alone (find, script, write,
+    // list); by default all of them.
+    auto wanted = [&](const char* group) {
+        if (argc < 3) return true;
+        for (int i = 2; i < argc; ++i)
+            if (std::strcmp(argv[i], group) == 0) return true;
+        return false;
+    };
     std::vector<Row> rows;
-    FindRows(bench, rows, 5);
-    ScriptRows(bench, rows, 21);
-    WriteRow(bench, rows, 21);
-    ListRow(bench, rows, 21);
+    if (wanted("find")) FindRows(bench, rows, 5);
+    if (wanted("script")) ScriptRows(bench, rows, 21);
+    if (wanted("write")) WriteRow(bench, rows, 21);
+    if (wanted("list")) ListRow(bench, rows, 21);
 
     std::printf("\n%-48s %-12s %-30s %6s  %-16s %s\n", "measure", "ours", "anchor", "ratio", "goal",
                 "holds");

@@ -212,6 +212,34 @@ TEST_F(FindTest, ValuesAcrossTheBlockBordersAreFound) {
     }
 }
 
+TEST_F(FindTest, ValuesFarIntoALargeFileAreFoundAtEveryPlace) {
+    // Forty blocks; the file is read many blocks at a time, so values are
+    // put around the places where one such read ends and the next begins
+    // (blocks of a 4-byte value begin every 16381 bytes). Every letter of
+    // ZEBRA is common in the filler, the bytes of the number are not.
+    constexpr uint32_t kSize = 40 * 16384;
+    std::string filler;
+    while (filler.size() < kSize)
+        filler += "arbez";
+    filler.resize(kSize);
+    std::vector<uint32_t> places;
+    for (uint32_t around : {16u * 16381, 16u * 16384, 32u * 16381, 32u * 16384, kSize - 4})
+        for (uint32_t at = around - 5; at <= around + 5 && at + 4 <= kSize; ++at)
+            places.push_back(at);
+    for (uint32_t at : places) {
+        std::string bytes = filler;
+        bytes.replace(at, 4, Bytes(0x04030201, 4));
+        bytes.replace(at > 40 ? at - 40 : at + 40, 5, "zebRA");
+        UseFile(bytes);
+        traced().clear();
+        EXPECT_TRUE(RunLine("44 $04030201")) << at;
+        EXPECT_EQ(Position(), at);
+        ASSERT_TRUE(DosSeek(scriptState.workingFile, at > 40 ? 0 : at));
+        EXPECT_TRUE(RunLine("45 ZEBRA")) << at;
+        EXPECT_EQ(Position(), at > 40 ? at - 40 : at + 40);
+    }
+}
+
 TEST_F(FindTest, FailuresEndCommands30To35AndAreWrittenForCommands40To45) {
     struct Case {
         std::string line;
@@ -416,6 +444,19 @@ TEST_F(FindTest, EscBetweenBlocksAsksWhetherToEndTheSearch) {
         }
     }
     EXPECT_FALSE(KeyAvailable());
+
+    // Far into a large file, too, the search stops at a block's start: the
+    // file is read many blocks at a time, but looked at block by block.
+    std::string large(40 * 16384, '\0');
+    large.replace(large.size() - 2, 2, "OK");
+    UseFile(large);
+    traced().clear();
+    Events(
+        "wait 25\nkey Esc\nawait box Question: Are you sure exit?\nkey y\n"
+        "await box Error\nkey Enter\n");
+    EXPECT_FALSE(RunLine("35 ok"));
+    EXPECT_GT(Position(), 16u * 16383);
+    EXPECT_EQ(Position() % 16383, 0u) << Position();
 }
 
 TEST_F(FindTest, TheProgressBarFillsTowardsTheEndAndTheScreenComesBack) {
