@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -444,6 +445,16 @@ TEST_F(WorkingFileTest, BackupFailuresAreReportedAndTheScreenComesBack) {
              t.MakeReadOnly("w.BAK");
          },
          "creating backup file error"},
+        // Failures once the copy has a file of its own.
+        {"copy write",
+         [](WorkingFileTest&) { DosFailNth(DosOperation::Write, 1, DosFault::NoSpace); },
+         "write error"},
+        {"copy flush",
+         [](WorkingFileTest&) { DosFailNth(DosOperation::Flush, 1, DosFault::IoError); },
+         "write error"},
+        {"copy rename",
+         [](WorkingFileTest&) { DosFailNth(DosOperation::Rename, 1, DosFault::AccessDenied); },
+         "creating backup file error"},
     };
     for (const Case& c : cases) {
         fs::remove(root + "/KAV.TMP");
@@ -469,6 +480,14 @@ TEST_F(WorkingFileTest, BackupFailuresAreReportedAndTheScreenComesBack) {
         } else {
             EXPECT_FALSE(HostExists("w.BAK")) << c.name;
         }
+        // And no copy is left under a name of its own.
+        std::set<std::string> expected = {"w.dat"};
+        if (std::string(c.name) == "probe") expected.insert("KAV.TMP");
+        if (std::string(c.name) == "backup file") expected.insert("w.BAK");
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, expected) << c.name;
         HeapSetBudget(kDefaultHeapBudget);
         if (DosIsOpen(scriptState.workingFile)) DosClose(scriptState.workingFile);
     }
