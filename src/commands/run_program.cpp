@@ -107,9 +107,9 @@ bool Store(T value, T& field) {
     return true;
 }
 
-// Scans the answer into the TempValue field of its type; the field keeps
-// its value when the number cannot be read.
-uint8_t TakeAnswer(const std::string& name) {
+}  // namespace
+
+uint8_t TakeProgramAnswer(const std::string& name) {
     std::string line;
     const char* failure = nullptr;
     if (!ReadAnswerLine(name, line, failure)) return Fail(failure);
@@ -143,8 +143,6 @@ uint8_t TakeAnswer(const std::string& name) {
     }
     return type;
 }
-
-}  // namespace
 
 std::string ProgramPath(std::string_view field) {
     std::string directory;
@@ -223,7 +221,7 @@ uint8_t RunProgram(std::string_view fields) {
         return Fail(kStartError + NumberText(run.startError) + kStartErrorEnd + written);
     if (run.exitWord != 0)
         return Fail(kExitWord + written + kExitWordEnd + NumberText(run.exitWord));
-    return TakeAnswer(answerFile);
+    return TakeProgramAnswer(answerFile);
 }
 
 int CmdRunProgram(std::string& args) {

@@ -38,5 +38,11 @@ bool ReplacePlaceholders(std::string& parameters);
 // open at its old position afterwards. The screen is left as it is.
 uint8_t RunProgram(std::string_view fields);
 
+// Reads the first line of the answer file name, erases the file and takes
+// the answer into the TempValue field of its type, which keeps its value
+// when the number cannot be read. Returns as RunProgram does, failures
+// shown in the error box.
+uint8_t TakeProgramAnswer(const std::string& name);
+
 // Command 254: RunProgram on the line's fields.
 int CmdRunProgram(std::string& args);

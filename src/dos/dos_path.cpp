@@ -128,8 +128,10 @@ std::string MatchName(const std::string& hostDirectory, const std::string& name)
     closedir(directory);
     if (found) return best;
     // A name written with a final dot and nothing behind it ("SAVEGAME.")
-    // is the name without an extension, as DOS takes it.
-    if (name.size() > 1 && name.back() == '.' && name != "..")
+    // is the name without an extension, as DOS takes it. A name of dots
+    // alone stays as written: cut down to ".." it would climb out of the
+    // drive.
+    if (name.size() > 1 && name.back() == '.' && name.find_first_not_of('.') != std::string::npos)
         return MatchName(hostDirectory, name.substr(0, name.size() - 1));
     return name;
 }

@@ -24,12 +24,20 @@ struct Matches {
     std::vector<uint16_t> distance;
 };
 
+}  // namespace
+
+// The heads of the chains of earlier positions with the same two leading
+// bytes, one per pair of bytes. Kept from text to text with every entry -1
+// between them, so that a short text does not pay for all 65536.
+static struct { std::vector<int32_t> headOf = std::vector<int32_t>(65536, -1); } chains = {};
+
+namespace {
+
 Matches FindMatches(std::string_view text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const uint32_t n = uint32_t(text.size());
     Matches m{std::vector<uint8_t>(n, 0), std::vector<uint16_t>(n, 0)};
-    // Chains of earlier positions with the same two leading bytes.
-    std::vector<int32_t> headOf(65536, -1);
+    std::vector<int32_t>& headOf = chains.headOf;
     std::vector<int32_t> previous(n, -1);
     for (uint32_t i = 0; i + 1 < n; ++i) {
         const uint32_t key = bytes[i] | uint32_t(bytes[i + 1]) << 8;
@@ -49,6 +57,8 @@ Matches FindMatches(std::string_view text) {
         previous[i] = headOf[key];
         headOf[key] = int32_t(i);
     }
+    for (uint32_t i = 0; i + 1 < n; ++i)
+        headOf[bytes[i] | uint32_t(bytes[i + 1]) << 8] = -1;
     return m;
 }
 
