@@ -88,6 +88,12 @@ TEST_F(DosPathTest, DrivesFromTheSetting) {
     EXPECT_EQ(hostPath, root + "/d/top.dat");
     EXPECT_FALSE(ResolveDosPath("E:TOP.DAT", hostPath));
     EXPECT_FALSE(ResolveDosPath("D:\\..\\TOP.DAT", hostPath));
+    // A name of dots alone is a name, not a way out of the drive.
+    for (const char* dots : {"D:\\...", "D:...\\...\\TOP.DAT", "D:\\SUB\\....\\.."}) {
+        ASSERT_TRUE(ResolveDosPath(dots, hostPath)) << dots;
+        EXPECT_EQ(hostPath.rfind(root + "/d/", 0), 0u) << dots << " gave " << hostPath;
+        EXPECT_EQ((hostPath + "/").find("/../"), std::string::npos) << dots << " gave " << hostPath;
+    }
 
     // Each drive keeps its own current directory; a prefix selects the drive.
     ASSERT_TRUE(DosChangeDirectory("D:\\SUB"));
