@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kAskWidth = 440;
 constexpr uint16_t kStepRepeatMs = 10;
+constexpr int kStepHoldMs = 400;
 constexpr std::string_view kSaveQuestion = "Save this record to the file?";
 
 bool IsCommentOrError(const std::string& line) {
@@ -248,6 +249,7 @@ void StepValue(bool up, int step, bool byMouse) {
     const int64_t highest =
         std::clamp<int64_t>(field.maximum, TypeLowest(field.kind), TypeHighest(field.kind));
     bool drawnPressed = false;
+    bool firstStep = byMouse;
     do {
         int64_t value = ValueToWrite(field);
         bool atLimit = value == (up ? highest : lowest);
@@ -274,6 +276,12 @@ void StepValue(bool up, int step, bool byMouse) {
             WaitInputIdle();
             return;
         }
+        // A held button repeats only after a pause, so that a click, however
+        // long the desktop holds it, steps once.
+        for (int held = 0; firstStep && held < kStepHoldMs && LeftButtonDown();
+             held += kStepRepeatMs)
+            WaitMs(kStepRepeatMs);
+        firstStep = false;
         WaitMs(kStepRepeatMs);
     } while (LeftButtonDown());
     DrawStepButton(up, step, false);

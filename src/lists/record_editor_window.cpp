@@ -416,6 +416,7 @@ void RunRecordEditorWindow(const RecordEditorActions& actions) {
 
     RecordEditorFlags().runFunction = false;
     DrawEditorWindow();
+    TakeWheel();  // turned before the window opened
     TraceRecord();
 
     while (!editorWindow.done) {
@@ -424,6 +425,7 @@ void RunRecordEditorWindow(const RecordEditorActions& actions) {
             KeyPass();
             if (editorWindow.done) break;
         }
+        OnFields([](TenRowView& v) { WheelPass(v, kFieldPainter); });
         ReadPointer(PointerX(), PointerY());
         OnFields([](TenRowView& v) { TrackColumnPass(v, kFieldPainter, FieldTrack()); });
         RowZonesPass();

@@ -173,6 +173,7 @@ bool ChooseItem(TypedSlots& chosen) {
     for (;;) {
         ShowPointer();
         if (KeyAvailable() && KeyPass(view)) break;
+        WheelPass(view, kListPainter);
         ReadPointer(PointerX(), PointerY());
         TrackColumnPass(view, kListPainter, ListTrack());
         if (RowsPass(view)) break;

@@ -108,6 +108,15 @@ void LineUp(TenRowView& view, const TenRowPainter& painter) {
     painter.drawRow(view, 1, true);
 }
 
+void WheelPass(TenRowView& view, const TenRowPainter& painter) {
+    for (int notches = TakeWheel(); notches != 0; notches += notches > 0 ? -1 : 1) {
+        if (notches > 0)
+            LineDown(view, painter);
+        else
+            LineUp(view, painter);
+    }
+}
+
 void GoFirst(TenRowView& view, const TenRowPainter& painter) {
     if (view.count == 0 || view.currentItem == 1) return;
     if (view.viewRow == view.currentItem)

@@ -42,6 +42,8 @@ void GoFirst(TenRowView& view, const TenRowPainter& painter);
 void GoLast(TenRowView& view, const TenRowPainter& painter);
 void PageDown(TenRowView& view, const TenRowPainter& painter);
 void PageUp(TenRowView& view, const TenRowPainter& painter);
+// The wheel turned since the last look: a line up or down per notch.
+void WheelPass(TenRowView& view, const TenRowPainter& painter);
 // Highlights entry k, drawing all rows when k was out of view; k outside
 // 1 to count does nothing.
 void JumpTo(TenRowView& view, const TenRowPainter& painter, int k);

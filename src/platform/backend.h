@@ -26,6 +26,13 @@ const Backend& HeadlessBackend();
 // Input as the backends deliver it.
 void FeedKey(HostKey key);
 bool KeyQueueFull();
+bool KeyQueued();  // keys wait that the program has not taken
+// A character typed through the host's layout (a code point). One of the
+// Polish letters becomes the Alt key that types it, in its own case; any
+// other character the code page has from 32 up becomes its key; the rest
+// is dropped.
+void FeedTypedCharacter(uint32_t codePoint);
+void FeedWheel(int notches);
 void FeedMouseMove(int x, int y);  // clamped to the limits; notifies the handler
 void FeedMouseButtons(uint8_t buttons);
 void FeedShift(bool held);

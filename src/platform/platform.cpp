@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/key_names.h"
 #include "platform/trace.h"
+#include "values/codepage.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ static struct {
     std::array<HostKey, kKeyQueueSize> keys{};
     size_t keyHead = 0, keyCount = 0;
     bool shift = false, caps = false;
+    KeyCase takenCase = KeyCase::Keyboard;  // of the key taken last
+    int wheel = 0;
     bool mousePresent = true;
     int mouseX = 0, mouseY = 0;
     uint8_t buttons = 0;
@@ -76,6 +80,8 @@ bool PlatformStartWith(BackendKind kind) {
     ResetPalette();
     host.keyHead = host.keyCount = 0;
     host.shift = host.caps = false;
+    host.takenCase = KeyCase::Keyboard;
+    host.wheel = 0;
     host.buttons = 0;
     host.minX = host.minY = 0;
     host.maxX = kScreenWidth - 1;
@@ -95,7 +101,9 @@ bool PlatformStartWith(BackendKind kind) {
 
 bool PlatformStart() {
     const char* video = std::getenv("HALVANE_VIDEO");
-    bool headless = video && std::strcmp(video, "headless") == 0;
+    const bool headless = video && std::strcmp(video, "headless") == 0;
+    if (video && *video && !headless && std::strcmp(video, "sdl") != 0)
+        std::fprintf(stderr, "HALVANE_VIDEO=%s is neither headless nor sdl; using sdl\n", video);
     return PlatformStartWith(headless ? BackendKind::Headless : BackendKind::Sdl);
 }
 
@@ -163,14 +171,15 @@ HostKey HostTakeKey() {
     HostKey key = host.keys[host.keyHead];
     host.keyHead = (host.keyHead + 1) % kKeyQueueSize;
     --host.keyCount;
+    host.takenCase = key.letterCase;
     return key;
 }
 
 bool HostShiftHeld() {
-    return host.shift;
+    return host.takenCase == KeyCase::Keyboard ? host.shift : host.takenCase == KeyCase::Capital;
 }
 bool HostCapsLock() {
-    return host.caps;
+    return host.takenCase == KeyCase::Keyboard && host.caps;
 }
 
 uint32_t HostNowMs() {
@@ -196,6 +205,13 @@ void HostMousePosition(int& x, int& y) {
 uint8_t HostMouseButtons() {
     PollBackend(true);
     return host.buttons;
+}
+
+int HostTakeWheel() {
+    PollBackend(true);
+    const int notches = host.wheel;
+    host.wheel = 0;
+    return notches;
 }
 
 static void ClampMouse() {
@@ -259,6 +275,27 @@ void AbortRun(const char* why, int code) {
 
 bool KeyQueueFull() {
     return host.keyCount == kKeyQueueSize;
+}
+bool KeyQueued() {
+    return host.keyCount > 0;
+}
+
+void FeedTypedCharacter(uint32_t codePoint) {
+    const int byte = UnicodeToCodePage(codePoint);
+    if (byte < 32) return;
+    for (const AltLetter& letter : kAltLetters) {
+        if (byte == letter.small || byte == letter.capital) {
+            HostKey key = *KeyFromName(std::string("Alt+") + letter.key);
+            key.letterCase = byte == letter.capital ? KeyCase::Capital : KeyCase::Small;
+            FeedKey(key);
+            return;
+        }
+    }
+    FeedKey(KeyFromCharacter(uint8_t(byte)));
+}
+
+void FeedWheel(int notches) {
+    if (host.mousePresent) host.wheel += notches;
 }
 
 void FeedKey(HostKey key) {

@@ -40,6 +40,8 @@ void ResetPalette();
 // Keyboard queue.
 bool HostKeyWaiting();  // polls input; never blocks
 HostKey HostTakeKey();  // blocks until a key arrives
+// While the key taken last gives its own case, Shift is held as that case
+// says and Caps Lock is off.
 bool HostShiftHeld();
 bool HostCapsLock();
 
@@ -53,6 +55,9 @@ void HostWaitMs(uint32_t ms);
 bool HostMousePresent();
 void HostMousePosition(int& x, int& y);  // polls input
 uint8_t HostMouseButtons();              // polls input; bit 0 left, bit 1 right
+// Wheel notches turned since the last call: positive towards the user
+// (down a list), negative away from the user (up a list).
+int HostTakeWheel();
 void HostSetMouseLimits(int x1, int y1, int x2, int y2);
 void HostSetMousePosition(int x, int y);
 // The movement notification: called with the new position whenever the

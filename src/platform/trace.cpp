@@ -1,7 +1,9 @@
 #include "platform/trace.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "values/codepage.h"
 
@@ -12,8 +14,12 @@ static struct {
 
 void TraceStartup() {
     if (trace.file) return;
-    if (const char* path = std::getenv("HALVANE_TRACE"); path && *path)
-        trace.file = std::fopen(path, "ab");
+    const char* path = std::getenv("HALVANE_TRACE");
+    if (!path || !*path) return;
+    trace.file = std::fopen(path, "ab");
+    if (!trace.file)
+        std::fprintf(stderr, "HALVANE_TRACE=%s cannot be written (%s); no trace is kept\n", path,
+                     std::strerror(errno));
 }
 
 void TraceShutdown() {

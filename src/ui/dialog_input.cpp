@@ -18,6 +18,7 @@ int& PointerY() {
 void WaitInputIdle() {
     while (KeyAvailable())
         GetKey();
+    TakeWheel();
     while (LeftButtonDown() || RightButtonDown()) {
     }
 }

@@ -8,5 +8,6 @@
 int& PointerX();
 int& PointerY();
 
-// Drops every waiting key, then waits until neither mouse button is held.
+// Drops every waiting key and wheel notch, then waits until neither mouse
+// button is held.
 void WaitInputIdle();

@@ -384,6 +384,7 @@ void Pass() {
         HandleKey();
         if (selector.done) return;
     }
+    ListBoxWheel(List(selector.focus));
     ReadPointer(PointerX(), PointerY());
     if (MoveModalFrame(*selector.frame, selector.x, selector.y)) {
         PlaceLists();

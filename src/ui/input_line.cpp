@@ -4,11 +4,13 @@
 #include <array>
 #include <string_view>
 
+#include "platform/key_names.h"
 #include "ui/dialog_input.h"
 #include "ui/font.h"
 #include "ui/keyboard.h"
 #include "ui/pointer.h"
 #include "ui/screen.h"
+#include "values/codepage.h"
 
 static struct {
     uint8_t textColour = 0;
@@ -26,22 +28,6 @@ namespace {
 
 constexpr int kCellWidth = 8;
 constexpr uint8_t kMarkGlyph = 250;  // seven pixels on row 15 of its cell, columns 1 to 7
-
-// The letters typed with Alt: scan code, small letter, capital.
-struct AltLetter {
-    uint8_t scan, small, capital;
-};
-constexpr std::array<AltLetter, 9> kAltLetters = {{
-    {kScanAltA, 165, 164},  // ą Ą
-    {kScanAltC, 134, 143},  // ć Ć
-    {kScanAltE, 169, 168},  // ę Ę
-    {kScanAltL, 136, 157},  // ł Ł
-    {kScanAltN, 228, 227},  // ń Ń
-    {kScanAltO, 162, 224},  // ó Ó
-    {kScanAltS, 152, 151},  // ś Ś
-    {kScanAltX, 171, 141},  // ź Ź
-    {kScanAltZ, 190, 189},  // ż Ż
-}};
 
 // Ctrl+Page Up, Ctrl+Right and Ctrl+Page Down type the alignment bytes of
 // the message markup.
@@ -81,7 +67,7 @@ void DeleteAtCursor(InputLine& line) {
 
 void HandleExtendedKey(InputLine& line, uint8_t scan) {
     for (const AltLetter& letter : kAltLetters) {
-        if (letter.scan == scan) {
+        if (ScanCodeOfCharacter(uint8_t(letter.key)) == scan) {
             PlaceInputCharacter(line, ShiftActive() ? letter.capital : letter.small);
             return;
         }

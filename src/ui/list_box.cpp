@@ -347,6 +347,15 @@ bool ListBoxKey(ListBox& box, uint8_t scanCode) {
     }
 }
 
+void ListBoxWheel(ListBox& box) {
+    for (int notches = TakeWheel(); notches != 0; notches += notches > 0 ? -1 : 1) {
+        if (notches > 0)
+            ListBoxDown(box);
+        else
+            ListBoxUp(box);
+    }
+}
+
 void GoToItem(ListBox& box, int k) {
     if (box.count == 0 || k == box.index || k < 1 || k > box.count) return;
     HidePointer();

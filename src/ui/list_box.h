@@ -73,6 +73,9 @@ void ListBoxPageDown(ListBox& box);
 // Down, by scan code); false for any other key.
 bool ListBoxKey(ListBox& box, uint8_t scanCode);
 
+// The wheel turned since the last look: ListBoxUp or ListBoxDown a notch.
+void ListBoxWheel(ListBox& box);
+
 // Makes item k the selected one, showing it in row 1 when it lies outside
 // the rows shown.
 void GoToItem(ListBox& box, int k);

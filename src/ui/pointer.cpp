@@ -181,6 +181,9 @@ bool LeftButtonDown() {
 bool RightButtonDown() {
     return pointer.mousePresent && (HostMouseButtons() & 2) != 0;
 }
+int TakeWheel() {
+    return pointer.mousePresent ? HostTakeWheel() : 0;
+}
 
 void SetPointerLimits(int x1, int y1, int x2, int y2) {
     if (pointer.mousePresent) HostSetMouseLimits(x1, y1, x2, y2);

@@ -20,6 +20,9 @@ bool PointerVisible();
 void ReadPointer(int& x, int& y);
 bool LeftButtonDown();
 bool RightButtonDown();
+// Wheel notches turned since the last look: positive down a list,
+// negative up; 0 without a mouse.
+int TakeWheel();
 void SetPointerLimits(int x1, int y1, int x2, int y2);
 void MovePointer(int x, int y);
 void SetPointerShape(uint8_t shape);

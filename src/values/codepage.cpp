@@ -92,3 +92,16 @@ bool DecodeUtf8(std::string_view text, size_t& pos, uint32_t& codePoint) {
     pos += extra + 1;
     return true;
 }
+
+std::string HostNameToCodePage(std::string_view name) {
+    std::string out;
+    bool beyondAscii = false;
+    for (size_t pos = 0; pos < name.size();) {
+        uint32_t cp = 0;
+        if (!DecodeUtf8(name, pos, cp)) return std::string(name);
+        const int byte = UnicodeToCodePage(cp);
+        beyondAscii |= cp >= 128;
+        out += byte < 0 ? '?' : char(byte);
+    }
+    return beyondAscii ? out : std::string(name);
+}

@@ -161,6 +161,18 @@ bool ParseLine(std::string_view line, std::vector<InputEvent>& events, std::stri
         }
         e.kind = verb == "shift" ? EventKind::Shift : EventKind::Caps;
         events.push_back(e);
+    } else if (verb == "wheel") {
+        const std::string_view way = NextWord(rest);
+        std::string_view count = NextWord(rest);
+        int notches = 1;
+        if ((way != "up" && way != "down") || (!count.empty() && !ToInt(count, notches)) ||
+            notches < 1 || !Trim(rest).empty()) {
+            error = "expected up or down and a number of notches";
+            return false;
+        }
+        e.kind = EventKind::Wheel;
+        e.y = way == "up" ? -notches : notches;
+        events.push_back(e);
     } else if (verb == "close") {
         if (!Trim(rest).empty()) {
             error = "unexpected text after close";

@@ -11,12 +11,24 @@
 // Virtual milliseconds between the keys of a typed text.
 constexpr uint32_t kTypedKeyGapMs = 10;
 
-enum class EventKind : uint8_t { Key, Move, Press, Release, Wait, Await, Shift, Caps, Shot, Close };
+enum class EventKind : uint8_t {
+    Key,
+    Move,
+    Press,
+    Release,
+    Wait,
+    Await,
+    Shift,
+    Caps,
+    Shot,
+    Close,
+    Wheel
+};
 
 struct InputEvent {
     EventKind kind = EventKind::Wait;
     HostKey key{};
-    int x = 0, y = 0;
+    int x = 0, y = 0;    // a wheel event's notches in y, positive down
     uint8_t button = 1;  // bit 0 left, bit 1 right
     uint32_t ms = 0;
     bool on = false;

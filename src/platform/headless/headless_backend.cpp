@@ -112,6 +112,9 @@ static void Apply(const InputEvent& e) {
         case EventKind::Close:
             FeedQuit();
             break;
+        case EventKind::Wheel:
+            FeedWheel(e.y);
+            break;
         case EventKind::Wait:
         case EventKind::Await:
             break;

@@ -1,10 +1,15 @@
 // The window people use: the frame buffer shown through the palette in an
-// SDL window scaled by a whole factor.
+// SDL window, drawn into the window's own software surface at the largest
+// whole scale that fits, centred on black. The software path keeps the
+// process small: no GL driver and its threads are loaded.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/key_names.h"
@@ -15,31 +20,75 @@ namespace {
 
 constexpr uint32_t kFrameMs = 16;  // present at most about 60 times a second
 constexpr uint32_t kButtonHoldMs = 30;
+constexpr int kMaxScale = 8;
+// A waiting loop keeps looking quickly for this long after the last input,
+// so that it handles what came in before it rests.
+constexpr uint32_t kSettleMs = 50;
+// The longest rest while idle: a stop signal is taken up within it.
+constexpr int32_t kIdleRestMs = 250;
 
 }  // namespace
 
 static struct {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int scale = 1;
+    SDL_Surface* frame = nullptr;    // the 640 x 480 picture in 32-bit colour
+    SDL_Surface* surface = nullptr;  // the window's, as last drawn into
+    int surfaceW = 0, surfaceH = 0;
+    int scale = 1;  // of the picture in the window now
+    int left = 0, top = 0;
+    bool fullscreen = false;
     bool dirty = true;
     uint8_t buttons = 0;
     uint32_t holdUntil = 0;
     uint32_t lastPresent = 0;
+    uint32_t lastInput = 0;
     std::array<uint32_t, kScreenWidth * kScreenHeight> pixels{};
 } sdl = {};
 
+// The largest whole scale at which the picture fits into w x h, at least 1.
+static int FittingScale(int w, int h) {
+    return std::clamp(std::min(w / kScreenWidth, h / kScreenHeight), 1, kMaxScale);
+}
+
+// The window's first size: HALVANE_SCALE when it is a whole number from 1
+// to 8 and fits the desktop; otherwise a warning and the nearest that does.
 static int ChooseScale() {
-    if (const char* text = std::getenv("HALVANE_SCALE"); text && *text) {
-        int scale = std::atoi(text);
-        if (scale >= 1 && scale <= 8) return scale;
-    }
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= kScreenWidth * 2 &&
-        usable.h >= kScreenHeight * 2)
-        return 2;
-    return 1;
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const int fits = known ? FittingScale(usable.w, usable.h) : kMaxScale;
+    const char* text = std::getenv("HALVANE_SCALE");
+    if (!text || !*text) return std::min(fits, 2);
+    char* end = nullptr;
+    const long asked = std::strtol(text, &end, 10);
+    int scale = fits;
+    if (*end != '\0' || end == text)
+        std::fprintf(stderr, "HALVANE_SCALE=%s is not a whole number; using %d\n", text, scale);
+    else if (asked < 1 || asked > kMaxScale)
+        std::fprintf(stderr, "HALVANE_SCALE=%s is not from 1 to %d; using %d\n", text, kMaxScale,
+                     scale = asked < 1 ? 1 : fits);
+    else if (asked > fits)
+        std::fprintf(stderr, "HALVANE_SCALE=%s is too large for the desktop (%d x %d); using %d\n",
+                     text, usable.w, usable.h, scale);
+    else
+        scale = int(asked);
+    return scale;
+}
+
+// Takes the window's surface as it is now; a new size gets a black
+// background and the picture's place worked out anew.
+static bool TakeSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+    if (!surface) return false;
+    if (surface != sdl.surface || surface->w != sdl.surfaceW || surface->h != sdl.surfaceH) {
+        sdl.surface = surface;
+        sdl.surfaceW = surface->w;
+        sdl.surfaceH = surface->h;
+        sdl.scale = FittingScale(surface->w, surface->h);
+        sdl.left = (surface->w - kScreenWidth * sdl.scale) / 2;
+        sdl.top = (surface->h - kScreenHeight * sdl.scale) / 2;
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    return true;
 }
 
 static void Present() {
@@ -48,16 +97,25 @@ static void Present() {
     const uint8_t* frame = FrameBuffer();
     for (size_t i = 0; i < sdl.pixels.size(); ++i)
         sdl.pixels[i] = colours[frame[i] & 15];
-    SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), kScreenWidth * 4);
-    SDL_RenderClear(sdl.renderer);
-    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
-    SDL_RenderPresent(sdl.renderer);
     sdl.dirty = false;
     sdl.lastPresent = SDL_GetTicks();
+    if (!TakeSurface()) return;
+    SDL_Rect place = {sdl.left, sdl.top, kScreenWidth * sdl.scale, kScreenHeight * sdl.scale};
+    if (sdl.scale == 1)
+        SDL_BlitSurface(sdl.frame, nullptr, sdl.surface, &place);
+    else
+        SDL_BlitScaled(sdl.frame, nullptr, sdl.surface, &place);
+    SDL_UpdateWindowSurface(sdl.window);
 }
 
 static void PresentIfDue() {
     if (sdl.dirty && SDL_GetTicks() - sdl.lastPresent >= kFrameMs) Present();
+}
+
+static void ToggleFullscreen() {
+    sdl.fullscreen = !sdl.fullscreen;
+    SDL_SetWindowFullscreen(sdl.window, sdl.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    sdl.dirty = true;
 }
 
 static void UpdateModifiers() {
@@ -75,6 +133,10 @@ static void TranslateKeyDown(const SDL_KeyboardEvent& e) {
     const char* prefix = ctrl ? "Ctrl+" : alt ? "Alt+" : "";
     SDL_Keycode sym = e.keysym.sym;
     const char* name = nullptr;
+    if (sym == SDLK_F11 || ((mod & KMOD_ALT) && !ctrl && sym == SDLK_RETURN)) {
+        if (!e.repeat) ToggleFullscreen();
+        return;
+    }
     // Without Num Lock the keypad gives the cursor keys.
     if (!(mod & KMOD_NUM)) {
         switch (sym) {
@@ -188,16 +250,18 @@ static void TranslateText(const char* text) {
     while (pos < utf8.size()) {
         uint32_t cp = 0;
         if (!DecodeUtf8(utf8, pos, cp)) break;
-        int byte = UnicodeToCodePage(cp);
-        if (byte >= 32) FeedKey(KeyFromCharacter(uint8_t(byte)));
+        FeedTypedCharacter(cp);
     }
 }
 
+// A window position on the picture; the black border clamps to its edge.
 static void ToScreen(int wx, int wy, int& x, int& y) {
-    x = wx / sdl.scale;
-    y = wy / sdl.scale;
-    x = x < 0 ? 0 : x >= kScreenWidth ? kScreenWidth - 1 : x;
-    y = y < 0 ? 0 : y >= kScreenHeight ? kScreenHeight - 1 : y;
+    const auto place = [](int w, int origin, int limit) {
+        const int p = w - origin;
+        return p < 0 ? 0 : std::min(p / sdl.scale, limit - 1);
+    };
+    x = place(wx, sdl.left, kScreenWidth);
+    y = place(wy, sdl.top, kScreenHeight);
 }
 
 static bool Handle(const SDL_Event& e) {
@@ -234,8 +298,19 @@ static bool Handle(const SDL_Event& e) {
             FeedMouseButtons(sdl.buttons);
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            const int notches =
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y;
+            FeedWheel(notches);
+            return true;
+        }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) sdl.dirty = true;
+            // A new size needs the picture placed anew, an exposed window
+            // its picture again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                sdl.dirty = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Present();
             return true;
         default:
             return false;
@@ -247,6 +322,8 @@ static bool Open() {
     // Stop signals are the platform's own; SDL would turn them into a close
     // of the window, which may ask a question no one is there to answer.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's surface in plain memory: no renderer, no GL driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     // Without a display SDL falls back to drivers that show nothing; a
     // window no one can see is no display (unless asked for by name).
@@ -257,25 +334,23 @@ static bool Open() {
         SDL_Quit();
         return false;
     }
-    sdl.scale = ChooseScale();
-    sdl.window = SDL_CreateWindow("Script Halvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kScreenWidth * sdl.scale, kScreenHeight * sdl.scale, 0);
-    if (!sdl.window) {
-        SDL_Quit();
-        return false;
-    }
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (sdl.renderer)
-        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-    if (!sdl.renderer || !sdl.texture) {
-        if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
-        SDL_DestroyWindow(sdl.window);
+    const int scale = ChooseScale();
+    sdl.window =
+        SDL_CreateWindow("Script Halvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (sdl.window)
+        sdl.frame =
+            SDL_CreateRGBSurfaceWithFormatFrom(sdl.pixels.data(), kScreenWidth, kScreenHeight, 32,
+                                               kScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!sdl.window || !sdl.frame || !SDL_GetWindowSurface(sdl.window)) {
+        if (sdl.frame) SDL_FreeSurface(sdl.frame);
+        if (sdl.window) SDL_DestroyWindow(sdl.window);
         SDL_Quit();
         sdl = {};
         return false;
     }
+    SDL_SetWindowMinimumSize(sdl.window, kScreenWidth, kScreenHeight);
+    SDL_SetSurfaceBlendMode(sdl.frame, SDL_BLENDMODE_NONE);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     UpdateModifiers();
@@ -287,33 +362,19 @@ static bool Open() {
 static void Close() {
     if (!sdl.window) return;
     SDL_StopTextInput();
-    SDL_DestroyTexture(sdl.texture);
-    SDL_DestroyRenderer(sdl.renderer);
+    SDL_FreeSurface(sdl.frame);
     SDL_DestroyWindow(sdl.window);
     SDL_Quit();
     sdl.window = nullptr;
-    sdl.renderer = nullptr;
-    sdl.texture = nullptr;
-}
-
-// A loop waiting for the user rests a millisecond when nothing arrived,
-// so that an idle dialog does not spin the processor.
-static bool Holding() {
-    return int32_t(SDL_GetTicks() - sdl.holdUntil) < 0;
+    sdl.frame = nullptr;
+    sdl.surface = nullptr;
+    sdl.surfaceW = sdl.surfaceH = 0;
 }
 
 // A button change holds back further input for a short while, so that
 // the dialog loops see a quick click pressed before they see it released.
-static void Poll(bool waiting) {
-    SDL_Event e;
-    bool any = false;
-    while (!Holding() && SDL_PollEvent(&e)) {
-        any |= Handle(e);
-        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
-            sdl.holdUntil = SDL_GetTicks() + kButtonHoldMs;
-    }
-    PresentIfDue();
-    if (waiting && !any) SDL_Delay(1);
+static bool Holding() {
+    return int32_t(SDL_GetTicks() - sdl.holdUntil) < 0;
 }
 
 // Rests until input arrives or ms pass; the input stays queued for Poll.
@@ -324,9 +385,32 @@ static void Rest(int32_t ms) {
         SDL_WaitEventTimeout(nullptr, ms);
 }
 
+// A loop waiting for the user that found nothing new rests: a millisecond
+// while input is settling or a button is held (a held button repeats on
+// the clock), otherwise until the next input arrives.
+static void Poll(bool waiting) {
+    SDL_Event e;
+    bool any = false;
+    while (!Holding() && SDL_PollEvent(&e)) {
+        any |= Handle(e);
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
+            sdl.holdUntil = SDL_GetTicks() + kButtonHoldMs;
+    }
+    const uint32_t now = SDL_GetTicks();
+    if (any) sdl.lastInput = now;
+    PresentIfDue();
+    if (!waiting || any) return;
+    if (sdl.buttons != 0 || KeyQueued() || Holding() || now - sdl.lastInput < kSettleMs) {
+        SDL_Delay(1);
+        return;
+    }
+    if (sdl.dirty) Present();
+    SDL_WaitEventTimeout(nullptr, kIdleRestMs);
+}
+
 static void WaitForInput() {
     if (sdl.dirty) Present();
-    Rest(int32_t(kFrameMs));
+    Rest(kIdleRestMs);
 }
 
 static uint32_t Now() {
@@ -339,7 +423,8 @@ static void WaitMs(uint32_t ms) {
         Poll(false);
         int32_t left = int32_t(end - SDL_GetTicks());
         if (left <= 0) break;
-        Rest(left < int32_t(kFrameMs) ? left : int32_t(kFrameMs));
+        // A changed frame is presented on time; otherwise rest it all.
+        Rest(sdl.dirty ? std::min(left, int32_t(kFrameMs)) : left);
     }
 }
 
@@ -351,7 +436,8 @@ static void FrameChangedMark() {
 // is left where the user put it.
 static void WarpMouse(int x, int y) {
     if (!sdl.window || SDL_GetMouseFocus() != sdl.window) return;
-    SDL_WarpMouseInWindow(sdl.window, x * sdl.scale + sdl.scale / 2, y * sdl.scale + sdl.scale / 2);
+    SDL_WarpMouseInWindow(sdl.window, sdl.left + x * sdl.scale + sdl.scale / 2,
+                          sdl.top + y * sdl.scale + sdl.scale / 2);
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_MOUSEMOTION);
 }

@@ -653,6 +653,26 @@ TEST_F(RecordWindowTest, StepButtonsActOnTheHighlightedRowOnly) {
     EXPECT_EQ(bytes.at(0), 10);
 }
 
+TEST_F(RecordWindowTest, TheWheelMovesTheHighlightAndAHeldStepRepeatsOnlyAfterAPause) {
+    Crew(3);
+    const auto rowY = [](int r) { return Y + 47 + 14 * (r - 1) + 7; };
+    const auto hold = [&](int r, int ms) {
+        return Moved(X + 488, rowY(r)) + "press\nwait " + std::to_string(ms) +
+               "\nrelease\nwait 100\n";
+    };
+    // Two notches down highlight Mood (-1): a press of 300 ms on +1 steps it
+    // once. Up to Experience (256): a press of a second steps once, rests
+    // 400 ms, then steps every 10 ms or so.
+    EXPECT_EQ(Run("await records Crew\nwheel down 2\nwait 10\n" + hold(3, 300) + Key("Up") +
+                  hold(2, 1000) + Key("s") + Key("Esc")),
+              0);
+    std::vector<uint8_t> bytes = FileBytes(path);
+    EXPECT_EQ(bytes.at(3), 0);
+    const int experience = bytes.at(1) | bytes.at(2) << 8;
+    EXPECT_GT(experience, 256 + 40);
+    EXPECT_LT(experience, 256 + 62);
+}
+
 TEST_F(RecordWindowTest, WithoutMemoryForTheTwoHalvesNoWindowOpens) {
     Crew(3);
     const uint32_t taken = kDefaultHeapBudget - HeapTotalFree();

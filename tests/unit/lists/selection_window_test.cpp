@@ -183,6 +183,18 @@ TEST_F(SelectionWindowTest, OnlyEnterOrOChoose) {
     EXPECT_EQ(Choose("await list Keys\n" + Key("Home") + Key("Up") + Key("Enter")), 1);
 }
 
+TEST_F(SelectionWindowTest, TheWheelStepsALineANotchAndScrolls) {
+    Fill("Wheel", 14);
+    // Twelve notches down scroll the view by three rows; three up step back.
+    EXPECT_EQ(
+        Choose("await list Wheel\nwheel down 12\nwait 10\nwheel up 3\nwait 10\n" + Key("Enter")),
+        10);
+    EXPECT_EQ(CurrentSelectionList()->viewRow, 7);
+    // Turned before the window was ready, the wheel does not move it.
+    Fill("Wheel", 3);
+    EXPECT_EQ(Choose("wheel down 2\nawait list Wheel\n" + Key("Enter")), 1);
+}
+
 TEST_F(SelectionWindowTest, AClickOnTheHighlightedRowChoosesOtherRowsOnlyMoveTheHighlight) {
     Fill("Clicks", 3);
     // Row 2, then below the last item (nothing), then row 2 again.

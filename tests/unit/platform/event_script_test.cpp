@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "headless_fixture.h"
@@ -25,6 +26,8 @@ TEST(EventScriptParse, ReportsTheLineThatCannotBeRead) {
         {"key F11\n", 1},
         {"shift maybe\n", 1},
         {"jump\n", 1},
+        {"wheel sideways\n", 1},
+        {"wheel up 0\n", 1},
     };
     for (const Case& c : cases) {
         std::vector<InputEvent> events;
@@ -40,6 +43,12 @@ TEST(EventScriptParse, ReportsTheLineThatCannotBeRead) {
     ASSERT_EQ(events.size(), 8u);  // move, press, wait 20, release, a, wait 10, b, wait 10
     EXPECT_EQ(events[2].ms, 20u);
     EXPECT_EQ(events[3].button, 2);
+}
+
+TEST_F(EventScriptTest, WheelNotchesAddUpUntilTaken) {
+    Events("wheel down 3\nwheel up\n");
+    EXPECT_EQ(TakeWheel(), 2);
+    EXPECT_EQ(TakeWheel(), 0);
 }
 
 TEST_F(EventScriptTest, HeldButtonLastsAcrossAWait) {
@@ -89,4 +98,17 @@ TEST(FatalStop, WritesThreeLinesAndExitsWithTheCode) {
     // The child's output goes to the same captured stream.
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "\nError running program nr: 3\nInfo: Disk full\n");
+}
+
+TEST(TraceStartup, ATraceThatCannotBeWrittenIsOneWarningAndNoTrace) {
+    const std::string path = ::testing::TempDir() + "/no-such-directory/trace.txt";
+    setenv("HALVANE_TRACE", path.c_str(), 1);
+    testing::internal::CaptureStderr();
+    TraceStartup();
+    TraceLine("status", "not written anywhere");
+    const std::string warning = testing::internal::GetCapturedStderr();
+    TraceShutdown();
+    unsetenv("HALVANE_TRACE");
+    EXPECT_EQ(warning.rfind("HALVANE_TRACE=" + path + " cannot be written", 0), 0u) << warning;
+    EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
 }

@@ -305,6 +305,9 @@ TEST_F(FileSelectorTest, KeysClicksAndTheAnswer) {
         {"*.SAV;*.DAT", Key("Down") + Key("Enter"), "game2.sav", "answer: game2.sav"},
         {"*.SAV;*.DAT", Key("End") + Key("o"), "save.dat", "answer: save.dat"},
         {"*.SAV;*.DAT", Key("PgDn") + Key("Up") + Key("O"), "game2.sav", "answer: game2.sav"},
+        // The wheel steps the list with the focus a line a notch.
+        {"*.SAV;*.DAT", "wheel down 2\nwait 10\nwheel up\nwait 10\n" + Key("Enter"), "game2.sav",
+         "answer: game2.sav"},
         // A first click selects a file, a second click on it chooses it.
         {"*.SAV;*.DAT", Click(kFileX, RowY(2)) + Click(kFileX, RowY(2)), "game2.sav",
          "answer: game2.sav"},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "headless_fixture.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "ui/palette.h"
 #include "ui/timer.h"
@@ -49,6 +50,39 @@ TEST_F(KeyboardTest, TypedTextIsConvertedToTheCharacterSet) {
     const uint8_t expected[] = {'Z', 'a', 0xBE, 0xA2, 0x88, 0x86};
     for (uint8_t code : expected)
         EXPECT_EQ(GetKey(), code);
+}
+
+TEST_F(KeyboardTest, PolishLettersTypedOnTheHostComeAsTheirAltKeyInTheirOwnCase) {
+    struct Case {
+        uint32_t codePoint;
+        uint8_t scan;  // 0: a character key
+        uint8_t character;
+        bool capital;
+    } cases[] = {
+        {0x0105, 30, 0, false},    // ą: Alt+A
+        {0x0104, 30, 0, true},     // Ą: Alt+A with Shift
+        {0x017A, 45, 0, false},    // ź: Alt+X
+        {0x017B, 44, 0, true},     // Ż: Alt+Z
+        {0x00F3, 24, 0, false},    // ó: Alt+O
+        {0x00FC, 0, 0x81, false},  // ü: a plain character of the code page
+    };
+    // The keyboard's own Shift and Caps Lock do not change the letter's case.
+    Events("caps on\n");
+    KeyAvailable();
+    for (const Case& c : cases) {
+        FeedTypedCharacter(c.codePoint);
+        FeedTypedCharacter(0x20AC);  // a character the code page lacks is dropped
+        FeedTypedCharacter(0x1F);    // and so is a control character
+        if (c.scan != 0) {
+            EXPECT_EQ(GetKey(), 0) << c.codePoint;
+            EXPECT_EQ(GetKey(), c.scan) << c.codePoint;
+            EXPECT_EQ(ShiftActive(), c.capital) << c.codePoint;
+        } else {
+            EXPECT_EQ(GetKey(), c.character) << c.codePoint;
+            EXPECT_TRUE(ShiftActive()) << c.codePoint;  // Caps Lock again
+        }
+        EXPECT_FALSE(KeyAvailable()) << c.codePoint;
+    }
 }
 
 TEST_F(KeyboardTest, FadesRestoreTheExactPalette) {
