@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/host_key.h"
 
 // A single character ("a", "7") or a name such as Enter, F5, Ctrl+Left,
 // Alt+S; nullopt for an unknown name.
