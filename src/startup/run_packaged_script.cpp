@@ -1,5 +1,7 @@
 #include "startup/run_packaged_script.h"
 
+#include <cstdlib>
+
 #include "script/interpreter.h"
 #include "startup/package_reader.h"
 #include "ui/font.h"
@@ -25,5 +27,8 @@ void RunPackagedScript(const std::string& exePath) {
         ShowError(PackageFailureText(PackageFailure::Unreadable));
         return;
     }
-    RunScript("\xff" + ShortenText(exePath, 40), options);
+    // HALVANE_TITLE names what the main window shows instead of the
+    // program's own path (halvane-pack run sets it to the script).
+    const char* title = std::getenv("HALVANE_TITLE");
+    RunScript("\xff" + ShortenText(title && *title ? title : exePath, 40), options);
 }

@@ -60,9 +60,11 @@ TEST(PackRun, RunsInTheCurrentDirectoryPassesTheExitCodeOnAndCleansUp) {
     spec.outputPath = dir + "/stdout.txt";
     EXPECT_EQ(RunProgram(spec), 0);
     const std::string trace = ReadFileBytes(dir + "/trace.txt");
-    // The title shows the temporary editor, named after the script.
-    EXPECT_EQ(trace.rfind("window: Script Halvane [", 0), 0u) << trace;
-    EXPECT_NE(trace.find("/try]\nstatus: Trying a script\n"), std::string::npos) << trace;
+    // The title shows the script, not the temporary editor.
+    EXPECT_EQ(
+        trace.rfind("window: Script Halvane [" + dir + "/try.txt]\nstatus: Trying a script\n", 0),
+        0u)
+        << trace;
     EXPECT_TRUE(fs::exists(work + "/here.png"));
     EXPECT_TRUE(fs::is_empty(tmp));
 

@@ -39,7 +39,7 @@ std::string MakeRunDirectory() {
 
 // Runs the editor with our standard streams and environment. Ctrl+C reaches
 // the editor through the terminal; we wait for it and clean up afterwards.
-int RunEditor(const std::string& editor) {
+int RunEditor(const std::string& editor, const std::string& title) {
     struct sigaction ignore {
     }, oldInt{}, oldQuit{};
     ignore.sa_handler = SIG_IGN;
@@ -58,6 +58,8 @@ int RunEditor(const std::string& editor) {
 
     std::string path = editor;
     char* argv[] = {path.data(), nullptr};
+    // The window shows the script, not the temporary editor that carries it.
+    setenv("HALVANE_TITLE", title.c_str(), 1);
     pid_t pid = 0;
     int code = -1;
     if (posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, environ) == 0) {
@@ -67,6 +69,7 @@ int RunEditor(const std::string& editor) {
         code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawnattr_destroy(&attr);
+    unsetenv("HALVANE_TITLE");
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
     return code;
@@ -89,13 +92,13 @@ int RunScriptFile(const std::string& script, const std::string& runner, bool noB
 
     const std::string dir = MakeRunDirectory();
     if (dir.empty()) return Fail("cannot make a temporary directory");
-    // Named after the script, so the window title tells which one runs.
     const std::string editor = (fs::path(dir) / fs::path(script).stem()).string();
     int code = kRunFailure;
     if (!WriteWholeFile(editor, BuildPackagedImage(image, text, noBackup ? 0 : 1), true)) {
         Fail("cannot write the temporary editor '" + editor + "'");
     } else {
-        code = RunEditor(editor);
+        std::error_code ignored;
+        code = RunEditor(editor, fs::absolute(script, ignored).string());
         if (code < 0) {
             Fail("cannot start '" + editor + "'");
             code = kRunFailure;
