@@ -4,7 +4,8 @@
 # a packed COURIER.EXE, each headless with its event script on a fresh copy
 # of the sample save. Each run must end with code 0, write the trace kept
 # here (the editor's path written as $EDITOR), leave the bytes kept here in
-# COURIER.SAV and the sample's bytes in COURIER.BAK.
+# COURIER.SAV and the sample's bytes in COURIER.BAK; check must pass each
+# script and print what the page shows it printing.
 # Usage: check.sh DOCS_DIR BUILD_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,7 +36,14 @@ run() {
   local name=$1 how=$2 work=$tmp/$1
   mkdir -p "$work"
   cp "$tutorial/COURIER.SAV" "$tutorial/$name.txt" "$work/"
-  "$pack" check "$work/$name.txt" >"$tmp/$name.check" || fail "check fails on $name.txt: $(cat "$tmp/$name.check")"
+  (cd "$work" && "$pack" check "$name.txt") >"$tmp/$name.check" ||
+    fail "check fails on $name.txt: $(cat "$tmp/$name.check")"
+  # Where the page shows what check prints, it prints that.
+  local shown
+  shown=$(sed -n "/^    \$ halvane-pack check $name.txt\$/{n;s/^    //p}" "$docs/tutorial.md")
+  if [ -n "$shown" ] && [ "$shown" != "$(cat "$tmp/$name.check")" ]; then
+    fail "check prints '$(cat "$tmp/$name.check")', the page shows '$shown'"
+  fi
   local code
   if [ "$how" = exe ]; then
     "$pack" pack "$work/$name.txt" -o "$work/COURIER.EXE" >/dev/null || fail "pack fails on $name.txt"
