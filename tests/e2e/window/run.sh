@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The packed editor in a real SDL window under a virtual X server: a key
-# closes the information box, a click on No answers the question, and the
-# trace must match trace.txt here. Exit 77 (skipped) without the tools.
+# closes the information box, a click on No answers the question, Esc stops
+# the program that runs next, and the trace must match trace.txt here. Exit 77 (skipped) without the tools.
 # Usage: run.sh HALVANE_PACK RUNNER CASE_DIR
 set -uo pipefail
 
@@ -39,6 +39,11 @@ drive() {
       xdotool mousemove $((X + 376)) $((Y + 262))
       sleep 0.3
       xdotool click 1
+      # A program that sleeps runs next; the window still takes keys, and
+      # Esc offers to stop the program.
+      await "status: No was clicked" && sleep 0.5 && xdotool key Escape &&
+        await "box Question: Stop the external program?" && sleep 0.3 && xdotool key y &&
+        await "box Error: External program" && sleep 0.3 && xdotool key Return || ok=1
     else
       ok=1
     fi
@@ -71,6 +76,8 @@ done
 
 root=$(mktemp -d /tmp/hvw-XXXXXX)
 mkdir -p "$root/bin" "$root/run" "$root/temp"
+printf '#!/bin/sh\nexec sleep 30\n' >"$root/run/SLEEPER"
+chmod +x "$root/run/SLEEPER"
 editor=$root/bin/EDITOR.EXE
 "$pack" pack "$case_dir/script.txt" -o "$editor" --runner "$runner" >"$root/pack.txt" 2>&1 ||
   { cat "$root/pack.txt"; exit 1; }
