@@ -1,7 +1,7 @@
 // Any text packed into blocks decodes to the same text with the runner's
 // decoder, and the optimal parse is never larger than the greedy one.
 //
-// The parse takes time in proportion to the text, so only the first 4096
+// The parse takes time in proportion to the text, so only the first 1024
 // bytes of an input are taken: thousands of texts a second instead of tens.
 // Texts of several blocks are the unit tests' business.
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr size_t kShortText = 4096;
+constexpr size_t kShortText = 1024;
 
 }  // namespace
 

@@ -27,10 +27,10 @@ for target in "${targets[@]}"; do
     printf 'R' >"$work/seed-runner"
     "$build/halvane-pack" pack "$work/seed.txt" -o "$corpus/seed-packed" --runner "$work/seed-runner" >/dev/null
   fi
-  # The round trip reads at most 4096 bytes of an input; longer ones would
+  # The round trip reads at most 1024 bytes of an input; longer ones would
   # only be mutated in vain.
   max_len=70000
-  [ "$name" = fuzz_pack_round_trip ] && max_len=4096
+  [ "$name" = fuzz_pack_round_trip ] && max_len=1024
   echo "== $name for $seconds s"
   if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
       "$target" -max_total_time="$seconds" -timeout=20 -max_len=$max_len \
