@@ -7,7 +7,10 @@ want=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
 # zlib's inflate of the same text; nothing else links it.
 want+=(zlib1g-dev)
 if [ "${1:-base}" = ci ]; then
-  want+=(xvfb xauth xdotool clang libclang-rt-14-dev)
+  # The window tests also capture the window (x11-apps: xwd), switch the
+  # keyboard layout (x11-xkb-utils) and run a window manager (openbox) to
+  # maximise and fill the screen.
+  want+=(xvfb xauth xdotool x11-apps x11-xkb-utils openbox python3 clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${want[@]}"; do
