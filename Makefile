@@ -3,7 +3,7 @@ BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 
-.PHONY: all deps test demo bench fuzz asan clean
+.PHONY: all deps test demo bench fuzz asan stress clean
 
 all: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,6 +26,12 @@ asan: deps
 	cmake --build $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+# The runner killed at random moments during a backup and a write, many
+# times; KILL_SEED replays a run that failed.
+KILL_RUNS ?= 300
+stress: all
+	$(BUILD)/tests/stress/halvane_kill_stress $(BUILD)/halvane-pack $(BUILD)/halvane $(KILL_RUNS) $(KILL_SEED)
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHALVANE_BENCH=ON

@@ -343,6 +343,20 @@ bool DosRename(std::string_view from, std::string_view to) {
     return rename(hostFrom.c_str(), hostTo.c_str()) == 0;
 }
 
+bool DosRenameNew(std::string_view from, std::string_view to) {
+    std::string hostFrom, hostTo;
+    if (!ResolveDosPath(from, hostFrom) || !ResolveDosPath(to, hostTo)) return false;
+    if (DosFaultHere(DosOperation::Rename)) return false;
+    if (renameat2(AT_FDCWD, hostFrom.c_str(), AT_FDCWD, hostTo.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the exclusive rename: a new link fails as well
+    // when the name is taken.
+    if (link(hostFrom.c_str(), hostTo.c_str()) != 0) return false;
+    unlink(hostFrom.c_str());
+    return true;
+}
+
 bool DosGetFileTime(const DosFile& file, DosFileTime& time) {
     if (!DosIsOpen(file)) return false;
     struct stat info = {};

@@ -116,6 +116,8 @@ bool DosErase(std::string_view path);
 
 // Gives the file from the name to, replacing a file of that name in one step.
 bool DosRename(std::string_view from, std::string_view to);
+// Gives the file from the name to only when nothing bears that name yet.
+bool DosRenameNew(std::string_view from, std::string_view to);
 
 bool DosGetFileTime(const DosFile& file, DosFileTime& time);
 // Sets the modification time: the host time when it is known, else the

@@ -18,7 +18,7 @@ void DeleteSwapFile(const std::string& name) {
 static struct {
     bool areaInSwapFile = false;
     std::string name;  // the file's host path, fixed when it is written
-    DosFile lock;      // held while the file is there: it is in use
+    DosFile lock;      // the file, held open while it is there: it is in use
 } swap = {};
 
 namespace {
@@ -60,23 +60,22 @@ void SwapOutArea(HeapBlock& area) {
     if (!ResolveDosPath(SwapFileName(), swap.name)) return;
     const std::string& name = swap.name;
     RemoveLeftover(name, area.size());
-    // Made new, never over a file or through a link left in a shared folder.
+    DosRemoveOwnLeftovers(name);
+    // Written whole under a passing name of the runner's own and then given
+    // the swap file's name, never over a file there: so the name is only
+    // ever seen on a whole file, and a cut-off run leaves nothing unknown.
     DosFile file;
-    if (!DosCreateNew(name, file)) return;
-    if (!DosWrite(file, area.data(), area.size())) {
+    std::string passing;
+    if (!DosCreateOwnTemporary(name, file, passing)) return;
+    const bool placed = DosWrite(file, area.data(), area.size()) &&
+                        DosSetAttributes(passing, kSwapAttributes) && DosRenameNew(passing, name);
+    if (!placed) {
         DosClose(file);
-        DosErase(name);
+        DeleteSwapFile(passing);
         return;
     }
-    if (!DosClose(file)) {
-        DosErase(name);
-        return;
-    }
-    if (!DosSetAttributes(name, kSwapAttributes)) {
-        DosErase(name);
-        return;
-    }
-    DosTakeLock(name, swap.lock);
+    // Kept open, and so locked, while the area is in the file.
+    swap.lock = file;
     area.Release();
     swap.areaInSwapFile = true;
 }

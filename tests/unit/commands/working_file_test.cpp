@@ -116,6 +116,20 @@ TEST_F(WorkingFileTest, OpenTakesTheNamedFileAtPositionZero) {
     }
 }
 
+// The game file's bytes go to the disk before it is closed for another:
+// when that fails the command fails instead of going on as if they had.
+TEST_F(WorkingFileTest, ClosingTheGameFileFlushesItFirst) {
+    MakeFile("a.dat", "A");
+    MakeFile("b.dat", "B");
+    ASSERT_TRUE(Run(10, "a.dat" + kSep));
+    DosFailNth(DosOperation::Flush, 1, DosFault::IoError);
+    std::string args = "b.dat" + kSep;
+    EXPECT_EQ(CmdOpenFile(args), 0);
+    EXPECT_EQ(DosOperationCount(DosOperation::Flush), 1u);
+    DosClearFaults();
+    EXPECT_FALSE(DosIsOpen(scriptState.workingFile));
+}
+
 TEST_F(WorkingFileTest, OpeningAnotherFileClosesTheFirst) {
     MakeFile("a.dat", "A");
     MakeFile("b.dat", "B");
