@@ -31,5 +31,8 @@ bool DecodeBlock(std::span<const uint8_t> input, std::span<uint8_t> output);
 // Appends one decoded text byte to the pending line text (a text at 255
 // characters stays at 255); true when the pending text is due to be stored.
 bool AppendPendingByte(std::string& pending, uint8_t byte);
+// Whether the pending text is due to be stored: longer than one character
+// and ending with LF, or at 255 characters.
+bool PendingLineDue(std::string_view pending);
 // The text without a final LF and then without a final CR.
 std::string_view StripLineEnd(std::string_view text);

@@ -1,5 +1,7 @@
 #include "script/labels.h"
 
+#include <unordered_map>
+
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
@@ -21,13 +23,33 @@ bool ReportLabelNotFound(std::string_view args) {
 }  // namespace
 
 uint16_t FindLabel(std::string_view label) {
-    const std::string wanted = UpperText(label);
-    for (uint32_t n = 1; n <= lineStore.lineCount; ++n) {
-        std::string line = GetLine(n);
-        if (TakeField(line) != "173") continue;
-        if (UpperText(line) == wanted) return uint16_t(n);
+    // The labels of the stored lines, each name in upper case with the line
+    // of its first label, built on the first search after the lines changed.
+    static struct {
+        bool built;
+        uint32_t changes;
+        uint16_t lineCount;
+        std::unordered_map<std::string, uint16_t> lines;
+    } index = {};
+    if (!index.built || index.changes != lineStore.changes ||
+        index.lineCount != lineStore.lineCount) {
+        index.lines.clear();
+        for (uint32_t n = 1; n <= lineStore.lineCount; ++n) {
+            const std::string_view line = LineText(n);
+            // The first field and the rest as TakeField leaves them: a line
+            // without a separator is its own field and its own rest.
+            const size_t end = line.find(char(kFieldSeparator));
+            const std::string_view rest =
+                end == std::string_view::npos ? line : line.substr(end + 1);
+            if (line.substr(0, end) != "173") continue;
+            index.lines.emplace(UpperText(rest), uint16_t(n));  // the first one stays
+        }
+        index.built = true;
+        index.changes = lineStore.changes;
+        index.lineCount = lineStore.lineCount;
     }
-    return 0;
+    const auto found = index.lines.find(UpperText(label));
+    return found == index.lines.end() ? 0 : found->second;
 }
 
 bool CmdJump(std::string& args) {

@@ -8,9 +8,10 @@ LineStore lineStore = {};
 
 namespace {
 
+// A node and its text are one block of the heap budget, taken and given
+// back together; the budget counts them as before.
 void FreeNode(LineNode* node) {
-    HeapGive(node->text, node->size);
-    HeapGive(node, sizeof(LineNode));
+    HeapGive(node, uint32_t(sizeof(LineNode)) + node->size);
 }
 
 }  // namespace
@@ -18,13 +19,9 @@ void FreeNode(LineNode* node) {
 bool InsertAfterCurrent(std::string_view text) {
     if (text.size() > 255) text = text.substr(0, 255);
     const uint16_t size = static_cast<uint16_t>(text.size() + 1);
-    auto* node = static_cast<LineNode*>(HeapTake(sizeof(LineNode)));
+    auto* node = static_cast<LineNode*>(HeapTake(uint32_t(sizeof(LineNode)) + size));
     if (!node) return false;
-    node->text = static_cast<uint8_t*>(HeapTake(size));
-    if (!node->text) {
-        HeapGive(node, sizeof(LineNode));
-        return false;
-    }
+    node->text = reinterpret_cast<uint8_t*>(node + 1);
     node->size = size;
     node->text[0] = static_cast<uint8_t>(text.size());
     if (!text.empty()) std::memcpy(node->text + 1, text.data(), text.size());
@@ -42,6 +39,7 @@ bool InsertAfterCurrent(std::string_view text) {
     }
     s.index.insert(s.index.begin() + static_cast<std::ptrdiff_t>(s.currentIndex), node);
     s.current = node;
+    s.changes += 1;
     return true;
 }
 
@@ -52,6 +50,13 @@ std::string GetLine(uint32_t n) {
     lineStore.currentIndex = n - 1;
     const LineNode* node = lineStore.current;
     return std::string(reinterpret_cast<const char*>(node->text + 1), node->text[0]);
+}
+
+std::string_view LineText(uint32_t n) {
+    const LineStore& s = lineStore;
+    if (n == 0 || n > s.index.size()) return {};
+    const LineNode* node = s.index[n - 1];
+    return {reinterpret_cast<const char*>(node->text + 1), node->text[0]};
 }
 
 void DeleteCurrent() {
@@ -71,6 +76,7 @@ void DeleteCurrent() {
     }
     s.index.erase(s.index.begin() + static_cast<std::ptrdiff_t>(at));
     FreeNode(node);
+    s.changes += 1;
 }
 
 void Clear() {
@@ -87,6 +93,7 @@ void Clear() {
     s.current = nullptr;
     s.currentIndex = 0;
     s.lineCount = 0;
+    s.changes += 1;
 }
 
 size_t StoredLineCount() {

@@ -10,7 +10,7 @@
 
 struct LineNode {
     uint16_t size;   // text length plus the length byte in front
-    uint8_t* text;   // size bytes: the length byte, then the text
+    uint8_t* text;   // size bytes: the length byte, then the text, behind the node
     LineNode* next;  // the following line, or nullptr at the last one
 };
 
@@ -21,6 +21,9 @@ struct LineStore {
     // The nodes in list order, and the position of current in it.
     std::vector<LineNode*> index;
     size_t currentIndex;
+    // Counts every insertion and deletion, so that what is built from the
+    // lines (the label index) knows when to build afresh.
+    uint32_t changes;
 };
 
 extern LineStore lineStore;
@@ -32,6 +35,9 @@ bool InsertAfterCurrent(std::string_view text);
 // The text of line n (1-based), making that node current. Beyond the last
 // line (or with n 0 or an empty store) the text is empty and current stays.
 std::string GetLine(uint32_t n);
+// The text of line n as GetLine gives it, without a copy and without
+// moving current; valid until the line is deleted.
+std::string_view LineText(uint32_t n);
 // Frees the current node; current becomes its predecessor, or the new head
 // when the head was deleted.
 void DeleteCurrent();

@@ -1,5 +1,6 @@
 #include "startup/package_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dos/dos_file.h"
@@ -125,8 +126,22 @@ bool LoadPackage(const std::string& exePath) {
         if (check != block[length + 4]) return fail();
         if (!DecodeBlock({block, length + 5}, {output.data(), output.size()})) return fail();
         const uint32_t count = output.data()[0] | uint32_t(output.data()[1]) << 8;
-        for (uint32_t i = 0; i < count; ++i) {
-            if (AppendPendingByte(pending, output.data()[2 + i])) AddScriptLine(pending);
+        const auto* text = reinterpret_cast<const char*>(output.data() + 2);
+        for (uint32_t i = 0; i < count;) {
+            // The bytes up to the next LF, or as many as the pending text
+            // takes: as byte by byte, only the last of them can make the
+            // line due.
+            const size_t room = kPendingLimit - pending.size();
+            if (room == 0) {
+                if (AppendPendingByte(pending, uint8_t(text[i++]))) AddScriptLine(pending);
+                continue;
+            }
+            const size_t most = std::min<size_t>(room, count - i);
+            const void* end = std::memchr(text + i, '\n', most);
+            const size_t run = end ? size_t(static_cast<const char*>(end) - (text + i)) + 1 : most;
+            pending.append(text + i, run);
+            i += uint32_t(run);
+            if (PendingLineDue(pending)) AddScriptLine(pending);
         }
     }
     // The text after the last line end is always stored, even when empty.

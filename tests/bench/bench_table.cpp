@@ -3,7 +3,7 @@
 // made here under the build folder; the package decoding runs in process
 // against zlib's inflate of the same text.
 //
-// Usage: halvane_bench_table BUILD_DIR [find|script|write|list...]
+// Usage: halvane_bench_table BUILD_DIR [find|script|decode|write|list...]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -336,7 +336,6 @@ void ScriptRows(const Bench& bench, std::vector<Row>& rows, int runs) {
                         "no jumps " + Format("%.1f ms", anchor * 1e3), ours / anchor, "<= 1.2 x",
                         ours <= 1.2 * anchor});
     }
-    DecodeRow(rows, BigScript("172", "172\r\n", kLines));
 }
 
 void WriteRow(const Bench& bench, std::vector<Row>& rows, int runs) {
@@ -408,8 +407,8 @@ int main(int argc, char** argv) {
     bench.packer = bench.build / "halvane-pack";
     fs::create_directories(bench.data / "temp");
 
-    // Groups named after the build folder run alone (find, script, write,
-    // list); by default all of them.
+    // Groups named after the build folder run alone (find, script,
+    // decode, write, list); by default all of them.
     auto wanted = [&](const char* group) {
         if (argc < 3) return true;
         for (int i = 2; i < argc; ++i)
@@ -419,6 +418,7 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     if (wanted("find")) FindRows(bench, rows, 5);
     if (wanted("script")) ScriptRows(bench, rows, 21);
+    if (wanted("decode")) DecodeRow(rows, BigScript("172", "172\r\n", 60000));
     if (wanted("write")) WriteRow(bench, rows, 21);
     if (wanted("list")) ListRow(bench, rows, 21);
 

@@ -52,6 +52,27 @@ TEST_F(InterpreterTest, LabelsMatchWithoutCaseAndTheFirstWins) {
     EXPECT_EQ(scriptState.currentLine, 2);
 }
 
+TEST_F(InterpreterTest, LabelsAreSoughtInTheLinesStoredNow) {
+    const std::string sep = "\xff";
+    Load({"173 Loop", "170 x"});
+    EXPECT_EQ(FindLabel("loop" + sep), 1);
+    EXPECT_EQ(FindLabel("Later" + sep), 0);
+    // Another script with the same number of lines.
+    Load({"170 x", "173 LOOP"});
+    EXPECT_EQ(FindLabel("loop" + sep), 2);
+    // A line put in front of the first: the old numbers no longer hold.
+    scriptState.currentLine = 1;
+    lineStore.current = nullptr;
+    ASSERT_TRUE(InsertAfterCurrent(CompileLine("173 Later")));
+    lineStore.head = lineStore.current;
+    lineStore.lineCount += 1;
+    EXPECT_EQ(FindLabel("loop" + sep), 3);
+    EXPECT_EQ(FindLabel("later" + sep), 1);
+    // Lines beyond the line count are not the script's.
+    lineStore.lineCount = 2;
+    EXPECT_EQ(FindLabel("loop" + sep), 0);
+}
+
 TEST_F(InterpreterTest, JumpAndCallFailuresReportTheirTexts) {
     Load({"173 Sub", "178"});
     Events("await box Error\nkey Enter\nawait box Error\nkey Enter\nawait box Error\nkey Enter\n");
