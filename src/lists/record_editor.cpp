@@ -101,14 +101,12 @@ bool ReadFieldLines(RecordEditorState& state) {
     return true;
 }
 
-// The text as a number of the field's kind. The number must fit the kind
-// as typed: 300 is no byte, rather than the 44 that cutting it would give.
+// The text as a number of the field's kind, as typed.
 bool ScanFieldNumber(int kind, const std::string& text, int32_t& value) {
-    std::string forKind = text, whole = text;
     TakeConversionError();
-    value = ParseTyped(kind, forKind);
-    const int32_t asTyped = ParseLongInt(whole);
-    return !TakeConversionError() && asTyped == value;
+    const bool fits = ParseFitting(kind, text, value);
+    TakeConversionError();
+    return fits;
 }
 
 // Runs the field's program with the value in the TempValue of the field's

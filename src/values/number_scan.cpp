@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "values/value_types.h"
+
 static struct { bool conversionError; } scan = {};
 
 namespace {
@@ -140,4 +142,21 @@ int32_t ParseTyped(int type, std::string& text) {
         default:
             return ParseLongInt(text);
     }
+}
+
+bool ParseFitting(int type, const std::string& text, int32_t& value) {
+    std::string forType = text, whole = text, number = text;
+    const bool wasSet = scan.conversionError;
+    scan.conversionError = false;
+    value = ParseTyped(type, forType);
+    const uint32_t asTyped = static_cast<uint32_t>(ParseLongInt(whole));
+    const bool failed = scan.conversionError;
+    scan.conversionError = wasSet || failed;
+    if (failed) return false;
+    if (static_cast<int32_t>(asTyped) == value) return true;
+    number = TakeNumberText(number, true);
+    const size_t first = number.find_first_not_of(' ');
+    const uint32_t bits = 8 * TypeWidth(type);
+    return first != std::string::npos && number[first] == '$' && bits < 32 &&
+           asTyped < (uint32_t{1} << bits);
 }

@@ -27,6 +27,13 @@ int32_t ParseLongInt(std::string& text);
 // set flag set, so one test can cover a group of scans.
 bool TakeConversionError();
 
+// Scans a number that must fit value type 1 to 5 as typed: 300 is no byte,
+// rather than the 44 that cutting it would give. Hexadecimal text of at
+// most the type's width is its bit pattern ($FF is -1 as a short integer,
+// $FFFF as an integer). False, with the conversion-error flag set when the
+// text holds no number, for a number that does not fit.
+bool ParseFitting(int type, const std::string& text, int32_t& value);
+
 // The scanner of value type 1 to 5 (any other type scans as a long
 // integer), its result widened to 32 bits.
 int32_t ParseTyped(int type, std::string& text);

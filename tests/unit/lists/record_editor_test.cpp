@@ -306,7 +306,9 @@ TEST_F(RecordEditorTest, TypedValuesMustFitTheTypeAndTheRange) {
         {1, 0, 100, "101", 0, true},
         {3, -128, 127, "-128", -128, false},
         {3, -128, 127, "127", 127, false},
-        {3, -128, 127, "$FF", 0, true},
+        {3, -128, 127, "$FF", -1, false},  // hex no wider than the type: its bits
+        {3, -128, 127, "$100", 0, true},
+        {3, 0, 127, "$FF", 0, true},  // -1 lies below the field's range
         {2, 0, 65535, "65536", 0, true},
         {4, -10, 10, "abc", 0, true},
         {5, std::numeric_limits<int32_t>::min(), 0, "-2147483648",

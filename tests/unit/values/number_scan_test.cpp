@@ -60,6 +60,41 @@ TEST(NumberScan, TypedScannersFollowTheTable) {
     }
 }
 
+TEST(NumberScan, AFittingNumberIsDecimalInRangeOrHexNoWiderThanItsType) {
+    struct Case {
+        int type;
+        const char* text;
+        bool fits;
+        int32_t value;
+    } cases[] = {
+        {3, "$FF", true, -1},        // the bit pattern of a short integer
+        {3, "$80", true, -128},      //
+        {3, "$0FF", true, -1},       // leading zeros are no width
+        {3, "$100", false, 0},       // wider than a byte
+        {3, "255", false, 0},        // decimal must be in range
+        {3, "-$FF", false, 0},       // a signed hex number is a number, not bits
+        {3, "-128", true, -128},     //
+        {4, "$FFFF", true, -1},      //
+        {4, "$8000", true, -32768},  //
+        {4, "40000", false, 0},      //
+        {1, "$FF", true, 255},       //
+        {1, "$1FF", false, 0},       //
+        {1, "300", false, 0},        //
+        {2, "$FFFF", true, 65535},   //
+        {5, "$FFFFFFFF", true, -1},  //
+        {3, "", false, 0},           // no number
+    };
+    for (const Case& c : cases) {
+        int32_t value = 0;
+        TakeConversionError();
+        EXPECT_EQ(ParseFitting(c.type, c.text, value), c.fits) << c.type << " " << c.text;
+        if (c.fits) {
+            EXPECT_EQ(value, c.value) << c.type << " " << c.text;
+        }
+        EXPECT_EQ(TakeConversionError(), *c.text == '\0') << c.type << " " << c.text;
+    }
+}
+
 TEST(NumberScan, SeveralNumbersFromOneText) {
     TakeConversionError();
     std::string text = "10 -$20 30";
