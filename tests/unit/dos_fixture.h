@@ -1,4 +1,4 @@
-// A fresh host directory for file-service tests, made the current
+// A fresh host directory for the tests that touch files, made the current
 // directory of the DOS paths, and removed with everything in it afterwards.
 #pragma once
 
@@ -9,29 +9,37 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "dos/dos_fault.h"
 #include "dos/dos_path.h"
 
 // The directory itself, for fixtures of any base: Enter in SetUp, Leave in
-// TearDown.
+// TearDown. The name tells whose folder a leftover one was.
 struct ScratchDirectory {
-    void Enter() {
+    void Enter(std::string_view name = "test") {
         DosClearFaults();
         unsetenv("HALVANE_DRIVES");
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "halvane-test-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / ("halvane-" + std::string(name) + "-XXXXXX"))
+                .string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        // The host path as the DOS paths will show it, links resolved.
+        root = std::filesystem::canonical(pattern).string();
         DosPathsStartup();
         ASSERT_TRUE(DosChangeDirectory(root));
     }
+    // Tests may take the rights away from anything below the directory.
     void Leave() {
         DosClearFaults();
+        namespace fs = std::filesystem;
         std::error_code ignored;
-        std::filesystem::permissions(root, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(root, ignored);
+        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (auto it = fs::recursive_directory_iterator(
+                 root, fs::directory_options::skip_permission_denied, ignored);
+             it != fs::recursive_directory_iterator(); it.increment(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root, ignored);
         unsetenv("HALVANE_DRIVES");
         DosPathsStartup();
     }
@@ -53,6 +61,12 @@ struct ScratchDirectory {
     }
 
     std::string root;
+};
+
+// For one test body: entered at once and left when it goes out of scope.
+struct ScopedScratchDirectory : ScratchDirectory {
+    explicit ScopedScratchDirectory(std::string_view name = "test") { Enter(name); }
+    ~ScopedScratchDirectory() { Leave(); }
 };
 
 class DosDirectoryTest : public ::testing::Test, protected ScratchDirectory {

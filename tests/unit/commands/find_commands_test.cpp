@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands/find_progress.h"
+#include "dos_fixture.h"
 #include "platform/heap.h"
 #include "script/dispatch.h"
 #include "script/interpreter.h"
@@ -47,20 +48,16 @@ std::string Bytes(uint32_t value, int width) {
 
 }  // namespace
 
-class FindTest : public WorkingFileScriptTest {
+class FindTest : public WorkingFileScriptTest, protected ScratchDirectory {
   protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "halvane-find-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        Enter("find");
         UseFile(kSmallFile);
     }
     void TearDown() override {
         ScriptTest::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        Leave();
     }
     // Makes the working file hold bytes, open at position 0.
     void UseFile(const std::string& bytes) {
@@ -74,8 +71,6 @@ class FindTest : public WorkingFileScriptTest {
         Load({source, ";between", "172", ";after"});
         return RunLoaded();
     }
-
-    std::string root;
 };
 
 TEST_F(FindTest, AFoundValueLeavesThePositionOnItsFirstByteAndInTheTempValue) {

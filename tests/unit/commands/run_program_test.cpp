@@ -13,6 +13,7 @@
 
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos_fixture.h"
 #include "script/dispatch.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
@@ -68,24 +69,19 @@ bool EndsSoon(int pid) {
 // A fresh current directory holding the game file SAVE.DAT and the test
 // program as "tool" (started as TOOL.EXE from the script's directory), with
 // TEMP pointing at a directory of its own.
-class RunProgramTest : public WorkingFileScriptTest {
+class RunProgramTest : public WorkingFileScriptTest, protected ScratchDirectory {
   protected:
     void SetUp() override {
         ScriptTest::SetUp();
         if (const char* temp = getenv("TEMP")) savedTemp = temp;
-        unsetenv("HALVANE_DRIVES");
         for (const char* name : kHelperSettings)
             unsetenv(name);
-        std::string pattern = (fs::temp_directory_path() / "halvane-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = fs::canonical(pattern).string();
+        Enter("run");
         temp = root + "/temp";
         fs::create_directory(temp);
         setenv("TEMP", temp.c_str(), 1);
         fs::create_symlink(HALVANE_RUN_HELPER, root + "/tool");
-        std::ofstream(root + "/SAVE.DAT", std::ios::binary) << kGameBytes;
-        DosPathsStartup();
-        ASSERT_TRUE(DosChangeDirectory(root));
+        MakeFile("SAVE.DAT", kGameBytes);
         scriptState.startDirectory = DosCurrentDirectory();
         setenv("RUN_HELPER_ARGS", ArgsFile().c_str(), 1);
     }
@@ -97,10 +93,7 @@ class RunProgramTest : public WorkingFileScriptTest {
             setenv("TEMP", savedTemp->c_str(), 1);
         else
             unsetenv("TEMP");
-        std::error_code ignored;
-        fs::permissions(AnswerFile(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(root, ignored);
-        DosPathsStartup();
+        Leave();
     }
 
     std::string ArgsFile() const { return root + "/args.txt"; }
@@ -141,7 +134,6 @@ class RunProgramTest : public WorkingFileScriptTest {
     }
 
     std::optional<std::string> savedTemp;
-    std::string root;
     std::string temp;
 };
 

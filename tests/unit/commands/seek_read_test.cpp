@@ -10,6 +10,7 @@
 
 #include "commands/read_commands.h"
 #include "commands/seek_commands.h"
+#include "dos_fixture.h"
 #include "script/dispatch.h"
 #include "script/interpreter.h"
 #include "script/script_state.h"
@@ -29,21 +30,17 @@ constexpr uint32_t kFileSize = 40;
 
 }  // namespace
 
-class SeekReadTest : public WorkingFileScriptTest {
+class SeekReadTest : public WorkingFileScriptTest, protected ScratchDirectory {
   protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "halvane-seek-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        std::ofstream(root + "/GAME.DAT", std::ios::binary) << kFileBytes;
+        Enter("seek");
+        MakeFile("GAME.DAT", kFileBytes);
         ASSERT_TRUE(DosOpen(root + "/GAME.DAT", DosAccess::ReadWrite, scriptState.workingFile));
     }
     void TearDown() override {
         ScriptTest::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        Leave();
     }
     // Runs a line that must fail, answering the error box; returns the
     // status lines it wrote.
@@ -54,8 +51,6 @@ class SeekReadTest : public WorkingFileScriptTest {
         EXPECT_TRUE(HeadlessEventsDone()) << source;
         return StatusLines();
     }
-
-    std::string root;
 };
 
 TEST_F(SeekReadTest, NumbersAreReadLittleEndianIntoTheirOwnField) {

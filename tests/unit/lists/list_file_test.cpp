@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dos/dos_path.h"
+#include "dos_fixture.h"
 #include "lists/selection_list.h"
 #include "script/dispatch.h"
 #include "script/script_state.h"
@@ -62,31 +63,18 @@ const std::string kTwoLists = Crlf({
 
 }  // namespace
 
-class ListFileTest : public ScriptTest {
+class ListFileTest : public ScriptTest, protected ScratchDirectory {
   protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        unsetenv("HALVANE_DRIVES");
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "halvane-lists-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        DosPathsStartup();
-        ASSERT_TRUE(DosChangeDirectory(root));
+        Enter("lists");
         scriptState.startDirectory = DosCurrentDirectory();
         scriptState.selectionList = HeapBlock(kSelectionListBytes);
         ASSERT_NE(CurrentSelectionList(), nullptr);
     }
     void TearDown() override {
         ScriptTest::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-        DosPathsStartup();
-    }
-    void MakeFile(const std::string& relative, const std::string& content) {
-        const std::filesystem::path path = root + "/" + relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
+        Leave();
     }
     // Loads a list, answering an error box if one comes; the box texts.
     std::vector<std::string> LoadFrom(std::string_view fields, int& type) {
@@ -95,8 +83,6 @@ class ListFileTest : public ScriptTest {
         type = LoadListFile(fields);
         return Traced("box Error: ");
     }
-
-    std::string root;
 };
 
 TEST_F(ListFileTest, ListsAreFoundByTheirLabelAndReadUpToTheNextLine) {

@@ -16,6 +16,8 @@
 #include "commands/working_file.h"
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
+#include "dos_fixture.h"
+#include "events.h"
 #include "lists/record_editor_state.h"
 #include "lists/record_editor_window.h"
 #include "lists/selection_list.h"
@@ -36,25 +38,17 @@ namespace {
 
 constexpr int X = kEditorX, Y = kEditorY, W = kEditorW, H = kEditorH;
 
-std::string Key(std::string_view name) {
-    return "key " + std::string(name) + "\nwait 20\n";
-}
-std::string Moved(int x, int y) {
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\n";
-}
-// A press of 5 ms: one step of a step button.
-std::string Tap(int x, int y) {
-    return Moved(x, y) + "press\nwait 5\nrelease\nwait 100\n";
-}
-std::string Shot(const std::string& path) {
-    return Moved(5, 5) + "shot " + path + "\n";
-}
+// Keys and moves leave 20 ms; a click is a press of 5 ms, one step of a
+// step button.
+constexpr EventPace kPace = {.afterKey = 20, .afterMove = 20, .hold = 5, .afterClick = 100};
+
 // Replaces the one-digit text of an input dialog.
 std::string Typed(std::string_view text) {
-    return "await input\n" + Key("Backspace") + "type " + std::string(text) + "\n" + Key("Enter");
+    return "await input\n" + Key("Backspace", kPace) + "type " + std::string(text) + "\n" +
+           Key("Enter", kPace);
 }
 std::string Answered(std::string_view box) {
-    return "await box " + std::string(box) + "\n" + Key("Enter");
+    return "await box " + std::string(box) + "\n" + Key("Enter", kPace);
 }
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
@@ -65,24 +59,21 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
 // The colour numbers of a screenshot, -1 where a pixel has none.
 }  // namespace
 
-class RecordEditorTest : public ScriptTest {
+class RecordEditorTest : public ScriptTest, protected ScratchDirectory {
   protected:
     void SetUp() override {
         ScriptTest::SetUp();
         scriptState.selectionList = HeapBlock(kSelectionListBytes);
         scriptState.recordEditorState = HeapBlock(kRecordEditorBytes);
         scriptState.makeBackup = 1;
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "halvane-records-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        Enter("records");
         Pattern(0, 0, 639, 479);
         background = ScreenPixels();
     }
     void TearDown() override {
         EXPECT_EQ(PressedButtonId(), 0);
         if (DosIsOpen(scriptState.workingFile)) DosClose(scriptState.workingFile);
-        std::filesystem::remove_all(root);
+        Leave();
         ScriptTest::TearDown();
     }
     // The working file, opened as command 10 opens it.
@@ -123,7 +114,7 @@ class RecordEditorTest : public ScriptTest {
             if (line.rfind(prefix, 0) == 0) out.push_back(line);
         return out;
     }
-    std::string root, path;
+    std::string path;
     std::vector<uint8_t> background;
 };
 
@@ -134,7 +125,7 @@ TEST_F(RecordEditorTest, FieldLinesAreReadUpToTheFirstOtherLine) {
           "twenty-five characters",
           "205 $0C", "170 After", "200 $10 0 1 Not read"});
     ASSERT_TRUE(DosSeek(scriptState.workingFile, 64));
-    EXPECT_EQ(Run("await records Units: record 1\n" + Key("Esc")), 0);
+    EXPECT_EQ(Run("await records Units: record 1\n" + Key("Esc", kPace)), 0);
 
     const RecordEditorState& state = State();
     EXPECT_EQ(+state.baseOffset, 64);
@@ -192,14 +183,14 @@ TEST_F(RecordEditorTest, TheFieldsStopAtTwoHundredFiftyFive) {
     Clear();
     for (std::string& line : lines)
         AddScriptLine(line);
-    EXPECT_EQ(Run("await records Many\n" + Key("Esc")), 0);
+    EXPECT_EQ(Run("await records Many\n" + Key("Esc", kPace)), 0);
     EXPECT_EQ(State().fieldCount, 255);
     EXPECT_EQ(scriptState.currentLine, 256);
 }
 
 TEST_F(RecordEditorTest, ScriptErrorsEndTheScript) {
     Load({"190 1 1 Closed", "200 0 0 1 A"});
-    EXPECT_EQ(Run("await box Error\n" + Key("Enter")), 1);
+    EXPECT_EQ(Run("await box Error\n" + Key("Enter", kPace)), 1);
     EXPECT_EQ(Traced("status: ").at(0), "status: Error in line:1\\x1A not open any file");
 
     // A record-name line whose number does not convert, stored as compiled.
@@ -208,7 +199,7 @@ TEST_F(RecordEditorTest, ScriptErrorsEndTheScript) {
     ASSERT_TRUE(InsertAfterCurrent("205\xFFx\xFF"));
     lineStore.lineCount += 1;
     traced().clear();
-    EXPECT_EQ(Run("await box Error\n" + Key("Enter")), 1);
+    EXPECT_EQ(Run("await box Error\n" + Key("Enter", kPace)), 1);
     EXPECT_EQ(Traced("status: ").at(0), "status: Error in line:3\\x1A conversion error");
 }
 
@@ -329,8 +320,8 @@ TEST_F(RecordEditorTest, TypedValuesMustFitTheTypeAndTheRange) {
     traced().clear();
     std::string clearing = "await input\n";
     for (int i = 0; i < 11; ++i)
-        clearing += Key("Backspace");
-    Events(clearing + Key("Enter"));
+        clearing += Key("Backspace", kPace);
+    Events(clearing + Key("Enter", kPace));
     EditValue(true);
     EXPECT_TRUE(Traced("box ").empty());
     EXPECT_EQ(ValueToWrite(State().fields[0]), std::numeric_limits<int32_t>::min());
@@ -396,7 +387,8 @@ class RecordWindowTest : public RecordEditorTest {
 TEST_F(RecordWindowTest, TheWindowIsDrawnByItsLayoutAndPutsTheScreenBack) {
     Crew(3);
     const std::string shot = ::testing::TempDir() + "/records_window.png";
-    EXPECT_EQ(Run("await records Crew: record 1\n" + Shot(shot) + Key("Esc")), 0);
+    EXPECT_EQ(Run("await records Crew: record 1\n" + Screenshot(shot, kPace) + Key("Esc", kPace)),
+              0);
     EXPECT_EQ(ScreenPixels(), background);
     std::vector<int> seen = ShotColours(shot);
     ASSERT_EQ(seen.size(), 640u * 480u);
@@ -459,10 +451,10 @@ TEST_F(RecordWindowTest, ScrollingLooksLikeDrawingTheRowsAnew) {
     const std::string dir = ::testing::TempDir();
     std::string events = "await records Rows\n";
     for (int i = 0; i < 10; ++i)
-        events += Key("Down");
-    EXPECT_EQ(
-        Run(events + Shot(dir + "/records_scrolled.png") + Key("Up") + Key("Down") + Key("Esc")),
-        0);
+        events += Key("Down", kPace);
+    EXPECT_EQ(Run(events + Screenshot(dir + "/records_scrolled.png", kPace) + Key("Up", kPace) +
+                  Key("Down", kPace) + Key("Esc", kPace)),
+              0);
     std::vector<int> scrolled = ShotColours(dir + "/records_scrolled.png");
 
     // The same rows drawn from scratch: fields 2 to 11, field 11 highlighted.
@@ -524,9 +516,9 @@ TEST_F(RecordWindowTest, RecordsMoveWithinTheCountAndTheFile) {
         traced().clear();
         std::string events = "await records Crew\n";
         for (char k : c.keys)
-            events += Key(std::string(1, k));
+            events += Key(std::string(1, k), kPace);
         if (!c.box.empty()) events += Answered("Error: " + c.box);
-        if (!c.readError) events += Key("Esc");
+        if (!c.readError) events += Key("Esc", kPace);
         EXPECT_EQ(Run(events), 0) << c.keys;
         EXPECT_EQ(State().recordNumber + 1, c.lastRecord) << c.keys;
         EXPECT_EQ(Traced("answer: ").back(), c.readError ? "answer: read error" : "answer: return")
@@ -544,10 +536,10 @@ TEST_F(RecordWindowTest, AChangedRecordIsOfferedForSavingWhenLeft) {
     } cases[] = {{"n", true, 11}, {"n", false, 10}, {"Esc", true, 11}, {"r", false, 10}};
     for (const Case& c : cases) {
         Crew(3);
-        std::string events = "await records Crew\n" + Key("Right") + Key(c.leave) +
+        std::string events = "await records Crew\n" + Key("Right", kPace) + Key(c.leave, kPace) +
                              "await box Question: Save this record to the file?\n" +
-                             Key(c.yes ? "y" : "n");
-        if (c.leave == "n") events += "await records Crew: record 2\n" + Key("Esc");
+                             Key(c.yes ? "y" : "n", kPace);
+        if (c.leave == "n") events += "await records Crew: record 2\n" + Key("Esc", kPace);
         EXPECT_EQ(Run(events), 0) << c.leave;
         EXPECT_EQ(FileBytes(path).at(0), c.written) << c.leave << c.yes;
         if (DosIsOpen(scriptState.workingFile)) DosClose(scriptState.workingFile);
@@ -598,10 +590,10 @@ TEST_F(RecordWindowTest, ListFieldsChooseFromTheirListOrTakeANumber) {
     Crew(3);
     // Field 4 is the list field: Enter shows the list at the field's value,
     // Ctrl+Enter asks for a number, which need not be in the list.
-    EXPECT_EQ(
-        Run("await records Crew\n" + Key("End") + Key("Enter") + "await list Ranks\n" +
-            Key("Down") + Key("Enter") + Key("Ctrl+Enter") + Typed("2") + Key("s") + Key("Esc")),
-        0);
+    EXPECT_EQ(Run("await records Crew\n" + Key("End", kPace) + Key("Enter", kPace) +
+                  "await list Ranks\n" + Key("Down", kPace) + Key("Enter", kPace) +
+                  Key("Ctrl+Enter", kPace) + Typed("2") + Key("s", kPace) + Key("Esc", kPace)),
+              0);
     EXPECT_EQ(Traced("answer: ").at(0), "answer: Captain");
     EXPECT_EQ(FileBytes(path).at(4), 2);
 }
@@ -626,10 +618,10 @@ TEST_F(RecordWindowTest, AListThatCannotBeHadMakesAValueField) {
             AddScriptLine(line);
         traced().clear();
         // The message comes once; afterwards Enter asks for a number.
-        std::string events = "await records Crew\n" + Key("End");
+        std::string events = "await records Crew\n" + Key("End", kPace);
         if (!c.message.empty()) events += Answered("Error: " + c.message);
-        events += Key("Up") + Key("Down") + Key("Enter") + "await input Give in Rank\n" +
-                  Key("Esc") + Key("Esc");
+        events += Key("Up", kPace) + Key("Down", kPace) + Key("Enter", kPace) +
+                  "await input Give in Rank\n" + Key("Esc", kPace) + Key("Esc", kPace);
         EXPECT_EQ(Run(events), 0) << c.message;
         EXPECT_EQ(Traced("box ").size(), c.message.empty() ? 0u : 1u) << c.message;
         EXPECT_EQ(State().fields[3].listLabelLength, 0) << c.message;
@@ -644,12 +636,13 @@ TEST_F(RecordWindowTest, StepButtonsActOnTheHighlightedRowOnly) {
     // +1 on row 2 moves the highlight there; again, it steps Experience from
     // 256 to 257; -100 three times stops at the minimum; +100 gives 100. The
     // Save button writes the record.
-    EXPECT_EQ(Run("await records Crew\n" + Tap(X + 488, rowTwo) + Tap(X + 488, rowTwo) +
-                  Tap(X + 338, rowTwo) + Tap(X + 338, rowTwo) + Tap(X + 338, rowTwo) +
-                  Answered("Error: Value is minimum!") + Tap(X + 513, rowTwo) +
-                  Moved(X + W - 165, Y + H - 30) + "press\nwait 20\n" + "release\nwait 50\n" +
-                  Key("Esc")),
-              0);
+    EXPECT_EQ(
+        Run("await records Crew\n" + Click(X + 488, rowTwo, kPace) + Click(X + 488, rowTwo, kPace) +
+            Click(X + 338, rowTwo, kPace) + Click(X + 338, rowTwo, kPace) +
+            Click(X + 338, rowTwo, kPace) + Answered("Error: Value is minimum!") +
+            Click(X + 513, rowTwo, kPace) + Moved(X + W - 165, Y + H - 30, kPace) +
+            "press\nwait 20\n" + "release\nwait 50\n" + Key("Esc", kPace)),
+        0);
     std::vector<uint8_t> bytes = FileBytes(path);
     EXPECT_EQ(bytes.at(1) | bytes.at(2) << 8, 100);
     EXPECT_EQ(bytes.at(0), 10);
@@ -699,9 +692,9 @@ TEST_F(RecordWindowTest, AFieldsProgramGetsTheValueAndLeavesTheTempValueAsItWas)
     scriptState.tempByte = 7;
     scriptState.tempWord = 7000;
     scriptState.tempLongInt = -7;
-    EXPECT_EQ(
-        Run("await records Crew\n" + Key("Enter") + Key("Esc") + "await box Question\n" + Key("n")),
-        0);
+    EXPECT_EQ(Run("await records Crew\n" + Key("Enter", kPace) + Key("Esc", kPace) +
+                  "await box Question\n" + Key("n", kPace)),
+              0);
     EXPECT_EQ(ValueToWrite(State().fields[0]), 42);
     EXPECT_EQ(FieldInfoText(), "Press ENTER to run function...");
     std::ifstream args(root + "/args.txt");
@@ -739,7 +732,9 @@ TEST_F(RecordWindowTest, ThePointerShowsWhereAClickActs) {
     // the one that reads Esc.
     Crew(3);
     for (const Place& p : places) {
-        EXPECT_EQ(Run("await records Crew\n" + Moved(p.x, p.y) + "wait 30\n" + Key("Esc")), 0);
+        EXPECT_EQ(
+            Run("await records Crew\n" + Moved(p.x, p.y, kPace) + "wait 30\n" + Key("Esc", kPace)),
+            0);
         EXPECT_EQ(PointerShapeLoaded(), p.shape) << p.x - X << "," << p.y - Y;
     }
 }
@@ -751,14 +746,15 @@ TEST_F(RecordWindowTest, ClicksOnTheToWriteCellEditTheHighlightedRow) {
     // the list field a right click asks for a number, a left one shows the
     // list. C opens the converter on the value.
     EXPECT_EQ(
-        Run("await records Crew\n" + Moved(X + 420, cell(2)) + "click " + std::to_string(X + 420) +
-            " " + std::to_string(cell(2)) + "\nwait 100\n" + "click " + std::to_string(X + 420) +
-            " " + std::to_string(cell(2)) + "\n" + "await input Give in Experience\n" + Key("Esc") +
-            Key("End") + Moved(X + 420, cell(4)) + "click " + std::to_string(X + 420) + " " +
-            std::to_string(cell(4)) + " right\nawait input Give in Rank\n" + Key("Esc") + "click " +
-            std::to_string(X + 420) + " " + std::to_string(cell(4)) + "\nawait list Ranks\n" +
-            Key("Enter") + Key("c") + "await converter\n" + Key("Esc") + Key("Esc") +
-            "await box Question\n" + Key("n")),
+        Run("await records Crew\n" + Moved(X + 420, cell(2), kPace) + "click " +
+            std::to_string(X + 420) + " " + std::to_string(cell(2)) + "\nwait 100\n" + "click " +
+            std::to_string(X + 420) + " " + std::to_string(cell(2)) + "\n" +
+            "await input Give in Experience\n" + Key("Esc", kPace) + Key("End", kPace) +
+            Moved(X + 420, cell(4), kPace) + "click " + std::to_string(X + 420) + " " +
+            std::to_string(cell(4)) + " right\nawait input Give in Rank\n" + Key("Esc", kPace) +
+            "click " + std::to_string(X + 420) + " " + std::to_string(cell(4)) +
+            "\nawait list Ranks\n" + Key("Enter", kPace) + Key("c", kPace) + "await converter\n" +
+            Key("Esc", kPace) + Key("Esc", kPace) + "await box Question\n" + Key("n", kPace)),
         0);
     EXPECT_EQ(Traced("converter: ").at(0), "converter: Dec 1");
     EXPECT_EQ(ScreenPixels(), background);
@@ -766,8 +762,9 @@ TEST_F(RecordWindowTest, ClicksOnTheToWriteCellEditTheHighlightedRow) {
 
 TEST_F(RecordWindowTest, ADraggedWindowPutsBackTheScreenAtItsNewPlace) {
     Crew(3);
-    EXPECT_EQ(Run("await records Crew\n" + Moved(X + 200, Y + 12) + "press\nwait 30\n" +
-                  Moved(20, 30) + "release\nawait window: Crew\n" + Key("Down") + Key("Esc")),
+    EXPECT_EQ(Run("await records Crew\n" + Moved(X + 200, Y + 12, kPace) + "press\nwait 30\n" +
+                  Moved(20, 30, kPace) + "release\nawait window: Crew\n" + Key("Down", kPace) +
+                  Key("Esc", kPace)),
               0);
     EXPECT_EQ(RecordEditorLeft(), 20);
     EXPECT_EQ(RecordEditorTop(), 30);
@@ -783,8 +780,9 @@ TEST_F(RecordWindowTest, AListFieldCanTakeItsListFromAListFile) {
           "155 " + root + "/RANKS.LST Grades"});
     // The list is read when the field gets the highlight, and shown at the
     // item of the field's value.
-    EXPECT_EQ(Run("await records Crew\n" + Key("Enter") + "await list Grades: 2 items\n" +
-                  Key("Up") + Key("Enter") + Key("Esc") + "await box Question\n" + Key("n")),
+    EXPECT_EQ(Run("await records Crew\n" + Key("Enter", kPace) + "await list Grades: 2 items\n" +
+                  Key("Up", kPace) + Key("Enter", kPace) + Key("Esc", kPace) +
+                  "await box Question\n" + Key("n", kPace)),
               0);
     EXPECT_EQ(Traced("answer: ").at(0), "answer: Corporal");
     EXPECT_EQ(ValueToWrite(State().fields[0]), 1);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "events.h"
 #include "headless_fixture.h"
 #include "lists/selection_list.h"
 #include "lists/ten_row_view.h"
@@ -24,20 +25,8 @@ namespace {
 
 constexpr int x0 = kSelectionX, y0 = kSelectionY, w = kSelectionW, h = kSelectionH;
 
-std::string Moved(int x, int y) {
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n";
-}
-// Moves first: a pass tests its zones with the position read at its start.
-std::string Click(int x, int y, std::string_view button = "left") {
-    return Moved(x, y) + "press " + std::string(button) + "\nwait 20\nrelease " +
-           std::string(button) + "\nwait 100\n";
-}
-std::string Key(std::string_view name) {
-    return "key " + std::string(name) + "\nwait 10\n";
-}
-std::string Shot(const std::string& path) {
-    return Moved(5, 5) + "shot " + path + "\n";
-}
+// Clicks here leave 100 ms after their release.
+constexpr EventPace kClickPace = {.afterClick = 100};
 // The middle of row r of the list.
 int RowY(int r) {
     return y0 + 32 + 14 * (r - 1) + 7;
@@ -115,7 +104,7 @@ class SelectionWindowTest : public HeadlessTest {
 TEST_F(SelectionWindowTest, WindowIsDrawnByItsLayout) {
     std::vector<std::string> texts = Fill("Main menu", 3);
     const std::string shot = ::testing::TempDir() + "/selection_window.png";
-    EXPECT_EQ(Choose("await list Main menu: 3 items\n" + Shot(shot) + Key("Enter")), 1);
+    EXPECT_EQ(Choose("await list Main menu: 3 items\n" + Screenshot(shot) + Key("Enter")), 1);
 
     // The same window drawn here from its layout on the same background.
     DrawWindow(x0, y0, w, h, "Main menu");
@@ -162,7 +151,7 @@ TEST_F(SelectionWindowTest, ScrollingLooksLikeDrawingTheRowsAnew) {
                           : k == 'E' ? "End"
                                      : "Home");
         const std::string shot = dir + "/selection_rows.png";
-        EXPECT_EQ(Choose(events + Shot(shot) + Key("Enter")), c.chosen) << c.keys;
+        EXPECT_EQ(Choose(events + Screenshot(shot) + Key("Enter")), c.chosen) << c.keys;
         std::vector<int> seen = ShotColours(shot);
         Pattern(0, 0, 639, 479);
         DrawRowsFromLayout(texts, c.top, c.row);
@@ -198,16 +187,17 @@ TEST_F(SelectionWindowTest, TheWheelStepsALineANotchAndScrolls) {
 TEST_F(SelectionWindowTest, AClickOnTheHighlightedRowChoosesOtherRowsOnlyMoveTheHighlight) {
     Fill("Clicks", 3);
     // Row 2, then below the last item (nothing), then row 2 again.
-    EXPECT_EQ(Choose("await list Clicks\n" + Click(250, RowY(2)) + Click(250, RowY(6)) +
-                     Click(250, RowY(2))),
+    EXPECT_EQ(Choose("await list Clicks\n" + Click(250, RowY(2), kClickPace) +
+                     Click(250, RowY(6), kClickPace) + Click(250, RowY(2), kClickPace)),
               2);
     // The list keeps where the highlight was left; a new one starts at 1.
     EXPECT_EQ(CurrentSelectionList()->currentItem, 2);
     Fill("Clicks", 3);
-    EXPECT_EQ(Choose("await list Clicks\n" + Click(250, RowY(1))), 1);
+    EXPECT_EQ(Choose("await list Clicks\n" + Click(250, RowY(1), kClickPace)), 1);
     // The OK button chooses the highlighted item.
     Fill("Clicks", 3);
-    EXPECT_EQ(Choose("await list Clicks\n" + Click(250, RowY(3)) + Click(x0 + w / 2, y0 + h - 35)),
+    EXPECT_EQ(Choose("await list Clicks\n" + Click(250, RowY(3), kClickPace) +
+                     Click(x0 + w / 2, y0 + h - 35, kClickPace)),
               3);
 }
 
@@ -219,9 +209,10 @@ TEST_F(SelectionWindowTest, TrackAndArrowsFollowALongList) {
     // jumps to 700 * 52 div 110 + 1 = 331, whose mark lies nearest(49.5) = 50
     // rows down; the right button below the mark pages to 341, the up
     // arrow steps back to 340.
-    EXPECT_EQ(Choose("await list Long\n" + Key("End") + Shot(dir + "/long_end.png") +
-                     Click(trackX, y0 + 100) + Shot(dir + "/long_jump.png") +
-                     Click(trackX, y0 + 130, "right") + Click(trackX, y0 + 37) + Key("Enter")),
+    EXPECT_EQ(Choose("await list Long\n" + Key("End") + Screenshot(dir + "/long_end.png") +
+                     Click(trackX, y0 + 100, kClickPace) + Screenshot(dir + "/long_jump.png") +
+                     RightClick(trackX, y0 + 130, kClickPace) + Click(trackX, y0 + 37, kClickPace) +
+                     Key("Enter")),
               340);
     std::vector<int> atEnd = ShotColours(dir + "/long_end.png");
     std::vector<int> jumped = ShotColours(dir + "/long_jump.png");
@@ -246,8 +237,8 @@ TEST_F(SelectionWindowTest, DraggedWindowIsDrawnAtItsNewPlace) {
     const std::string shot = ::testing::TempDir() + "/selection_dragged.png";
     // The outline's corner follows the mouse; the window lands at (20, 30).
     EXPECT_EQ(Choose("await list Dragged\n" + Moved(x0 + 100, y0 + 12) + "press\nwait 20\n" +
-                     Moved(20, 30) + "release\nwait 50\n" + Shot(shot) + Click(120, 30 + 32 + 21) +
-                     Click(120, 30 + 32 + 21)),
+                     Moved(20, 30) + "release\nwait 50\n" + Screenshot(shot) +
+                     Click(120, 30 + 32 + 21, kClickPace) + Click(120, 30 + 32 + 21, kClickPace)),
               2);
     std::vector<int> seen = ShotColours(shot);
     ASSERT_EQ(seen.size(), 640u * 480u);

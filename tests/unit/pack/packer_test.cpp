@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_fixture.h"
 #include "language/line_compiler.h"
 #include "pack/block_encoder.h"
 #include "pack/package_file.h"
@@ -244,25 +245,22 @@ TEST(ScriptCheck, ListFieldLabelsMustLeadToAList) {
 }
 
 // A script and its list file in a folder of their own.
-class ListFileCheck : public ::testing::Test {
+class ListFileCheck : public ::testing::Test, protected ScratchDirectory {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/halvane-lists-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        std::filesystem::create_directory(dir + "/lists");
+        Enter("lists");
+        MakeDirectory("lists");
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override { Leave(); }
     // Checks a script that loads the list UNITS from LISTS\UNITS.LST.
     CheckResult Check(const std::string& listFile, std::string& report) {
-        std::ofstream(dir + "/lists/units.lst", std::ios::binary) << listFile;
+        MakeFile("lists/units.lst", listFile);
         std::ostringstream out;
         const CheckResult result =
-            CheckScript("155 LISTS\\UNITS.LST units\r\n172\r\n", false, out, dir);
+            CheckScript("155 LISTS\\UNITS.LST units\r\n172\r\n", false, out, root);
         report = out.str();
         return result;
     }
-    std::string dir;
 };
 
 TEST_F(ListFileCheck, ChecksTheListALoadLineReads) {
@@ -295,31 +293,29 @@ TEST_F(ListFileCheck, ChecksTheListALoadLineReads) {
         EXPECT_EQ(result.warnings, c.warnings) << c.file << "\n" << report;
         EXPECT_NE(report.find(c.words), std::string::npos) << c.words << "\n" << report;
     }
-    std::filesystem::remove(dir + "/lists/units.lst");
+    std::filesystem::remove(root + "/lists/units.lst");
     std::ostringstream out;
-    EXPECT_EQ(CheckScript("155 LISTS\\UNITS.LST units\r\n172\r\n", false, out, dir).errors, 0u);
+    EXPECT_EQ(CheckScript("155 LISTS\\UNITS.LST units\r\n172\r\n", false, out, root).errors, 0u);
     EXPECT_NE(out.str().find("is not beside the script"), std::string::npos) << out.str();
 }
 
 // The tool itself, run from the build directory.
-class PackerTool : public ::testing::Test {
+class PackerTool : public ::testing::Test, protected ScratchDirectory {
   protected:
     void SetUp() override {
         HeapSetBudget(kDefaultHeapBudget);
         Clear();
         ResetPackageReader();
-        char name[] = "/tmp/halvane-pack-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
+        Enter("pack");
         // Any file serves as the runner image.
-        runner = dir + "/runner";
+        runner = root + "/runner";
         Write(runner, std::string(20000, 'R') +
                           "\x7F"
                           "ELF runner image");
     }
     void TearDown() override {
         Clear();
-        std::filesystem::remove_all(dir);
+        Leave();
     }
     static void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
@@ -330,19 +326,19 @@ class PackerTool : public ::testing::Test {
     }
     int Run(const std::string& arguments) {
         const std::string command =
-            std::string(HALVANE_PACK_TOOL) + " " + arguments + " >" + dir + "/out.txt 2>&1";
+            std::string(HALVANE_PACK_TOOL) + " " + arguments + " >" + root + "/out.txt 2>&1";
         const int status = std::system(command.c_str());
-        output = Read(dir + "/out.txt");
+        output = Read(root + "/out.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string dir, runner, output;
+    std::string runner, output;
 };
 
 TEST_F(PackerTool, PackRoundTripThroughTheRunner) {
     const std::string source = ";Start\n170 Hello\n\n120 Done\n173 Done\n172\n";
-    Write(dir + "/s.txt", source);
-    ASSERT_EQ(Run("pack " + dir + "/s.txt -o " + dir + "/game --runner " + runner), 0) << output;
-    const std::string packed = dir + "/game";
+    Write(root + "/s.txt", source);
+    ASSERT_EQ(Run("pack " + root + "/s.txt -o " + root + "/game --runner " + runner), 0) << output;
+    const std::string packed = root + "/game";
     struct stat info {};
     ASSERT_EQ(::stat(packed.c_str(), &info), 0);
     EXPECT_TRUE(info.st_mode & S_IXUSR);
@@ -362,47 +358,48 @@ TEST_F(PackerTool, PackRoundTripThroughTheRunner) {
         lines.push_back(GetLine(i));
     EXPECT_EQ(lines, expected);
 
-    ASSERT_EQ(Run("unpack " + packed + " -o " + dir + "/back.txt"), 0) << output;
-    EXPECT_EQ(Read(dir + "/back.txt"),
+    ASSERT_EQ(Run("unpack " + packed + " -o " + root + "/back.txt"), 0) << output;
+    EXPECT_EQ(Read(root + "/back.txt"),
               ";Start\r\n170 Hello\r\n\r\n120 Done\r\n173 Done\r\n172\r\n");
     EXPECT_NE(output.find("options byte 1"), std::string::npos) << output;
 
-    ASSERT_EQ(Run("pack " + dir + "/s.txt --no-backup -o " + dir + "/quiet --runner " + runner), 0);
+    ASSERT_EQ(Run("pack " + root + "/s.txt --no-backup -o " + root + "/quiet --runner " + runner),
+              0);
     ResetPackageReader();
-    ASSERT_TRUE(FindPackage(dir + "/quiet"));
-    ASSERT_TRUE(ReadPackageOptions(dir + "/quiet"));
+    ASSERT_TRUE(FindPackage(root + "/quiet"));
+    ASSERT_TRUE(ReadPackageOptions(root + "/quiet"));
     EXPECT_EQ(PackageOptionsValue(), 0);
 }
 
 TEST_F(PackerTool, UnpackFindsAPackageWithAnotherMarker) {
     const std::string text = "170 Packed elsewhere\r\n" + std::string(40000, 'x') + "\r\n172\r\n";
     const std::vector<uint8_t> blocks = EncodeBlocks(text);
-    Write(dir + "/other",
+    Write(root + "/other",
           Read(runner) + "OTHER!" + '\0' + std::string(blocks.begin(), blocks.end()));
-    ASSERT_EQ(Run("unpack " + dir + "/other --raw -o " + dir + "/back.txt"), 0) << output;
-    EXPECT_EQ(Read(dir + "/back.txt"), text);
+    ASSERT_EQ(Run("unpack " + root + "/other --raw -o " + root + "/back.txt"), 0) << output;
+    EXPECT_EQ(Read(root + "/back.txt"), text);
     EXPECT_NE(output.find("block structure"), std::string::npos) << output;
     EXPECT_NE(output.find("options byte 0"), std::string::npos) << output;
     EXPECT_NE(Run("unpack " + runner), 0);
 }
 
 TEST_F(PackerTool, BadInputFailsWithAMessage) {
-    Write(dir + "/s.txt", "172\n");
-    Write(dir + "/euro.txt", "170 \xE2\x82\xAC\n");
-    ASSERT_EQ(Run("pack " + dir + "/s.txt -o " + dir + "/game --runner " + runner), 0);
+    Write(root + "/s.txt", "172\n");
+    Write(root + "/euro.txt", "170 \xE2\x82\xAC\n");
+    ASSERT_EQ(Run("pack " + root + "/s.txt -o " + root + "/game --runner " + runner), 0);
     struct Case {
         std::string arguments, words;
     } cases[] = {
-        {"pack " + dir + "/missing.txt -o " + dir + "/x --runner " + runner,
+        {"pack " + root + "/missing.txt -o " + root + "/x --runner " + runner,
          "cannot read the script"},
-        {"pack " + dir + "/s.txt -o " + dir + "/x --runner " + dir + "/nothing",
+        {"pack " + root + "/s.txt -o " + root + "/x --runner " + root + "/nothing",
          "cannot read the runner"},
-        {"pack " + dir + "/s.txt -o " + dir + "/x --runner " + dir + "/game", "already carries"},
-        {"pack " + dir + "/euro.txt -o " + dir + "/x --runner " + runner, "line 1"},
-        {"pack " + dir + "/s.txt", "needs -o"},
+        {"pack " + root + "/s.txt -o " + root + "/x --runner " + root + "/game", "already carries"},
+        {"pack " + root + "/euro.txt -o " + root + "/x --runner " + runner, "line 1"},
+        {"pack " + root + "/s.txt", "needs -o"},
         {"frobnicate", "unknown command"},
-        {"unpack " + dir + "/missing", "cannot read"},
-        {"check " + dir, "cannot read the script"},
+        {"unpack " + root + "/missing", "cannot read"},
+        {"check " + root, "cannot read the script"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(Run(c.arguments), 0) << c.arguments;
@@ -413,26 +410,26 @@ TEST_F(PackerTool, BadInputFailsWithAMessage) {
 }
 
 TEST_F(PackerTool, PackNeverWritesOverItsInputs) {
-    const std::string script = dir + "/s.txt", source = "170 a\n172\n";
+    const std::string script = root + "/s.txt", source = "170 a\n172\n";
     Write(script, source);
     // A copy of the packer, so that a refusal that fails harms no built tool.
-    const std::string packer = dir + "/packer";
+    const std::string packer = root + "/packer";
     std::filesystem::copy_file(HALVANE_PACK_TOOL, packer);
     std::filesystem::permissions(packer, std::filesystem::perms::owner_all);
-    std::filesystem::create_symlink(script, dir + "/link.txt");
+    std::filesystem::create_symlink(script, root + "/link.txt");
     const std::string self = packer + " pack " + script + " --runner " + runner + " -o ";
     struct Case {
         std::string command, guarded, words;
     } cases[] = {
         {self + script, script, "is the script it packs"},
-        {self + dir + "/link.txt", script, "is the script it packs"},
+        {self + root + "/link.txt", script, "is the script it packs"},
         {self + runner, runner, "is the runner it packs into"},
         {self + packer, packer, "is halvane-pack itself"},
     };
     for (const Case& c : cases) {
         const std::string before = Read(c.guarded);
-        const int status = std::system((c.command + " >" + dir + "/out.txt 2>&1").c_str());
-        output = Read(dir + "/out.txt");
+        const int status = std::system((c.command + " >" + root + "/out.txt 2>&1").c_str());
+        output = Read(root + "/out.txt");
         EXPECT_EQ(WEXITSTATUS(status), 2) << c.command << "\n" << output;
         EXPECT_NE(output.find(c.words), std::string::npos) << c.command << "\n" << output;
         EXPECT_TRUE(Read(c.guarded) == before) << c.command;
@@ -440,50 +437,50 @@ TEST_F(PackerTool, PackNeverWritesOverItsInputs) {
 }
 
 TEST_F(PackerTool, AFailedPackLeavesTheOldOutputWhole) {
-    Write(dir + "/s.txt", "170 a\n172\n");
+    Write(root + "/s.txt", "170 a\n172\n");
     const std::string old = "the editor packed before";
-    std::filesystem::create_directory(dir + "/out");
-    Write(dir + "/out/game", old);
+    std::filesystem::create_directory(root + "/out");
+    Write(root + "/out/game", old);
     // Writes stop at 2048 bytes, well inside the runner image.
     const std::string command = "sh -c 'trap \"\" XFSZ; ulimit -f 4; " +
-                                std::string(HALVANE_PACK_TOOL) + " pack " + dir + "/s.txt -o " +
-                                dir + "/out/game --runner " + runner + "' >/dev/null 2>&1";
+                                std::string(HALVANE_PACK_TOOL) + " pack " + root + "/s.txt -o " +
+                                root + "/out/game --runner " + runner + "' >/dev/null 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
-    EXPECT_EQ(Read(dir + "/out/game"), old);
+    EXPECT_EQ(Read(root + "/out/game"), old);
     // No half-written file is left beside it.
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir + "/out"))
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/out"))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"game"});
-    ASSERT_EQ(Run("pack " + dir + "/s.txt -o " + dir + "/out/game --runner " + runner), 0);
-    EXPECT_EQ(Read(dir + "/out/game").substr(0, Read(runner).size()), Read(runner));
+    ASSERT_EQ(Run("pack " + root + "/s.txt -o " + root + "/out/game --runner " + runner), 0);
+    EXPECT_EQ(Read(root + "/out/game").substr(0, Read(runner).size()), Read(runner));
     EXPECT_EQ(Run("--version"), 0);
     EXPECT_EQ(output, "halvane-pack 1.05\n");
 }
 
 TEST_F(PackerTool, CheckExitsWithTheResult) {
-    Write(dir + "/good.txt", "170 a\n172\n");
-    Write(dir + "/bad.txt", "170 a\n150 x\n172\n");
-    EXPECT_EQ(Run("check " + dir + "/good.txt --verbose"), 0) << output;
+    Write(root + "/good.txt", "170 a\n172\n");
+    Write(root + "/bad.txt", "170 a\n150 x\n172\n");
+    EXPECT_EQ(Run("check " + root + "/good.txt --verbose"), 0) << output;
     EXPECT_NE(output.find("170\u2016a"), std::string::npos) << output;
-    EXPECT_EQ(Run("check " + dir + "/bad.txt"), 1) << output;
+    EXPECT_EQ(Run("check " + root + "/bad.txt"), 1) << output;
     EXPECT_NE(output.find("line 2"), std::string::npos) << output;
 }
 
 TEST_F(PackerTool, ListConvertsUtf8ToTheRunnersCharacterSet) {
-    Write(dir + "/units.txt", "173 Units\n130 1 Jednostki\n150 0 \xC4\x86wiczenia\n");
-    ASSERT_EQ(Run("list " + dir + "/units.txt -o " + dir + "/UNITS.LST"), 0) << output;
-    EXPECT_EQ(Read(dir + "/UNITS.LST"), "173 Units\r\n130 1 Jednostki\r\n150 0 \x8Fwiczenia\r\n");
-    Write(dir + "/euro.txt", "173 Units\n150 0 \xE2\x82\xAC\n");
-    EXPECT_EQ(Run("list " + dir + "/euro.txt -o " + dir + "/EURO.LST"), 1);
+    Write(root + "/units.txt", "173 Units\n130 1 Jednostki\n150 0 \xC4\x86wiczenia\n");
+    ASSERT_EQ(Run("list " + root + "/units.txt -o " + root + "/UNITS.LST"), 0) << output;
+    EXPECT_EQ(Read(root + "/UNITS.LST"), "173 Units\r\n130 1 Jednostki\r\n150 0 \x8Fwiczenia\r\n");
+    Write(root + "/euro.txt", "173 Units\n150 0 \xE2\x82\xAC\n");
+    EXPECT_EQ(Run("list " + root + "/euro.txt -o " + root + "/EURO.LST"), 1);
     EXPECT_NE(output.find("line 2: the character"), std::string::npos) << output;
-    EXPECT_FALSE(std::filesystem::exists(dir + "/EURO.LST"));
-    EXPECT_EQ(Run("list " + dir + "/units.txt -o " + dir + "/units.txt"), 2) << output;
-    EXPECT_NE(Read(dir + "/units.txt").find("\xC4\x86"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(root + "/EURO.LST"));
+    EXPECT_EQ(Run("list " + root + "/units.txt -o " + root + "/units.txt"), 2) << output;
+    EXPECT_NE(Read(root + "/units.txt").find("\xC4\x86"), std::string::npos);
 
     // pack tells of an empty last line that the run reaches, as check does.
-    Write(dir + "/s.txt", "170 a\n");
-    ASSERT_EQ(Run("pack " + dir + "/s.txt -o " + dir + "/game --runner " + runner), 0) << output;
+    Write(root + "/s.txt", "170 a\n");
+    ASSERT_EQ(Run("pack " + root + "/s.txt -o " + root + "/game --runner " + runner), 0) << output;
     EXPECT_NE(output.find("empty last line 2"), std::string::npos) << output;
 }
 

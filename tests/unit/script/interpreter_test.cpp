@@ -9,6 +9,7 @@
 #include "dos/dos_environment.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos_fixture.h"
 #include "language/command_forms.h"
 #include "language/line_compiler.h"
 #include "script/dispatch.h"
@@ -90,9 +91,9 @@ TEST_F(InterpreterTest, JumpAndCallFailuresReportTheirTexts) {
 }
 
 TEST_F(InterpreterTest, CallsNestTenDeepAndReturnToTheirLineAndPosition) {
-    std::string path = std::filesystem::temp_directory_path() / "halvane-call-test.dat";
-    std::ofstream(path) << std::string(100, 'x');
-    ASSERT_TRUE(DosOpen(path, DosAccess::ReadWrite, scriptState.workingFile));
+    ScopedScratchDirectory scratch("call");
+    scratch.MakeFile("CALL.DAT", std::string(100, 'x'));
+    ASSERT_TRUE(DosOpen("CALL.DAT", DosAccess::ReadWrite, scriptState.workingFile));
     Load({"173 Sub", "178"});
     std::string sub = "Sub\xff";
     for (int depth = 1; depth <= 10; ++depth) {
@@ -112,7 +113,6 @@ TEST_F(InterpreterTest, CallsNestTenDeepAndReturnToTheirLineAndPosition) {
     EXPECT_EQ(position, 50u);
     EXPECT_EQ(scriptState.currentLine, 20);
     EXPECT_EQ(scriptState.callDepth, 9);
-    std::filesystem::remove(path);
 }
 
 TEST_F(InterpreterTest, ScriptVersionIsTheLastVersionLine) {
@@ -165,12 +165,12 @@ TEST_F(InterpreterTest, TheLongestScriptEndsAfterItsLastLine) {
     EXPECT_TRUE(StatusLines().empty()) << StatusLines().front();
 }
 
-class SwapFileTest : public ScriptTest {
+class SwapFileTest : public ScriptTest, protected ScratchDirectory {
   protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("halvane-swap-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
+        Enter("swap");
+        dir = root;
         const char* old = std::getenv("TEMP");
         savedTemp = old ? old : "";
         hadTemp = old != nullptr;
@@ -180,10 +180,7 @@ class SwapFileTest : public ScriptTest {
             setenv("TEMP", savedTemp.c_str(), 1);
         else
             unsetenv("TEMP");
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-        for (auto& e : std::filesystem::directory_iterator(dir))
-            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(dir);
+        Leave();
         ScriptTest::TearDown();
     }
     std::filesystem::path dir;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_fixture.h"
 #include "language/line_compiler.h"
 #include "platform/heap.h"
 #include "script/line_store.h"
@@ -85,20 +86,18 @@ std::string Decoded(const std::string& block, bool* ok = nullptr) {
                        output[0] | output[1] << 8);
 }
 
-class PackageReaderTest : public ::testing::Test {
+class PackageReaderTest : public ::testing::Test, protected ScratchDirectory {
   protected:
     void SetUp() override {
         HeapSetBudget(kDefaultHeapBudget);
         Clear();
         ResetPackageReader();
-        char name[] = "/tmp/halvane-reader-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        path = dir + "/runner";
+        Enter("reader");
+        path = root + "/runner";
     }
     void TearDown() override {
         Clear();
-        std::filesystem::remove_all(dir);
+        Leave();
         HeapSetBudget(kDefaultHeapBudget);
     }
     void Write(const std::string& bytes) {
@@ -115,7 +114,7 @@ class PackageReaderTest : public ::testing::Test {
             lines.push_back(GetLine(i));
         return lines;
     }
-    std::string dir, path;
+    std::string path;
 };
 
 TEST_F(PackageReaderTest, MarkerIsFoundAcrossAndInsideChunks) {
@@ -141,7 +140,7 @@ TEST_F(PackageReaderTest, MarkerCutByTheEndOfTheFileIsNotFound) {
     }
     Write(std::string(3, 'R'));
     EXPECT_FALSE(FindPackage(path));
-    EXPECT_FALSE(FindPackage(dir + "/missing"));
+    EXPECT_FALSE(FindPackage(root + "/missing"));
 }
 
 TEST_F(PackageReaderTest, FirstMarkerWinsAndItsOptionsByteIsRead) {
@@ -301,7 +300,7 @@ TEST_F(PackageReaderTest, LoadNeedsBothBuffersAndAReadableFile) {
     EXPECT_FALSE(LoadPackage(path));
     EXPECT_EQ(StoredLineCount(), 0u);
     HeapSetBudget(kDefaultHeapBudget);
-    EXPECT_FALSE(LoadPackage(dir + "/missing"));
+    EXPECT_FALSE(LoadPackage(root + "/missing"));
 }
 
 TEST_F(PackageReaderTest, FailuresHaveTheirMessages) {

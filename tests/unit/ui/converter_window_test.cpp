@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "events.h"
 #include "headless_fixture.h"
 #include "platform/backend.h"
 #include "platform/trace.h"
@@ -32,12 +33,8 @@ void Record(std::string_view line) {
 // The window's corner on the 640 x 480 screen.
 constexpr int X = 147, Y = 175;
 
-std::string At(int x, int y) {
-    return std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-std::string Click(int x, int y) {
-    return "move " + At(x, y) + "wait 20\npress\nwait 20\nrelease\nwait 20\n";
-}
+// Moves, presses and releases leave 20 ms each.
+constexpr EventPace kPace = {.afterMove = 20, .hold = 20, .afterClick = 20};
 
 // A screenshot read back as colour numbers.
 struct Shot {
@@ -239,41 +236,42 @@ TEST_F(ConverterTest, AClickOnTheCaptionStripChoosesItsBase) {
     };
     for (const Case& c : cases) {
         ResetConverter();
-        Answer(7, Click(X + c.dx, Y + c.dy) + "key Esc");
+        Answer(7, Click(X + c.dx, Y + c.dy, kPace) + "key Esc");
         EXPECT_EQ(ConverterBase(), c.base) << c.dx << "," << c.dy;
     }
 }
 
 TEST_F(ConverterTest, ButtonsClickOnTheReleaseOverThemselves) {
     const int swapX = X + 50, resetX = X + 130, backX = X + 210, rowY = Y + 100;
-    auto press = [](int x, int y) { return "move " + At(x, y) + "wait 20\npress\nwait 20\n"; };
-    auto release = [](int x, int y) { return "move " + At(x, y) + "wait 20\nrelease\nwait 20\n"; };
+    auto press = [](int x, int y) { return Pressed(x, y, kPace); };
+    auto release = [](int x, int y) { return Released(x, y, kPace); };
     struct Case {
         int32_t value;
         std::string events;
         const char* answer;
         const char* what;
     } cases[] = {
-        {99, Click(resetX, rowY), "answer: 0", "a click on Reset"},
+        {99, Click(resetX, rowY, kPace), "answer: 0", "a click on Reset"},
         {99, press(resetX, rowY) + release(X + 130, Y + 40), "answer: 99",
          "released off Reset: no click"},
-        {99, press(resetX, rowY) + release(X + 90, rowY) + Click(X + 90, rowY), "answer: 99",
+        {99, press(resetX, rowY) + release(X + 90, rowY) + Click(X + 90, rowY, kPace), "answer: 99",
          "the gap between two buttons is no button"},
         {0x1234, press(X + 40, Y + 40) + release(swapX, rowY), "answer: 13330",
          "pressed elsewhere, released over Swap"},
-        {123, Click(backX, rowY), "answer: 12", "a click on the backspace button"},
+        {123, Click(backX, rowY, kPace), "answer: 12", "a click on the backspace button"},
         {99, press(resetX, rowY) + release(backX, rowY), "answer: 9",
          "a held press slides from Reset onto the button it reaches"},
         {99,
-         Click(X + 100, Y + 100) + Click(X + 160, Y + 100) + Click(X + 130, Y + 90) +
-             Click(X + 130, Y + 110),
+         Click(X + 100, Y + 100, kPace) + Click(X + 160, Y + 100, kPace) +
+             Click(X + 130, Y + 90, kPace) + Click(X + 130, Y + 110, kPace),
          "answer: 99", "the button's edges are not part of it"},
-        {99, Click(X + 159, Y + 109), "answer: 0", "its inside reaches one pixel short of them"},
+        {99, Click(X + 159, Y + 109, kPace), "answer: 0",
+         "its inside reaches one pixel short of them"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Answer(c.value, c.events + "key Esc"), c.answer) << c.what;
     // The Return button closes the window by itself.
-    EXPECT_EQ(Answer(42, Click(X + 305, Y + 95)), "answer: 42");
+    EXPECT_EQ(Answer(42, Click(X + 305, Y + 95, kPace)), "answer: 42");
 }
 
 TEST_F(ConverterTest, LayoutMatchesItsPlaces) {
@@ -347,10 +345,9 @@ TEST_F(ConverterTest, LayoutMatchesItsPlaces) {
 
 TEST_F(ConverterTest, APressedSmallButtonSinksAndItsCaptionMoves) {
     const std::string shot = ::testing::TempDir() + "/converter_pressed.png";
-    RunConverter(3, "move " + At(X + 130, Y + 100) +
-                        "wait 20\npress\nwait 20\nmove 600 450\nwait 20\n" + "move " +
-                        At(X + 130, Y + 100) + "wait 20\nshot " + shot +
-                        "\nmove 600 450\nwait 20\nrelease\nwait 20\nkey Esc");
+    RunConverter(3, Pressed(X + 130, Y + 100, kPace) + Moved(600, 450, kPace) +
+                        Moved(X + 130, Y + 100, kPace) + "shot " + shot + "\n" +
+                        Released(600, 450, kPace) + "key Esc");
     Shot s = ReadColourShot(shot);
     EXPECT_EQ(s.at(X + 100, Y + 90), 8);  // sunken: dark top-left
     EXPECT_EQ(s.at(X + 160, Y + 110), 15);
@@ -378,7 +375,7 @@ TEST_F(ConverterTest, PointerShapeTellsWhatAClickWouldDo) {
         {100, 45, PointerHand},    // the display
     };
     for (const Case& c : cases) {
-        Answer(0, "move " + At(X + c.dx, Y + c.dy) + "wait 30\nkey Esc");
+        Answer(0, Moved(X + c.dx, Y + c.dy, {.afterMove = 30}) + "key Esc");
         EXPECT_EQ(PointerShapeLoaded(), c.shape) << c.dx << "," << c.dy;
     }
 }
@@ -387,9 +384,8 @@ TEST_F(ConverterTest, DraggedByItsTitleItIsDrawnAtTheNewPlace) {
     const std::string shot = ::testing::TempDir() + "/converter_moved.png";
     // Dragged 100 left and 100 up; the Hex strip moves along.
     std::vector<std::string> lines = RunConverter(
-        0x12345, "move " + At(X + 100, Y + 12) + "wait 20\npress\nwait 20\nmove " +
-                     At(X - 100, Y - 100) + "wait 20\nrelease\nwait 20\n" +
-                     Click(X - 100 + 200, Y - 100 + 70) + "shot " + shot + "\nkey Esc");
+        0x12345, Pressed(X + 100, Y + 12, kPace) + Released(X - 100, Y - 100, kPace) +
+                     Click(X - 100 + 200, Y - 100 + 70, kPace) + "shot " + shot + "\nkey Esc");
     EXPECT_EQ(lines, (std::vector<std::string>{"window: Converter", "converter: Dec 74 565",
                                                "window: Converter", "answer: 74565"}));
     EXPECT_EQ(ConverterBase(), 16);

@@ -13,6 +13,8 @@
 
 #include "dos/dos_path.h"
 #include "dos/dos_time.h"
+#include "dos_fixture.h"
+#include "events.h"
 #include "headless_fixture.h"
 #include "platform/backend.h"
 #include "platform/heap.h"
@@ -34,16 +36,6 @@ namespace {
 // The window's place on the 640 x 480 screen.
 constexpr int X = 142, Y = 97, W = 356, H = 286;
 
-std::string Key(std::string_view name) {
-    return "key " + std::string(name) + "\nwait 10\n";
-}
-std::string Moved(int x, int y) {
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n";
-}
-std::string Click(int x, int y, std::string_view button = "left") {
-    return Moved(x, y) + "press " + std::string(button) + "\nwait 20\nrelease " +
-           std::string(button) + "\nwait 10\n";
-}
 // Opens the mask field empty with a right click on it and types text into
 // it; Enter ends the edit.
 std::string TypedMask(std::string_view text) {
@@ -88,15 +80,11 @@ void RecordTrace(std::string_view line) {
 // A headless screen over a fresh host directory tree that is the current
 // directory: files in mixed case, a name without a dot, a hidden file,
 // subdirectories. Drives and current directories start afresh afterwards.
-class FileSelectorTest : public HeadlessTest {
+class FileSelectorTest : public HeadlessTest, protected ScratchDirectory {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        unsetenv("HALVANE_DRIVES");
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "halvane-selector-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        Enter("selector");
         MakeFile("save.dat", std::string(1234, 'x'));
         MakeFile("Game1.SAV");
         MakeFile("game2.sav");
@@ -108,8 +96,6 @@ class FileSelectorTest : public HeadlessTest {
         MakeFile("GAMES/other.dat");
         MakeFile("saves/old.sav");
         MakeDirectory(".cfg");
-        DosPathsStartup();
-        ASSERT_TRUE(DosChangeDirectory(root));
         Pattern(0, 0, 639, 479);
         background = ScreenPixels();
         traced.clear();
@@ -121,19 +107,8 @@ class FileSelectorTest : public HeadlessTest {
         EXPECT_EQ(ScreenPixels(), background);
         EXPECT_EQ(PressedButtonId(), 0);
         TraceSetObserver(forwardTrace);
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-        unsetenv("HALVANE_DRIVES");
-        DosPathsStartup();
+        Leave();
         HeadlessTest::TearDown();
-    }
-    void MakeFile(const std::string& relative, const std::string& content = "") {
-        const std::filesystem::path path = root + "/" + relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-    }
-    void MakeDirectory(const std::string& relative) {
-        std::filesystem::create_directories(root + "/" + relative);
     }
     // Maps drives afresh (HALVANE_DRIVES) and makes path current.
     void MapDrives(const std::string& setting, const std::string& current) {
@@ -156,7 +131,6 @@ class FileSelectorTest : public HeadlessTest {
     }
     std::string LastTrace() { return traced.empty() ? "" : traced.back(); }
 
-    std::string root;
     std::vector<uint8_t> background;
 };
 
@@ -321,7 +295,7 @@ TEST_F(FileSelectorTest, KeysClicksAndTheAnswer) {
         // A left click edits the mask as it is, a right click starts afresh.
         {"SAVE.DAT", Click(X + 200, Y + 40) + "wait 30\ntype X\nwait 30\n" + Key("Enter"),
          "SAVE.DATX", "answer: SAVE.DATX"},
-        {"*.*", Click(X + 200, Y + 40, "right") + "wait 30\ntype x.dat\nwait 30\n" + Key("Enter"),
+        {"*.*", RightClick(X + 200, Y + 40) + "wait 30\ntype x.dat\nwait 30\n" + Key("Enter"),
          "x.dat", "answer: x.dat"},
         // An edit given up leaves the mask and the lists as they were.
         {"SAVE.DAT", Key("m") + "wait 30\ntype A\nwait 30\n" + Key("Esc") + Key("Enter"),

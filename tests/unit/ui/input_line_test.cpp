@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "events.h"
 #include "headless_fixture.h"
 #include "platform/backend.h"
 #include "platform/heap.h"
@@ -25,24 +26,6 @@
 using namespace std::literals;
 
 namespace {
-
-// Keys arrive one at a time: the input line drops keys that queue up.
-std::string Key(std::string_view name) {
-    return "key " + std::string(name) + "\nwait 10\n";
-}
-std::string Typed(std::string_view text) {
-    std::string events;
-    for (char c : text)
-        events += c == ' ' ? Key("Space") : Key(std::string(1, c));
-    return events;
-}
-std::string Click(int x, int y, std::string_view button = "left") {
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\npress " +
-           std::string(button) + "\nwait 20\nrelease " + std::string(button) + "\nwait 10\n";
-}
-std::string Moved(int x, int y) {
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n";
-}
 
 // What a field shows: each character in its 8-pixel cell and the cursor
 // bar under the cell at the insertion point, drawn here from the cell
@@ -88,11 +71,11 @@ TEST_F(EditLineTest, KeysEditTheText) {
         bool accepted;
         std::string text;
     } cases[] = {
-        {"typing", "", 22, Typed("ab c") + Key("Enter"), true, "ab c"},
-        {"insert in the middle", "abc", 22, Key("Left") + Key("Left") + Typed("X") + Key("Enter"),
+        {"typing", "", 22, KeysOf("ab c") + Key("Enter"), true, "ab c"},
+        {"insert in the middle", "abc", 22, Key("Left") + Key("Left") + KeysOf("X") + Key("Enter"),
          true, "aXbc"},
         {"Home and End", "abc", 22,
-         Key("Home") + Typed("X") + Key("End") + Typed("Y") + Key("Enter"), true, "XabcY"},
+         Key("Home") + KeysOf("X") + Key("End") + KeysOf("Y") + Key("Enter"), true, "XabcY"},
         {"Backspace removes left of the cursor", "abc", 22,
          Key("Left") + Key("Backspace") + Key("Enter"), true, "ac"},
         {"Delete removes right of the cursor", "abc", 22,
@@ -100,7 +83,7 @@ TEST_F(EditLineTest, KeysEditTheText) {
         {"Delete at the end, Backspace and Left at the start", "abc", 22,
          Key("Delete") + Key("Home") + Key("Backspace") + Key("Left") + Key("Enter"), true, "abc"},
         {"Right stops at the end", "abc", 22,
-         Key("Home") + Key("Right") + Key("Right") + Key("Right") + Key("Right") + Typed("Z") +
+         Key("Home") + Key("Right") + Key("Right") + Key("Right") + Key("Right") + KeysOf("Z") +
              Key("Enter"),
          true, "abcZ"},
         {"Ctrl signs", "", 22, Key("Ctrl+C") + Key("Ctrl+R") + Key("Ctrl+T") + Key("Enter"), true,
@@ -122,16 +105,17 @@ TEST_F(EditLineTest, KeysEditTheText) {
              Key("Ctrl+Left") + Key("Ctrl+Backspace") + Key("Alt+B") + "type \xC5\x9B\nwait 10\n" +
              Key("Enter"),
          true, "ab"},
-        {"a full field ignores characters", "abc", 3, Typed("d") + Key("Enter"), true, "abc"},
+        {"a full field ignores characters", "abc", 3, KeysOf("d") + Key("Enter"), true, "abc"},
         {"after Backspace one more fits", "abc", 3,
-         Typed("d") + Key("Backspace") + Typed("de") + Key("Enter"), true, "abd"},
+         KeysOf("d") + Key("Backspace") + KeysOf("de") + Key("Enter"), true, "abd"},
         {"a long initial text is cut to the field", "abcdefghijklmnopqrstuvwxy", 22,
-         Typed("z") + Key("Enter"), true, "abcdefghijklmnopqrstuv"},
+         KeysOf("z") + Key("Enter"), true, "abcdefghijklmnopqrstuv"},
         {"keys queued together: the first counts", "", 22,
          "key a\nkey b\nkey c\nwait 10\n" + Key("Enter"), true, "a"},
-        {"Esc cancels", "abc", 22, Typed("d") + Key("Esc"), false, ""},
-        {"a left click accepts", "abc", 22, Typed("d") + Moved(500, 400) + "press\n", true, "abcd"},
-        {"a right click cancels", "abc", 22, Typed("d") + Moved(500, 400) + "press right\n", false,
+        {"Esc cancels", "abc", 22, KeysOf("d") + Key("Esc"), false, ""},
+        {"a left click accepts", "abc", 22, KeysOf("d") + Moved(500, 400) + "press\n", true,
+         "abcd"},
+        {"a right click cancels", "abc", 22, KeysOf("d") + Moved(500, 400) + "press right\n", false,
          ""},
     };
     for (const Case& c : cases) {
@@ -159,7 +143,7 @@ TEST_F(EditLineTest, CharactersSitInEightPixelCellsWithTheBarAtTheCursor) {
         {"initial text, cursor at the end", "abc", "", "abc", 3},
         {"cursor moves, characters stay", "abcd", Key("Left") + Key("Left"), "abcd", 2},
         {"typing in the middle moves the rest right", "abcd",
-         Key("Left") + Key("Left") + Typed("XY"), "abXYcd", 4},
+         Key("Left") + Key("Left") + KeysOf("XY"), "abXYcd", 4},
         {"Backspace moves the rest left and clears the last cell", "abcd",
          Key("Left") + Key("Backspace") + Key("Backspace"), "ad", 1},
         {"Delete moves the rest left", "abcd", Key("Home") + Key("Delete"), "bcd", 0},
@@ -256,7 +240,7 @@ TEST_F(InputDialogTest, FieldHoldsWidthDivEightLessFiveCharacters) {
         size_t kept;
     } cases[] = {{340, 37}, {100, 25}};
     for (const Case& c : cases) {
-        Events("await input Name\n" + Typed(forty) + Key("Enter"));
+        Events("await input Name\n" + KeysOf(forty) + Key("Enter"));
         std::string result;
         AskTextBlank(result, c.width, "Name");
         EXPECT_EQ(result, forty.substr(0, c.kept)) << c.width;
@@ -360,13 +344,13 @@ TEST_F(InputDialogTest, ClickIntoTheTextMovesTheCursor) {
         {x + 20 + 19, y + 39, "abcdefX"},     {x + 20 + 19, y + 55, "abcdefX"},
     };
     for (const Case& c : cases) {
-        Events("await input Name\n" + Click(c.px, c.py) + Typed("X") + Key("Enter"));
+        Events("await input Name\n" + Click(c.px, c.py) + KeysOf("X") + Key("Enter"));
         std::string result;
         AskText(result, w, "Name", "abcdef");
         EXPECT_EQ(result, c.text) << c.px - x << "," << c.py - y;
     }
     // An empty field takes no clicks but keeps typing.
-    Events("await input Name\n" + Click(x + 23, y + 47) + Typed("X") + Key("Enter"));
+    Events("await input Name\n" + Click(x + 23, y + 47) + KeysOf("X") + Key("Enter"));
     std::string result;
     AskTextBlank(result, w, "Name");
     EXPECT_EQ(result, "X");
@@ -380,16 +364,16 @@ TEST_F(InputDialogTest, EnterAndOkAcceptEscAndCancelGiveEmpty) {
         std::string events;
         std::string result;
     } cases[] = {
-        {"Enter", Typed("!") + Key("Enter"), "Hello!"},
-        {"Esc", Typed("!") + Key("Esc"), ""},
-        {"OK", Typed("!") + Click(okX, buttonY), "Hello!"},
-        {"Cancel", Typed("!") + Click(cancelX, buttonY), ""},
+        {"Enter", KeysOf("!") + Key("Enter"), "Hello!"},
+        {"Esc", KeysOf("!") + Key("Esc"), ""},
+        {"OK", KeysOf("!") + Click(okX, buttonY), "Hello!"},
+        {"Cancel", KeysOf("!") + Click(cancelX, buttonY), ""},
         {"press on OK, release elsewhere, then Esc",
          Moved(okX, buttonY) + "press\nwait 20\n" + Moved(okX, y + 40) + "release\nwait 10\n" +
              Key("Esc"),
          ""},
-        {"the letters O and C go into the field", Typed("OC") + Key("Enter"), "HelloOC"},
-        {"a right click does nothing", Click(x + 40, y + 47, "right") + Key("Enter"), "Hello"},
+        {"the letters O and C go into the field", KeysOf("OC") + Key("Enter"), "HelloOC"},
+        {"a right click does nothing", RightClick(x + 40, y + 47) + Key("Enter"), "Hello"},
     };
     for (const Case& c : cases) {
         Events("await input Name\n" + c.events);
@@ -428,7 +412,7 @@ TEST_F(InputDialogTest, DraggedByTheTitleAndRedrawnWithItsText) {
     const std::string shot = ::testing::TempDir() + "/input_dialog_moved.png";
     // While the outline is dragged the mouse position is its corner.
     Events("await input Name\n" + Moved(x + 40, y + 12) + "press\nwait 20\n" + Moved(newX, newY) +
-           "release\nwait 10\n" + Typed("!") + Moved(5, 5) + "shot " + shot + "\n" + Key("Enter"));
+           "release\nwait 10\n" + KeysOf("!") + Moved(5, 5) + "shot " + shot + "\n" + Key("Enter"));
     std::string result;
     AskText(result, w, "Name", "Hi");
     EXPECT_EQ(result, "Hi!");

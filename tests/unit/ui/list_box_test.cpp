@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "events.h"
 #include "headless_fixture.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -44,9 +45,8 @@ std::string NameOf(int k) {
     return (k % 2 ? "gypsy" : "query,jp") + std::to_string(k) + ".pqy";
 }
 
-std::string Moved(int x, int y) {
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
+// The scripts here give every wait themselves.
+constexpr EventPace kMoveOnly = {.afterMove = 0};
 
 struct Calls {
     int changed = 0, focus = 0, chosen = 0;
@@ -326,24 +326,31 @@ TEST_F(ListBoxTest, ClicksFocusSelectAndChoose) {
         int wantChosen;
         const char* what;
     } cases[] = {
-        {ListBoxKind::FileList, 5, false, Moved(kX + 50, rowY) + "press\nwait 20\nrelease\n", 1,
-         true, 0, "a press on an unfocused list only focuses it"},
-        {ListBoxKind::FileList, 5, true, Moved(kX + 50, rowY) + "press\nwait 20\nrelease\n", 3,
-         true, 0, "a first click selects"},
+        {ListBoxKind::FileList, 5, false,
+         Moved(kX + 50, rowY, kMoveOnly) + "press\nwait 20\nrelease\n", 1, true, 0,
+         "a press on an unfocused list only focuses it"},
         {ListBoxKind::FileList, 5, true,
-         Moved(kX + 50, rowY) + "press\nwait 20\nrelease\nwait 20\npress\nwait 20\nrelease\n", 3,
-         true, 1, "a second click chooses"},
-        {ListBoxKind::FileList, 2, true, Moved(kX + 50, rowY) + "press\nwait 20\nrelease\n", 1,
-         true, 0, "a click below the last item does nothing"},
+         Moved(kX + 50, rowY, kMoveOnly) + "press\nwait 20\nrelease\n", 3, true, 0,
+         "a first click selects"},
         {ListBoxKind::FileList, 5, true,
-         Moved(kX + 50, rowY) + "press right\nwait 20\nrelease right\n", 1, true, 0,
+         Moved(kX + 50, rowY, kMoveOnly) +
+             "press\nwait 20\nrelease\nwait 20\npress\nwait 20\nrelease\n",
+         3, true, 1, "a second click chooses"},
+        {ListBoxKind::FileList, 2, true,
+         Moved(kX + 50, rowY, kMoveOnly) + "press\nwait 20\nrelease\n", 1, true, 0,
+         "a click below the last item does nothing"},
+        {ListBoxKind::FileList, 5, true,
+         Moved(kX + 50, rowY, kMoveOnly) + "press right\nwait 20\nrelease right\n", 1, true, 0,
          "the right button does not select"},
-        {ListBoxKind::DirList, 5, true, Moved(kX + 200, kY + 97) + "press\nwait 20\nrelease\n", 1,
-         true, 1, "the directory list's row 1 reaches the bottom of its bar"},
-        {ListBoxKind::DriveList, 5, true, Moved(kX + 310, kY + 99) + "press\nwait 20\nrelease\n", 2,
-         true, 0, "the drive list's row 2 begins with its bar"},
-        {ListBoxKind::DriveList, 9, true, Moved(kX + 310, kY + 189) + "press\nwait 20\nrelease\n",
-         7, true, 0, "the lowest pixel row counts as row 7"},
+        {ListBoxKind::DirList, 5, true,
+         Moved(kX + 200, kY + 97, kMoveOnly) + "press\nwait 20\nrelease\n", 1, true, 1,
+         "the directory list's row 1 reaches the bottom of its bar"},
+        {ListBoxKind::DriveList, 5, true,
+         Moved(kX + 310, kY + 99, kMoveOnly) + "press\nwait 20\nrelease\n", 2, true, 0,
+         "the drive list's row 2 begins with its bar"},
+        {ListBoxKind::DriveList, 9, true,
+         Moved(kX + 310, kY + 189, kMoveOnly) + "press\nwait 20\nrelease\n", 7, true, 0,
+         "the lowest pixel row counts as row 7"},
     };
     for (const Case& c : cases) {
         calls = {};
@@ -364,7 +371,7 @@ TEST_F(ListBoxTest, FocusHookDecidesWhoGetsTheFocus) {
         ++calls.focus;
         FocusListBox(l);
     };
-    Events(Moved(kX + 200, kY + 120) + "press\nwait 20\nrelease\n");
+    Events(Moved(kX + 200, kY + 120, kMoveOnly) + "press\nwait 20\nrelease\n");
     RunPasses(b);
     EXPECT_EQ(calls.focus, 1);
     EXPECT_TRUE(b.focused);
@@ -410,7 +417,7 @@ TEST_F(ListBoxTest, HeldArrowRepeatsEverySeventyFiveMilliseconds) {
     };
     for (const Case& c : cases) {
         ListBox& b = Make(ListBoxKind::FileList, c.count, c.index, c.row);
-        Events(Moved(colX + 7, c.arrowY) + "press\nwait " + std::to_string(c.holdMs) +
+        Events(Moved(colX + 7, c.arrowY, kMoveOnly) + "press\nwait " + std::to_string(c.holdMs) +
                "\nrelease\n");
         RunPasses(b);
         EXPECT_EQ(b.index, c.wantIndex) << c.what;
@@ -439,8 +446,8 @@ TEST_F(ListBoxTest, TrackPressJumpsOrPages) {
     };
     for (const Case& c : cases) {
         ListBox& b = Make(ListBoxKind::DirList, 40, c.index, c.row);
-        Events(Moved(colX + 7, c.py) + "press " + c.button + "\nwait 20\nrelease " + c.button +
-               "\n");
+        Events(Moved(colX + 7, c.py, kMoveOnly) + "press " + c.button + "\nwait 20\nrelease " +
+               c.button + "\n");
         RunPasses(b);
         EXPECT_EQ(b.index, c.wantIndex) << c.what;
         EXPECT_EQ(b.row, c.wantRow) << c.what;
@@ -480,9 +487,9 @@ TEST_F(ListBoxTest, ScreenshotsOfTheThreeLists) {
     }
     ASSERT_TRUE(WriteScreenshot(dir + "/list_boxes.png"));
     // The down arrow held: the shot is taken while it repeats.
-    Events(Moved(kX + 142, kY + 185) + "press\nwait 200\nshot " + dir +
-           "/list_boxes_held.png\nwait 100\nrelease\nwait 200\n" + Moved(kX + 250, kY + 110) +
-           "wait 20\npress\nwait 20\nrelease\n");
+    Events(Moved(kX + 142, kY + 185, kMoveOnly) + "press\nwait 200\nshot " + dir +
+           "/list_boxes_held.png\nwait 100\nrelease\nwait 200\n" +
+           Moved(kX + 250, kY + 110, kMoveOnly) + "wait 20\npress\nwait 20\nrelease\n");
     RunPasses({&files, &dirs, &drives});
     EXPECT_GT(files.index, 3);
     EXPECT_TRUE(dirs.focused);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "events.h"
 #include "headless_fixture.h"
 #include "platform/backend.h"
 #include "platform/heap.h"
@@ -23,9 +24,8 @@ using namespace std::literals;
 
 namespace {
 
-std::string Moved(int x, int y) {
-    return "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
+// The scripts here give every wait themselves.
+constexpr EventPace kMoveOnly = {.afterMove = 0};
 
 }  // namespace
 
@@ -135,22 +135,22 @@ TEST_F(MessageBoxTest, ClickIsTheReleaseOverTheButtonShownPressed) {
     MessageBoxLayout box = LayOutMessageBox(text, true);
     const int yesX = box.x + box.w / 2 - 100 + 45, noX = box.x + box.w / 2 + 10 + 45;
     const int buttonY = box.y + box.h - 35;
-    const std::string off = Moved(box.x + 20, box.y + 40);
+    const std::string off = Moved(box.x + 20, box.y + 40, kMoveOnly);
     struct Case {
         std::string events;
         bool answer;
         const char* what;
     } cases[] = {
-        {Moved(yesX, buttonY) + "wait 20\npress\nwait 20\n" + off +
+        {Moved(yesX, buttonY, kMoveOnly) + "wait 20\npress\nwait 20\n" + off +
              "wait 20\nrelease\nwait 20\nkey n",
          false, "press on Yes, move off, release: no click"},
-        {Moved(yesX, buttonY) + "wait 20\npress\nwait 20\n" + off + "wait 20\n" +
-             Moved(yesX, buttonY) + "wait 20\nrelease\nwait 20\nkey n",
+        {Moved(yesX, buttonY, kMoveOnly) + "wait 20\npress\nwait 20\n" + off + "wait 20\n" +
+             Moved(yesX, buttonY, kMoveOnly) + "wait 20\nrelease\nwait 20\nkey n",
          true, "moving back with the button held presses it again"},
-        {off + "wait 20\npress\nwait 20\n" + Moved(yesX, buttonY) +
+        {off + "wait 20\npress\nwait 20\n" + Moved(yesX, buttonY, kMoveOnly) +
              "wait 20\nrelease\nwait 20\nkey n",
          true, "press elsewhere, release over Yes: a click"},
-        {Moved(noX, buttonY) + "wait 20\npress\nwait 20\nrelease\nwait 20\nkey y", false,
+        {Moved(noX, buttonY, kMoveOnly) + "wait 20\npress\nwait 20\nrelease\nwait 20\nkey y", false,
          "a click on No"},
     };
     for (const Case& c : cases) {
@@ -158,7 +158,7 @@ TEST_F(MessageBoxTest, ClickIsTheReleaseOverTheButtonShownPressed) {
         EXPECT_EQ(AskYesNo(text), c.answer) << c.what;
     }
     MessageBoxLayout info = LayOutMessageBox("Wrote", false);
-    Events("await box Information\n" + Moved(info.x + 67, info.y + info.h - 35) +
+    Events("await box Information\n" + Moved(info.x + 67, info.y + info.h - 35, kMoveOnly) +
            "wait 20\npress\nwait 20\nrelease");
     ShowInformation("Wrote");
     EXPECT_TRUE(HeadlessEventsDone());
@@ -175,7 +175,7 @@ TEST_F(MessageBoxTest, PointerShapeTellsWhatAClickWouldDo) {
         {box.x + 40, box.y + 40, PointerHand},
     };
     for (const Case& c : cases) {
-        Events("await box Error\n" + Moved(c.x, c.y) + "wait 30\nkey Enter");
+        Events("await box Error\n" + Moved(c.x, c.y, kMoveOnly) + "wait 30\nkey Enter");
         ShowError("Wrote");
         EXPECT_EQ(PointerShapeLoaded(), c.shape) << c.x << "," << c.y;
     }
@@ -184,8 +184,9 @@ TEST_F(MessageBoxTest, PointerShapeTellsWhatAClickWouldDo) {
 TEST_F(MessageBoxTest, DraggedBoxIsRedrawnAtTheScreenEdgeAndBothPlacesAreRestored) {
     MessageBoxLayout box = LayOutMessageBox("Wrote", false);
     const std::string shot = ::testing::TempDir() + "/moved_box.png";
-    Events("await box Information\n" + Moved(box.x + 40, box.y + 12) + "wait 20\npress\nwait 20\n" +
-           Moved(700, 40) + "wait 20\nrelease\nwait 20\nshot " + shot + "\nkey Enter");
+    Events("await box Information\n" + Moved(box.x + 40, box.y + 12, kMoveOnly) +
+           "wait 20\npress\nwait 20\n" + Moved(700, 40, kMoveOnly) +
+           "wait 20\nrelease\nwait 20\nshot " + shot + "\nkey Enter");
     ShowInformation("Wrote");
     EXPECT_TRUE(HeadlessEventsDone());
 
