@@ -17,7 +17,7 @@ constexpr std::string_view kTempArgument = "<TEMP>";
 #pragma pack(push, 1)
 // One slot per number type; only the slot of the type in use carries the
 // value. Packed: the records of the interpreter's blocks hold it as ten
-// bytes.
+// bytes, so a slot is read by value (SlotValue), never bound to a reference.
 struct TypedSlots {
     uint8_t byteValue;
     uint16_t wordValue;

@@ -154,8 +154,8 @@ TEST_F(ListFileTest, ListsAreFoundByTheirLabelAndReadUpToTheNextLine) {
     MakeFile("l.lst", Crlf({"173 L", "134 0 T", "154 $FFFFFFFF a", "154 -2147483648 b"}));
     int type = 0;
     LoadFrom(Fields("L.LST", "L"), type);
-    EXPECT_EQ(ItemValue(1).longIntValue, -1);
-    EXPECT_EQ(ItemValue(2).longIntValue, INT32_MIN);
+    EXPECT_EQ(SlotValue(5, ItemValue(1)), -1);
+    EXPECT_EQ(SlotValue(5, ItemValue(2)), INT32_MIN);
 }
 
 TEST_F(ListFileTest, FailuresShowTheirMessageWithTheNameAsWrittenAndTheLine) {
@@ -224,7 +224,7 @@ TEST_F(ListFileTest, AListHoldsAtMost768Items) {
     EXPECT_EQ(type, 5);
     ASSERT_EQ(CurrentSelectionList()->count, 768);
     EXPECT_EQ(ItemText(768), "i768");
-    EXPECT_EQ(ItemValue(768).longIntValue, 768);
+    EXPECT_EQ(SlotValue(5, ItemValue(768)), 768);
 }
 
 TEST_F(ListFileTest, RelativeNamesStartFromTheScriptsStartDirectory) {

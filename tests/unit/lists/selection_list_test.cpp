@@ -70,8 +70,8 @@ TEST_F(SelectionListTest, ItemsKeepTheirTypeSlotAndCutOrNameTheirTexts) {
     EXPECT_EQ(CurrentSelectionList()->count, 2);
     EXPECT_EQ(ItemText(1), std::string(37, 'x'));
     EXPECT_EQ(ItemText(2), "Element nr 2");
-    EXPECT_EQ(ItemValue(1).wordValue, 65535);
-    EXPECT_EQ(ItemValue(1).byteValue, 0);  // only the type's slot is written
+    EXPECT_EQ(SlotValue(2, ItemValue(1)), 65535);
+    EXPECT_EQ(SlotValue(1, ItemValue(1)), 0);  // only the type's slot is written
 }
 
 TEST_F(SelectionListTest, ItemsCompareWidenedByTheirTypeAndTheFirstEqualWins) {
@@ -101,7 +101,7 @@ TEST_F(SelectionListTest, AListStopsAt768Items) {
         ASSERT_TRUE(AddListItem(std::to_string(i), "item"));
     EXPECT_FALSE(AddListItem("769", "item"));
     EXPECT_EQ(CurrentSelectionList()->count, 768);
-    EXPECT_EQ(ItemValue(768).longIntValue, 768);
+    EXPECT_EQ(SlotValue(5, ItemValue(768)), 768);
 }
 
 TEST_F(SelectionListTest, MenuWithoutItemsShowsNothingAndTheNextLineRuns) {

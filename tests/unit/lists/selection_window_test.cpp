@@ -275,7 +275,7 @@ TEST_F(SelectionWindowTest, WithoutMemoryForTheScreenUnderItNothingIsChosen) {
     TypedSlots chosen = {};
     chosen.wordValue = 4321;
     EXPECT_FALSE(ChooseItem(chosen));
-    EXPECT_EQ(chosen.wordValue, 4321);
+    EXPECT_EQ(SlotValue(2, chosen), 4321);
     EXPECT_TRUE(HeadlessEventsDone());
     HeapSetBudget(kDefaultHeapBudget);
 }
@@ -286,5 +286,5 @@ TEST_F(SelectionWindowTest, EmptyListShowsNothing) {
     TypedSlots chosen = {};
     chosen.byteValue = 9;
     EXPECT_FALSE(ChooseItem(chosen));
-    EXPECT_EQ(chosen.byteValue, 9);
+    EXPECT_EQ(SlotValue(1, chosen), 9);
 }

@@ -51,7 +51,7 @@ TEST(TypedValueTest, CodesWithoutANumberHaveNoBytesAndNoSlot) {
         EXPECT_EQ(WriteNumberBytes(type, 12345).width, 0u);
         TypedSlots slots = {1, 2, 3, 4, 5};
         SetSlotValue(type, slots, 99);
-        EXPECT_EQ(slots.longIntValue, 5);
+        EXPECT_EQ(SlotValue(5, slots), 5);
         EXPECT_EQ(SlotValue(type, slots), 0);
     }
 }
