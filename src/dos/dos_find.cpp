@@ -8,6 +8,7 @@
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "dos/dos_time.h"
+#include "values/codepage.h"
 
 namespace {
 
@@ -80,23 +81,27 @@ bool DosFindFirst(std::string_view pattern, uint8_t attributeMask, DosSearch& se
     if (!ResolveDosPath(directory, hostDirectory)) return false;
     DIR* listing = opendir(hostDirectory.c_str());
     if (listing == nullptr) return false;
-    std::vector<std::string> names;
+    // Each name as shown (a UTF-8 host name in code page 852) and as the
+    // host has it; the mask and the order go by the shown name.
+    std::vector<std::pair<std::string, std::string>> names;
     while (const dirent* found = readdir(listing)) {
         const std::string_view candidate = found->d_name;
         if (candidate == "." || candidate == "..") continue;
-        if (DosNameMatches(mask, candidate)) names.emplace_back(candidate);
+        std::string shown = HostNameToCodePage(candidate);
+        if (DosNameMatches(mask, shown)) names.emplace_back(std::move(shown), candidate);
     }
     closedir(listing);
     std::sort(names.begin(), names.end());
     if (!DosIsRootDirectory(hostDirectory)) {
         for (const char* dots : {"..", "."}) {
-            if (DosNameMatches(mask, dots)) names.insert(names.begin(), dots);
+            if (DosNameMatches(mask, dots)) names.insert(names.begin(), {dots, dots});
         }
     }
-    for (const std::string& candidate : names) {
+    for (const auto& [shown, host] : names) {
         DosFindEntry found;
-        if (!EntryFor(hostDirectory, candidate, found)) continue;
+        if (!EntryFor(hostDirectory, host, found)) continue;
         if ((found.attributes & kFilteredBits & ~attributeMask) != 0) continue;
+        found.name = shown;
         search.entries.push_back(std::move(found));
     }
     return DosFindNext(search, entry);

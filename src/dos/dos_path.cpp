@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "values/codepage.h"
+
 namespace {
 
 constexpr int kDriveCount = 26;
@@ -110,23 +112,31 @@ bool IsHostDirectory(const std::string& hostPath) {
 }
 
 // The exact name when it exists, else the first name in byte order that
-// differs only in letter case, else the name as written.
+// differs only in letter case, else the first whose code page form (a
+// UTF-8 host name as the program shows it) does so, else the name as
+// written.
 std::string MatchName(const std::string& hostDirectory, const std::string& name) {
     struct stat info = {};
     const std::string exact = HostPathOf(hostDirectory, {name});
     if (lstat(exact.c_str(), &info) == 0) return name;
     DIR* directory = opendir(hostDirectory.c_str());
     if (directory == nullptr) return name;
-    std::string best;
-    bool found = false;
+    std::string best, bestShown;
+    bool found = false, foundShown = false;
     while (const dirent* entry = readdir(directory)) {
         const std::string_view candidate = entry->d_name;
-        if (!SameIgnoringCase(candidate, name)) continue;
-        if (!found || candidate < best) best = candidate;
-        found = true;
+        if (SameIgnoringCase(candidate, name)) {
+            if (!found || candidate < best) best = candidate;
+            found = true;
+        } else if (!found && (!foundShown || candidate < bestShown) &&
+                   SameIgnoringCase(HostNameToCodePage(candidate), name)) {
+            bestShown = candidate;
+            foundShown = true;
+        }
     }
     closedir(directory);
     if (found) return best;
+    if (foundShown) return bestShown;
     // A name written with a final dot and nothing behind it ("SAVEGAME.")
     // is the name without an extension, as DOS takes it. A name of dots
     // alone stays as written: cut down to ".." it would climb out of the
@@ -267,9 +277,10 @@ std::string HostToDosPath(std::string_view hostPath) {
     const int drive = DriveHolding(names, rootNames);
     if (hostPath.empty() || hostPath[0] != '/' || drive < 0) return std::string(hostPath);
     std::string text = {static_cast<char>('A' + drive), ':', '\\'};
-    return text +
-           JoinNames(Names(names.begin() + static_cast<std::ptrdiff_t>(rootNames), names.end()),
-                     '\\');
+    for (auto name = names.begin() + static_cast<std::ptrdiff_t>(rootNames); name != names.end();
+         ++name)
+        text += HostNameToCodePage(*name) + (name + 1 == names.end() ? "" : "\\");
+    return text;
 }
 
 std::string DosCurrentDirectory(int drive) {
@@ -278,7 +289,7 @@ std::string DosCurrentDirectory(int drive) {
     if (index < 0 || index >= kDriveCount || !paths.drives[index].mapped) return {};
     std::string text = {static_cast<char>('A' + index), ':', '\\'};
     for (const std::string& name : SplitNames(paths.drives[index].current))
-        text += name + '\\';
+        text += HostNameToCodePage(name) + '\\';
     return text;
 }
 

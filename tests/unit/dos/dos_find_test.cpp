@@ -71,6 +71,16 @@ TEST_F(DosFindTest, MasksAndAttributeFilter) {
     }
 }
 
+TEST_F(DosFindTest, Utf8HostNamesAreListedInTheCodePage) {
+    MakeFile("u/n\xC3\xB3\xC5\xBC.dat");  // nóż.dat
+    MakeFile("u/\xE2\x82\xACuro.dat");    // €uro.dat
+    MakeFile("u/abc.dat");
+    // The mask's "?" is one character however many bytes the host spends.
+    EXPECT_EQ(Listing("U\\*.*", 0), (Names{"?uro.dat", "abc.dat", "n\xA2\xBE.dat"}));
+    EXPECT_EQ(Listing("U\\N??.DAT", 0), (Names{"n\xA2\xBE.dat"}));
+    EXPECT_EQ(Listing("U\\?URO.*", 0), (Names{"?uro.dat"}));
+}
+
 TEST_F(DosFindTest, EntryDetails) {
     struct tm local = {};
     local.tm_year = 2001 - 1900;

@@ -54,6 +54,37 @@ TEST_F(DosPathTest, ResolvesNamesWithoutRegardToCase) {
     EXPECT_FALSE(ResolveDosPath("D:SAVE.DAT", hostPath));
 }
 
+TEST_F(DosPathTest, CodePageNamesFindTheHostsUtf8Names) {
+    MakeFile("n\xC3\xB3\xC5\xBC.dat");  // nóż.dat
+    MakeFile("\xE2\x82\xACuro.txt");    // €uro.txt: no € in the code page
+    MakeFile("g\xC3\xB3ry/plik.dat");   // góry/plik.dat
+    MakeFile("\xA2.bin");               // a name that is no UTF-8 stays bytes
+    MakeFile("\xC3\xB3.dat");           // ó.dat
+    MakeFile("\xA2.dat");               // \xA2.dat: the exact bytes win over ó.dat
+    struct Case {
+        std::string dosPath;
+        std::string hostPath;
+    } cases[] = {
+        {"n\xA2\xBE.dat", "/n\xC3\xB3\xC5\xBC.dat"},
+        {"N\xA2\xBE.DAT", "/n\xC3\xB3\xC5\xBC.dat"},
+        {"?uro.txt", "/\xE2\x82\xACuro.txt"},
+        {"G\xA2RY\\PLIK.DAT", "/g\xC3\xB3ry/plik.dat"},
+        {"n\xC3\xB3\xC5\xBC.dat", "/n\xC3\xB3\xC5\xBC.dat"},  // the host's own bytes
+        {"\xA2.bin", "/\xA2.bin"},
+        {"\xA2.dat", "/\xA2.dat"},
+        {"\xA2\xA2.dat", "/\xA2\xA2.dat"},  // no such file: made under the name as written
+    };
+    for (const Case& c : cases) {
+        std::string hostPath;
+        ASSERT_TRUE(ResolveDosPath(c.dosPath, hostPath)) << c.dosPath;
+        EXPECT_EQ(hostPath, root + c.hostPath) << c.dosPath;
+    }
+    // The current directory shows its names in the code page too.
+    ASSERT_TRUE(DosChangeDirectory("G\xA2RY"));
+    EXPECT_EQ(DosCurrentDirectory(), DosFormOf(root) + "\\g\xA2ry\\");
+    EXPECT_EQ(HostToDosPath(root + "/g\xC3\xB3ry"), DosFormOf(root) + "\\g\xA2ry");
+}
+
 TEST_F(DosPathTest, CurrentDirectoryInDosForm) {
     MakeDirectory("Games/Saves");
     const std::string dosRoot = DosFormOf(root);
