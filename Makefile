@@ -3,7 +3,7 @@ BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 
-.PHONY: all deps test demo bench fuzz asan stress clean
+.PHONY: all deps test demo bench fuzz asan stress dist clean
 
 all: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -44,5 +44,17 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS)
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
+# What a script author hands out: the runner without debug information and
+# the packer that packs behind it (see "For players" in README.md).
+DIST ?= dist
+dist: deps
+	cmake -S . -B build-dist -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-dist -j $(JOBS) --target halvane halvane-pack
+	mkdir -p $(DIST)
+	strip -o $(DIST)/halvane build-dist/halvane
+	strip -o $(DIST)/halvane-pack build-dist/halvane-pack
+	$(DIST)/halvane-pack pack examples/demo.txt -o build-dist/demo-editor >/dev/null
+	@ls -l $(DIST)/halvane $(DIST)/halvane-pack build-dist/demo-editor | awk '{ print $$5, $$9 }'
+
 clean:
-	rm -rf $(BUILD) $(ASAN) build-bench build-fuzz
+	rm -rf $(BUILD) $(ASAN) build-bench build-fuzz build-dist $(DIST)
