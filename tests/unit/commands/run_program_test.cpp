@@ -319,6 +319,52 @@ TEST_F(RunProgramTest, TheFileIsClosedForTheRunOnlyWhenItsNameIsHandedOver) {
     EXPECT_TRUE(ErrorBoxes().empty());
 }
 
+// A program handed the file's name may change it: the file is backed up
+// first, as before a write, and a failed backup does not stop the program.
+TEST_F(RunProgramTest, TheFileHandedOverIsBackedUpFirst) {
+    struct Case {
+        const char* line;
+        bool backupDone;     // before the run
+        bool lockedBackup;   // an older backup that cannot be replaced
+        const char* backup;  // afterwards, or nullptr for none
+        const char* status;  // or nullptr
+    } cases[] = {
+        {"254 TOOL.EXE <FN>", false, false, "ABCDEFGH", nullptr},
+        {"254 TOOL.EXE <FN>", false, true, "older",
+         "Can't create backup file: creating backup file error"},
+        {"254 TOOL.EXE <FN>", true, false, nullptr, nullptr},
+        {"254 TOOL.EXE <TB>", false, false, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        fs::remove(root + "/SAVE.BAK");
+        fs::remove(ArgsFile());
+        if (c.lockedBackup) {
+            std::ofstream(root + "/SAVE.BAK") << "older";
+            fs::permissions(root + "/SAVE.BAK", fs::perms::owner_read);
+        }
+        scriptState.makeBackup = 1;
+        scriptState.settledCount = 0;
+        OpenGameAt(2);
+        scriptState.backupDone = c.backupDone;
+        traced().clear();
+        Answer("0");
+        EXPECT_TRUE(RunLine(c.line)) << c.line;
+        EXPECT_TRUE(fs::exists(ArgsFile())) << c.line;  // the program ran
+        EXPECT_EQ(fs::exists(root + "/SAVE.BAK"), c.backup != nullptr) << c.line;
+        if (c.backup) {
+            std::ifstream in(root + "/SAVE.BAK", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.backup) << c.line;
+        }
+        EXPECT_EQ(StatusLines(),
+                  c.status ? std::vector<std::string>{c.status} : std::vector<std::string>{})
+            << c.line;
+        EXPECT_EQ(Position(), 2u) << c.line;
+        std::error_code none;
+        fs::permissions(root + "/SAVE.BAK", fs::perms::owner_all, fs::perm_options::add, none);
+        DosClose(scriptState.workingFile);
+    }
+}
+
 TEST_F(RunProgramTest, APlaceholderPushedOutByTheCutDoesNotCloseTheFile) {
     const std::string game = root + "/SAVE.DAT";
     OpenGameAt(5);
