@@ -72,7 +72,8 @@ std::optional<HostKey> KeyFromName(std::string_view name) {
             return HostKey{0, uint8_t(c == '0' ? 129 : 120 + c - '1')};
         return std::nullopt;
     }
-    if (rest.size() >= 2 && rest[0] == 'F') {
+    // F1 to F10: one or two digits, so that the count cannot overflow.
+    if (rest.size() >= 2 && rest.size() <= 3 && rest[0] == 'F') {
         int n = 0;
         for (char c : rest.substr(1)) {
             if (c < '0' || c > '9') return std::nullopt;

@@ -24,6 +24,7 @@ TEST(EventScriptParse, ReportsTheLineThatCannotBeRead) {
         {"click 1 2 middle\n", 1},
         {"wait -3\n", 1},
         {"key F11\n", 1},
+        {"key F4294967297\n", 1},  // not F1 by a wrapped count
         {"shift maybe\n", 1},
         {"jump\n", 1},
         {"wheel sideways\n", 1},
