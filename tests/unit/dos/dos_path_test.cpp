@@ -1,5 +1,6 @@
 #include "dos/dos_path.h"
 
+#include <filesystem>
 #include <string>
 
 #include "dos_fixture.h"
@@ -83,6 +84,39 @@ TEST_F(DosPathTest, CodePageNamesFindTheHostsUtf8Names) {
     ASSERT_TRUE(DosChangeDirectory("G\xA2RY"));
     EXPECT_EQ(DosCurrentDirectory(), DosFormOf(root) + "\\g\xA2ry\\");
     EXPECT_EQ(HostToDosPath(root + "/g\xC3\xB3ry"), DosFormOf(root) + "\\g\xA2ry");
+}
+
+TEST_F(DosPathTest, NamesMadeOrRemovedOutsideAreSeenAtOnce) {
+    // Each step changes the folder behind the services' back, as another
+    // program would, and the next lookup must see it.
+    MakeFile("other.dat");
+    auto resolve = [](const std::string& dosPath) {
+        std::string hostPath;
+        EXPECT_TRUE(ResolveDosPath(dosPath, hostPath)) << dosPath;
+        return hostPath;
+    };
+    EXPECT_EQ(resolve("SAVE.DAT"), root + "/SAVE.DAT");
+    MakeFile("save.dat");
+    EXPECT_EQ(resolve("SAVE.DAT"), root + "/save.dat");
+    MakeFile("Save.dat");  // before save.dat in byte order
+    EXPECT_EQ(resolve("SAVE.DAT"), root + "/Save.dat");
+    std::filesystem::rename(root + "/Save.dat", root + "/moved.dat");
+    EXPECT_EQ(resolve("SAVE.DAT"), root + "/save.dat");
+    EXPECT_EQ(resolve("MOVED.DAT"), root + "/moved.dat");
+    std::filesystem::remove(root + "/save.dat");
+    EXPECT_EQ(resolve("SAVE.DAT"), root + "/SAVE.DAT");
+    // Another folder in the place of the first, the folder itself moved
+    // and its parent moved.
+    for (const char* moved : {"up/sub", "up"}) {
+        std::filesystem::remove_all(root + "/up");
+        std::filesystem::remove_all(root + "/old");
+        MakeFile("up/sub/first.dat");
+        EXPECT_EQ(resolve("UP\\SUB\\SECOND.DAT"), root + "/up/sub/SECOND.DAT");
+        std::filesystem::rename(root + "/" + moved, root + "/old");
+        MakeFile("up/sub/second.dat");
+        EXPECT_EQ(resolve("UP\\SUB\\SECOND.DAT"), root + "/up/sub/second.dat") << moved;
+        EXPECT_EQ(resolve("UP\\SUB\\FIRST.DAT"), root + "/up/sub/FIRST.DAT") << moved;
+    }
 }
 
 TEST_F(DosPathTest, CurrentDirectoryInDosForm) {
