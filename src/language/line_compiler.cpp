@@ -33,7 +33,7 @@ struct Compiler {
 
     std::string Error(CompileFault why) {
         fault = why;
-        return Cut("Error" + std::string(1, kSeparator) + std::string(source));
+        return Cut(std::string(kErrorForm) + kSeparator + std::string(source));
     }
 
     // Scans one number and tells whether it scanned, clearing the flag.
@@ -107,7 +107,7 @@ struct Compiler {
 
     std::string Compile() {
         if (!source.empty() && source.front() == ';') {
-            return Cut("Comment" + std::string(1, kSeparator) + std::string(source));
+            return Cut(std::string(kCommentForm) + kSeparator + std::string(source));
         }
         std::string rest(source);
         const uint8_t command = ParseCommandNumber(rest);
@@ -165,7 +165,7 @@ struct Compiler {
                 const std::string label = TakeWord(text);
                 if (label.empty()) {
                     fault = CompileFault::NoLabel;
-                    return "Error" + std::string(1, kSeparator) + "Not defined label";
+                    return std::string(kErrorForm) + kSeparator + "Not defined label";
                 }
                 return Cut(result + Field(label));
             }

@@ -12,6 +12,15 @@
 // "Error" 0xFF "Not defined label").
 std::string CompileLine(std::string_view source);
 
+// The first fields of the comment and the error forms.
+constexpr std::string_view kCommentForm = "Comment";
+constexpr std::string_view kErrorForm = "Error";
+// True for a compiled line (or its first field) in the comment or the error
+// form: those begin with a letter, command lines with a digit.
+constexpr bool IsCommentOrError(std::string_view compiled) {
+    return !compiled.empty() && (compiled[0] == kCommentForm[0] || compiled[0] == kErrorForm[0]);
+}
+
 // Why a line became the error form (None for the other forms).
 enum class CompileFault : uint8_t {
     None,

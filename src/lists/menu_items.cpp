@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "language/line_compiler.h"
 #include "lists/selection_list.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
@@ -19,9 +20,7 @@ bool CollectScriptItems(int type, bool forField) {
     while (line < lastLine && list->count < kListItemLimit) {
         line += 1;
         std::string rest = GetLine(line);
-        // Comment and Error forms are told apart from commands, which start
-        // with a digit, by their first letter.
-        if (!rest.empty() && (rest[0] == 'C' || rest[0] == 'E')) {
+        if (IsCommentOrError(rest)) {
             TakeField(rest);
             if (!forField) ShowStatusLine(rest);
             continue;

@@ -6,6 +6,7 @@
 
 #include "commands/run_program.h"
 #include "dos/dos_file.h"
+#include "language/line_compiler.h"
 #include "lists/record_editor_state.h"
 #include "lists/record_editor_window.h"
 #include "lists/selection_list.h"
@@ -33,10 +34,6 @@ constexpr int kAskWidth = 440;
 constexpr uint16_t kStepRepeatMs = 10;
 constexpr int kStepHoldMs = 400;
 constexpr std::string_view kSaveQuestion = "Save this record to the file?";
-
-bool IsCommentOrError(const std::string& line) {
-    return !line.empty() && (line[0] == 'C' || line[0] == 'E');
-}
 
 // Scans the next field as a signed 32-bit number; false on a conversion
 // error.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "language/line_compiler.h"
 #include "lists/list_file.h"
 #include "lists/menu_items.h"
 #include "lists/record_editor_state.h"
@@ -19,11 +20,6 @@ namespace {
 constexpr uint8_t kLabelCommand = 173;
 constexpr uint8_t kListFileCommand = 155;
 constexpr uint8_t kProgramCommand = 254;
-
-// Comment and Error forms begin with a letter, commands with a digit.
-bool IsCommentOrError(const std::string& line) {
-    return !line.empty() && (line[0] == 'C' || line[0] == 'E');
-}
 
 // The first script line that is a label line for label, in any letter
 // case; 0 when there is none.

@@ -2,6 +2,7 @@
 
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "language/line_compiler.h"
 #include "script/dispatch.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
@@ -40,12 +41,12 @@ std::string MainWindowTitle(const std::string& scriptName) {
 static bool RunLine() {
     std::string args = GetLine(scriptState.currentLine);
     std::string first = TakeField(args);
-    if (first == "Comment") {
+    if (first == kCommentForm) {
         if (!args.empty() && args[0] == ';') args.erase(0, 1);
         ShowStatusLine(args);
         return true;
     }
-    if (first == "Error") {
+    if (first == kErrorForm) {
         ReportScriptError("Not defined function in line: " + NumberText(scriptState.currentLine) +
                           " " + args);
         return false;

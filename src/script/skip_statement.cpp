@@ -1,5 +1,6 @@
 #include "script/skip_statement.h"
 
+#include "language/line_compiler.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
@@ -16,7 +17,7 @@ void SkipNextStatement() {
     const uint32_t n = lineStore.lineCount;
     while (c + 1 < n) {
         std::string next = GetLine(c + 1);
-        if (next.empty() || (next[0] != 'C' && next[0] != 'E')) break;
+        if (!IsCommentOrError(next)) break;
         ++c;
         ShowStatusLine(PlainLineText(next));
     }
