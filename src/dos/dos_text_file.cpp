@@ -1,5 +1,7 @@
 #include "dos/dos_text_file.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint8_t kEndOfText = 0x1A;
@@ -43,16 +45,40 @@ bool DosTextOpen(std::string_view path, DosTextFile& text) {
 bool DosTextReadLine(DosTextFile& text, std::string& line) {
     line.clear();
     if (!DosIsOpen(text.file)) return false;
-    uint8_t byte = 0;
-    while (PeekByte(text, byte)) {
+    while (FillBuffer(text)) {
+        // The run of bytes up to a line end or Ctrl-Z goes in at once.
+        const uint8_t* start = text.buffer.data() + text.next;
+        const uint8_t* end = text.buffer.data() + text.filled;
+        const uint8_t* at = start;
+        // Sixteen at a time, in a loop the compiler makes vector code of.
+        while (end - at >= 16) {
+            uint8_t special = 0;
+            for (size_t k = 0; k < 16; ++k)
+                special |=
+                    uint8_t(at[k] == '\n') | uint8_t(at[k] == '\r') | uint8_t(at[k] == kEndOfText);
+            if (special) break;
+            at += 16;
+        }
+        while (at < end && *at != '\n' && *at != '\r' && *at != kEndOfText)
+            ++at;
+        const auto run = static_cast<size_t>(at - start);
+        if (line.size() < kLongestTextLine)
+            line.append(reinterpret_cast<const char*>(start),
+                        std::min(run, kLongestTextLine - line.size()));
+        text.next += static_cast<uint32_t>(run);
+        if (at == end) continue;
+        const uint8_t byte = *at;
+        if (byte == kEndOfText) {
+            text.atEnd = true;
+            break;
+        }
         ++text.next;
         if (byte == '\n') break;
-        if (byte == '\r') {
-            uint8_t after = 0;
-            if (PeekByte(text, after) && after == '\n') {
-                ++text.next;
-                break;
-            }
+        // CR ends the line only with LF behind it; alone it is text.
+        uint8_t after = 0;
+        if (PeekByte(text, after) && after == '\n') {
+            ++text.next;
+            break;
         }
         if (line.size() < kLongestTextLine) line += static_cast<char>(byte);
     }

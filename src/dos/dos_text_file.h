@@ -11,7 +11,7 @@
 // An open text file with its read buffer.
 struct DosTextFile {
     DosFile file;
-    std::array<uint8_t, 4096> buffer = {};
+    std::array<uint8_t, 65536> buffer = {};
     uint32_t filled = 0;
     uint32_t next = 0;
     // No more text: the file's end, or a Ctrl-Z byte, which ends DOS text.

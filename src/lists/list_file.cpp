@@ -30,20 +30,23 @@ struct ListReader {
     DosTextFile text;
     std::string name;     // as written in the command, for the messages
     uint32_t lineNumber;  // the line last read or being read, from 1
+    std::string line;     // the text of that line, kept to spare its memory
 };
 
 enum class LineRead : uint8_t { Line, End, Failed };
 
 // Reads on to the next line that is neither blank nor a comment. Blank
 // means empty: a line of blanks reads as command number 0.
-LineRead NextListLine(ListReader& reader, ListLine& out) {
-    std::string line;
+// labelsOnly takes the words of label lines alone, for the label search.
+LineRead NextListLine(ListReader& reader, ListLine& out, bool labelsOnly = false) {
+    std::string& line = reader.line;
     for (;;) {
         reader.lineNumber += 1;
         if (DosTextEof(reader.text)) return reader.text.failed ? LineRead::Failed : LineRead::End;
         if (!DosTextReadLine(reader.text, line)) return LineRead::Failed;
         if (line.empty() || line[0] == ';') continue;
         out.command = ParseCommandNumber(line);
+        if (labelsOnly && out.command != kLabelCommand) return LineRead::Line;
         std::string rest = TrimSpaces(line);
         out.word = TakeWord(rest);
         out.rest = TrimSpaces(rest);
@@ -89,7 +92,7 @@ bool WholeWordIsNumber(int type, std::string word) {
 int ReadList(ListReader& reader, const std::string& label) {
     ListLine line;
     for (;;) {
-        const LineRead got = NextListLine(reader, line);
+        const LineRead got = NextListLine(reader, line, true);
         if (got == LineRead::Failed) return ReadFailure(reader);
         if (got == LineRead::End) {
             ShowError("Label: " + label + " not found in the file: " + reader.name);
