@@ -280,16 +280,12 @@ void DosRemoveOwnLeftovers(std::string_view besidePath) {
     std::string hostPath;
     if (!ResolveDosPath(besidePath, hostPath)) return;
     const std::string folder = HostFolderOf(hostPath);
-    DIR* listing = opendir(folder.c_str());
-    if (listing == nullptr) return;
-    while (const dirent* entry = readdir(listing)) {
-        if (!IsOwnTemporaryName(entry->d_name)) continue;
+    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName)) {
         DosFile held;
-        if (!DosTakeLock(HostJoin(folder, entry->d_name), held)) continue;
+        if (!DosTakeLock(HostJoin(folder, name), held)) continue;
         unlink(held.hostPath.c_str());
         close(held.descriptor);
     }
-    closedir(listing);
 }
 
 bool DosTakeLock(std::string_view path, DosFile& file) {

@@ -38,9 +38,9 @@ struct FolderListing {
     dev_t device;
     ino_t inode;
     int watch;
-    std::unordered_map<std::string, Names> names;
+    std::unordered_multimap<std::string, std::string> names;
     // UTF-8 names by the lower-case form of their code page text.
-    std::unordered_map<std::string, Names> shown;
+    std::unordered_multimap<std::string, std::string> shown;
 };
 
 constexpr size_t kListingsKept = 4;
@@ -151,29 +151,41 @@ void DropListing(size_t at) {
     listings.folders.erase(listings.folders.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-void AddTo(std::unordered_map<std::string, Names>& names, const std::string& key,
-           std::string_view name) {
-    Names& same = names[key];
-    if (std::find(same.begin(), same.end(), name) == same.end()) same.emplace_back(name);
+using NamesByLowerCase = std::unordered_multimap<std::string, std::string>;
+
+void AddTo(NamesByLowerCase& names, std::string key, std::string_view name) {
+    const auto [first, last] = names.equal_range(key);
+    for (auto at = first; at != last; ++at)
+        if (at->second == name) return;
+    names.emplace(std::move(key), name);
 }
 
-void RemoveFrom(std::unordered_map<std::string, Names>& names, const std::string& key,
-                std::string_view name) {
-    const auto found = names.find(key);
-    if (found == names.end()) return;
-    Names& same = found->second;
-    same.erase(std::remove(same.begin(), same.end(), name), same.end());
-    if (same.empty()) names.erase(found);
+void RemoveFrom(NamesByLowerCase& names, const std::string& key, std::string_view name) {
+    const auto [first, last] = names.equal_range(key);
+    for (auto at = first; at != last; ++at) {
+        if (at->second == name) {
+            names.erase(at);
+            return;
+        }
+    }
+}
+
+// An ASCII name is shown as it is; only other names have a code page form
+// of their own.
+bool IsAscii(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 0x80; });
 }
 
 void AddListedName(FolderListing& folder, std::string_view name) {
     AddTo(folder.names, LowerName(name), name);
+    if (IsAscii(name)) return;
     const std::string shown = HostNameToCodePage(name);
     if (shown != name) AddTo(folder.shown, LowerName(shown), name);
 }
 
 void RemoveListedName(FolderListing& folder, std::string_view name) {
     RemoveFrom(folder.names, LowerName(name), name);
+    if (IsAscii(name)) return;
     const std::string shown = HostNameToCodePage(name);
     if (shown != name) RemoveFrom(folder.shown, LowerName(shown), name);
 }
@@ -264,8 +276,15 @@ const FolderListing* ListedFolder(const std::string& hostDirectory) {
         return nullptr;
     }
     FolderListing folder{hostDirectory, info.st_dev, info.st_ino, watch, {}, {}};
-    while (const dirent* entry = readdir(directory))
-        AddListedName(folder, entry->d_name);
+    // A listing names each entry once: no test for names already there.
+    while (const dirent* entry = readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        folder.names.emplace(LowerName(name), name);
+        if (!IsAscii(name)) {
+            const std::string shown = HostNameToCodePage(name);
+            if (shown != name) folder.shown.emplace(LowerName(shown), name);
+        }
+    }
     closedir(directory);
     if (listings.folders.size() == kListingsKept) DropListing(0);
     listings.folders.push_back(std::move(folder));
@@ -283,11 +302,14 @@ std::string MatchName(const std::string& hostDirectory, const std::string& name)
     std::string best;
     bool found = false;
     if (const FolderListing* folder = ListedFolder(hostDirectory)) {
-        for (const auto* names : {&folder->names, &folder->shown}) {
-            const auto same = names->find(LowerName(name));
-            if (same == names->end() || same->second.empty()) continue;
-            best = *std::min_element(same->second.begin(), same->second.end());
-            return best;
+        const std::string key = LowerName(name);
+        for (const NamesByLowerCase* names : {&folder->names, &folder->shown}) {
+            const auto [first, last] = names->equal_range(key);
+            for (auto at = first; at != last; ++at) {
+                if (!found || at->second < best) best = at->second;
+                found = true;
+            }
+            if (found) return best;
         }
     } else {
         DIR* directory = opendir(hostDirectory.c_str());
@@ -440,6 +462,23 @@ bool ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
     if (!Locate(dosPath, located)) return false;
     hostPath = HostPathOf(located.root, located.names);
     return true;
+}
+
+std::vector<std::string> HostFolderNames(const std::string& hostFolder,
+                                         bool (*keep)(std::string_view name)) {
+    std::vector<std::string> kept;
+    if (const FolderListing* folder = ListedFolder(hostFolder)) {
+        for (const auto& [lower, name] : folder->names)
+            if (keep(name)) kept.push_back(name);
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
+    DIR* directory = opendir(hostFolder.c_str());
+    if (directory == nullptr) return kept;
+    while (const dirent* entry = readdir(directory))
+        if (keep(entry->d_name)) kept.emplace_back(entry->d_name);
+    closedir(directory);
+    return kept;
 }
 
 std::string HostToDosPath(std::string_view hostPath) {
