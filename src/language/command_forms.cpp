@@ -1,7 +1,17 @@
 #include "language/command_forms.h"
 
+#include <array>
+#include <cstddef>
+
 const CommandFormRow* FindCommandForm(uint8_t command) {
-    for (const CommandFormRow& row : kCommandForms)
-        if (command >= row.first && command <= row.last) return &row;
-    return nullptr;
+    // The row of every command number, looked up once: every loaded line
+    // asks for its own.
+    static const std::array<const CommandFormRow*, 256> byNumber = [] {
+        std::array<const CommandFormRow*, 256> rows = {};
+        for (const CommandFormRow& row : kCommandForms)
+            for (int n = row.first; n <= row.last; ++n)
+                if (!rows[std::size_t(n)]) rows[std::size_t(n)] = &row;
+        return rows;
+    }();
+    return byNumber[command];
 }

@@ -1,5 +1,7 @@
 #include "language/line_compiler.h"
 
+#include <utility>
+
 #include "language/command_forms.h"
 #include "values/number_scan.h"
 #include "values/number_text.h"
@@ -121,7 +123,7 @@ struct Compiler {
             return AskedLine(*row, command, rest.substr(marker + kAskMarker.size()),
                              result + Field(kAskMarker));
         }
-        return FieldsByForm(*row, command, rest, result);
+        return FieldsByForm(*row, command, std::move(rest), std::move(result));
     }
 
     std::string FieldsByForm(const CommandFormRow& row, int command, std::string rest,
@@ -180,7 +182,7 @@ struct Compiler {
             }
             case CommandForm::ValueField:
             case CommandForm::ListField:
-                return FieldLine(row, command, rest);
+                return FieldLine(row, command, std::move(rest));
             case CommandForm::Fill: {
                 int32_t count = 0;
                 if (!Scanned(ParseLongInt, rest, count) || !Scanned(scanTyped, rest, value)) {
