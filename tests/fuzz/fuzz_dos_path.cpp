@@ -2,7 +2,7 @@
 // changes the directory, any other is resolved. Nothing that goes through
 // a drive resolves outside the mapped roots, a current directory never
 // leaves its drive's root, and the DOS form of a resolved path resolves
-// back to it.
+// back inside a root (to the same path when it is ASCII).
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,10 +56,16 @@ void Check(std::string_view dosPath) {
     if (!ResolveDosPath(dosPath, hostPath)) return;
     if (!dosPath.empty() && dosPath[0] == '/') return;  // a host path, by design
     if (!UnderARoot(hostPath)) std::abort();
-    // The DOS form goes through a drive and comes back the same.
+    // The DOS form goes through a drive and comes back inside it; the same
+    // path when its names are ASCII (others are shown in the code page,
+    // where a character may have no form).
     const std::string dosForm = HostToDosPath(hostPath);
     std::string again;
-    if (!ResolveDosPath(dosForm, again) || again != hostPath) std::abort();
+    if (!ResolveDosPath(dosForm, again) || !UnderARoot(again)) std::abort();
+    bool ascii = true;
+    for (unsigned char c : hostPath)
+        ascii = ascii && c >= 0x20 && c < 0x7F;
+    if (ascii && again != hostPath) std::abort();
 }
 
 }  // namespace
