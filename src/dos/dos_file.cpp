@@ -288,6 +288,12 @@ void DosRemoveOwnLeftovers(std::string_view besidePath) {
     }
 }
 
+bool DosEraseHeld(DosFile& file) {
+    const bool erased = DosStillNamed(file) && unlink(file.hostPath.c_str()) == 0;
+    if (DosIsOpen(file)) DosClose(file);
+    return erased;
+}
+
 bool DosTakeLock(std::string_view path, DosFile& file) {
     file = {};
     std::string hostPath;

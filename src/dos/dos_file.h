@@ -102,6 +102,11 @@ bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::stri
 // that were cut off.
 void DosRemoveOwnLeftovers(std::string_view besidePath);
 
+// Erases an open file of the runner's own by its name, read-only or not,
+// while the name is still its, and closes it: no moment leaves it behind
+// writable. False when the name no longer names it.
+bool DosEraseHeld(DosFile& file);
+
 // Opens an existing regular file read-only, without following a link, and
 // takes its lock without waiting; false when it is missing or held.
 bool DosTakeLock(std::string_view path, DosFile& file);

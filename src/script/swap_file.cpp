@@ -32,12 +32,11 @@ void RemoveLeftover(const std::string& name, uint32_t size) {
     uint32_t heldSize = 0;
     const bool ours = DosSize(held, heldSize) && heldSize == size &&
                       DosGetAttributes(name, attributes) && (attributes & kDosReadOnly);
-    if (ours) DeleteSwapFile(name);
-    DosClose(held);
-}
-
-void ReleaseLock() {
-    if (DosIsOpen(swap.lock)) DosClose(swap.lock);
+    if (ours) {
+        DosEraseHeld(held);
+    } else {
+        DosClose(held);
+    }
 }
 
 }  // namespace
@@ -76,42 +75,31 @@ void SwapOutArea(HeapBlock& area) {
     }
     // Kept open, and so locked, while the area is in the file.
     swap.lock = file;
+    swap.lock.hostPath = name;
     area.Release();
     swap.areaInSwapFile = true;
 }
 
+// The area is read back through the file held open since it was written,
+// and the file erased while still held, so that a run cut off on the way
+// leaves either the whole read-only file, which a later run removes, or
+// nothing.
 bool SwapInArea(uint32_t size, HeapBlock& area) {
-    const std::string& name = swap.name;
     swap.areaInSwapFile = false;
-    ReleaseLock();
+    DosFile& file = swap.lock;
     if (HeapLargestFree() < size) {
-        DeleteSwapFile(name);
-        return false;
-    }
-    if (!DosSetAttributes(name, 0)) {
-        DosErase(name);
-        return false;
-    }
-    DosFile file;
-    if (!DosOpen(name, DosAccess::ReadWrite, file)) {
-        DosErase(name);
+        DosEraseHeld(file);
         return false;
     }
     area = HeapBlock(size);
-    if (!area || !DosRead(file, area.data(), size)) {
-        area.Release();
-        DosClose(file);
-        DosErase(name);
-        return false;
-    }
-    DosClose(file);
-    DosErase(name);
-    return true;
+    const bool read = area && DosSeek(file, 0) && DosRead(file, area.data(), size);
+    DosEraseHeld(file);
+    if (!read) area.Release();
+    return read;
 }
 
 void DiscardSwapFile() {
     if (!swap.areaInSwapFile) return;
     swap.areaInSwapFile = false;
-    ReleaseLock();
-    DeleteSwapFile(swap.name);
+    DosEraseHeld(swap.lock);
 }
