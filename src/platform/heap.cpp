@@ -44,3 +44,13 @@ void HeapGive(void* block, uint32_t size) {
     std::free(block);
     heap.taken = size > heap.taken ? 0 : heap.taken - size;
 }
+
+bool HeapCharge(uint32_t size) {
+    if (size > HeapLargestFree()) return false;
+    heap.taken += size;
+    return true;
+}
+
+void HeapRefund(uint32_t size) {
+    heap.taken = size > heap.taken ? 0 : heap.taken - size;
+}

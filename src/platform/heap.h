@@ -16,6 +16,10 @@ uint32_t HeapTotalFree();
 // Takes a zeroed block of size bytes; nullptr when the budget is short.
 void* HeapTake(uint32_t size);
 void HeapGive(void* block, uint32_t size);
+// Counts size bytes as taken, or as given back, for memory that the caller
+// holds in larger pieces of its own; false when the budget is short.
+bool HeapCharge(uint32_t size);
+void HeapRefund(uint32_t size);
 
 // A block taken from the budget and given back when it goes out of scope.
 class HeapBlock {

@@ -1,6 +1,7 @@
 #include "script/line_store.h"
 
 #include <cstring>
+#include <memory>
 
 #include "platform/heap.h"
 
@@ -8,10 +9,30 @@ LineStore lineStore = {};
 
 namespace {
 
-// A node and its text are one block of the heap budget, taken and given
-// back together; the budget counts them as before.
+constexpr size_t kSlabSize = 65536;
+
+// A node and its text are one piece of the heap budget, counted and given
+// back together as before; the memory itself is carved from large slabs,
+// one allocation for many lines, freed when the store is cleared.
+LineNode* TakeNode(uint16_t size) {
+    const uint32_t bytes = uint32_t(sizeof(LineNode)) + size;
+    if (!HeapCharge(bytes)) return nullptr;
+    LineStore& s = lineStore;
+    const size_t rounded = (bytes + alignof(LineNode) - 1) / alignof(LineNode) * alignof(LineNode);
+    if (s.slabs.empty() || s.slabUsed + rounded > kSlabSize) {
+        s.slabs.push_back(std::make_unique_for_overwrite<uint8_t[]>(kSlabSize));
+        s.slabUsed = 0;
+    }
+    auto* node = reinterpret_cast<LineNode*>(s.slabs.back().get() + s.slabUsed);
+    s.slabUsed += rounded;
+    s.charged += bytes;
+    return node;
+}
+
 void FreeNode(LineNode* node) {
-    HeapGive(node, uint32_t(sizeof(LineNode)) + node->size);
+    const uint32_t bytes = uint32_t(sizeof(LineNode)) + node->size;
+    HeapRefund(bytes);
+    lineStore.charged -= bytes;
 }
 
 }  // namespace
@@ -19,7 +40,7 @@ void FreeNode(LineNode* node) {
 bool InsertAfterCurrent(std::string_view text) {
     if (text.size() > 255) text = text.substr(0, 255);
     const uint16_t size = static_cast<uint16_t>(text.size() + 1);
-    auto* node = static_cast<LineNode*>(HeapTake(uint32_t(sizeof(LineNode)) + size));
+    LineNode* node = TakeNode(size);
     if (!node) return false;
     node->text = reinterpret_cast<uint8_t*>(node + 1);
     node->size = size;
@@ -81,12 +102,11 @@ void DeleteCurrent() {
 
 void Clear() {
     LineStore& s = lineStore;
-    // Every deletion order ends in the same empty store; walk the list once.
-    for (LineNode* node = s.head; node;) {
-        LineNode* next = node->next;
-        FreeNode(node);
-        node = next;
-    }
+    // Every deletion order ends in the same empty store.
+    HeapRefund(s.charged);
+    s.charged = 0;
+    s.slabs.clear();
+    s.slabUsed = 0;
     s.index.clear();
     s.index.shrink_to_fit();
     s.head = nullptr;

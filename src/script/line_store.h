@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ struct LineStore {
     // Counts every insertion and deletion, so that what is built from the
     // lines (the label index) knows when to build afresh.
     uint32_t changes;
+    // The memory of the nodes: slabs, the bytes used of the last one, and
+    // the bytes the stored nodes count in the heap budget.
+    std::vector<std::unique_ptr<uint8_t[]>> slabs;
+    size_t slabUsed;
+    uint32_t charged;
 };
 
 extern LineStore lineStore;
