@@ -41,6 +41,7 @@ static struct {
     bool mousePresent = true;
     int mouseX = 0, mouseY = 0;
     uint8_t buttons = 0;
+    uint8_t pressesUnseen = 0;  // went down since the last look at the buttons
     int minX = 0, minY = 0, maxX = kScreenWidth - 1, maxY = kScreenHeight - 1;
     MouseMoveHandler moveHandler = nullptr;
     QuitHandler quitHandler = nullptr;
@@ -82,7 +83,7 @@ bool PlatformStartWith(BackendKind kind) {
     host.shift = host.caps = false;
     host.takenCase = KeyCase::Keyboard;
     host.wheel = 0;
-    host.buttons = 0;
+    host.buttons = host.pressesUnseen = 0;
     host.minX = host.minY = 0;
     host.maxX = kScreenWidth - 1;
     host.maxY = kScreenHeight - 1;
@@ -207,6 +208,13 @@ uint8_t HostMouseButtons() {
     return host.buttons;
 }
 
+bool HostButtonDown(uint8_t button) {
+    PollBackend(true);
+    const bool down = ((host.buttons | host.pressesUnseen) & button) != 0;
+    host.pressesUnseen &= uint8_t(~button);
+    return down;
+}
+
 int HostTakeWheel() {
     PollBackend(true);
     const int notches = host.wheel;
@@ -315,7 +323,9 @@ void FeedMouseMove(int x, int y) {
 }
 
 void FeedMouseButtons(uint8_t buttons) {
-    if (host.mousePresent) host.buttons = buttons & 3;
+    if (!host.mousePresent) return;
+    host.pressesUnseen |= buttons & 3 & ~host.buttons;
+    host.buttons = buttons & 3;
 }
 void FeedShift(bool held) {
     host.shift = held;

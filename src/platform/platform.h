@@ -55,6 +55,10 @@ void HostWaitMs(uint32_t ms);
 bool HostMousePresent();
 void HostMousePosition(int& x, int& y);  // polls input
 uint8_t HostMouseButtons();              // polls input; bit 0 left, bit 1 right
+// Polls input; true while the button (1 left, 2 right) is held, and once
+// for a press let go again before this look, however slowly the program
+// came round to look.
+bool HostButtonDown(uint8_t button);
 // Wheel notches turned since the last call: positive towards the user
 // (down a list), negative away from the user (up a list).
 int HostTakeWheel();

@@ -176,10 +176,10 @@ void ReadPointer(int& x, int& y) {
 }
 
 bool LeftButtonDown() {
-    return pointer.mousePresent && (HostMouseButtons() & 1) != 0;
+    return pointer.mousePresent && HostButtonDown(1);
 }
 bool RightButtonDown() {
-    return pointer.mousePresent && (HostMouseButtons() & 2) != 0;
+    return pointer.mousePresent && HostButtonDown(2);
 }
 int TakeWheel() {
     return pointer.mousePresent ? HostTakeWheel() : 0;

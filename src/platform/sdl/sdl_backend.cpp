@@ -433,9 +433,18 @@ static void FrameChangedMark() {
 }
 
 // Only a pointer inside the window follows; one elsewhere on the desktop
-// is left where the user put it.
+// is left where the user put it. A move the user made that is still to be
+// handled wins over the program's place (it follows at the next poll), and
+// a pointer already on the place is left alone.
 static void WarpMouse(int x, int y) {
     if (!sdl.window || SDL_GetMouseFocus() != sdl.window) return;
+    SDL_PumpEvents();
+    SDL_Event pending;
+    if (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) return;
+    int wx = 0, wy = 0, sx = 0, sy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    ToScreen(wx, wy, sx, sy);
+    if (sx == x && sy == y) return;
     SDL_WarpMouseInWindow(sdl.window, sdl.left + x * sdl.scale + sdl.scale / 2,
                           sdl.top + y * sdl.scale + sdl.scale / 2);
     SDL_PumpEvents();

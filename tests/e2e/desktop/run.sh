@@ -165,6 +165,7 @@ drive() {
     sleep 0.3
     xdotool click 1
     sleep 0.5
+    capture stepped-once >/dev/null
     xdotool key s
     sleep 0.5
     xdotool key r

@@ -52,6 +52,16 @@ TEST_F(EventScriptTest, WheelNotchesAddUpUntilTaken) {
     EXPECT_EQ(TakeWheel(), 0);
 }
 
+TEST_F(EventScriptTest, APressLetGoBeforeTheProgramLooksIsSeenOnce) {
+    Events("press right\nrelease right\nwait 10\npress\nrelease\n");
+    EXPECT_FALSE(LeftButtonDown());  // the right click is not the left one's
+    EXPECT_TRUE(RightButtonDown());
+    EXPECT_FALSE(RightButtonDown());
+    WaitMs(20);
+    EXPECT_TRUE(LeftButtonDown());
+    EXPECT_FALSE(LeftButtonDown());
+}
+
 TEST_F(EventScriptTest, HeldButtonLastsAcrossAWait) {
     Events("press\nwait 100\nrelease\n");
     EXPECT_TRUE(LeftButtonDown());
