@@ -1,6 +1,7 @@
 #include "dos/dos_text_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -49,18 +50,16 @@ bool DosTextReadLine(DosTextFile& text, std::string& line) {
         // The run of bytes up to a line end or Ctrl-Z goes in at once.
         const uint8_t* start = text.buffer.data() + text.next;
         const uint8_t* end = text.buffer.data() + text.filled;
-        const uint8_t* at = start;
-        // Sixteen at a time, in a loop the compiler makes vector code of.
-        while (end - at >= 16) {
-            uint8_t special = 0;
-            for (size_t k = 0; k < 16; ++k)
-                special |=
-                    uint8_t(at[k] == '\n') | uint8_t(at[k] == '\r') | uint8_t(at[k] == kEndOfText);
-            if (special) break;
-            at += 16;
-        }
-        while (at < end && *at != '\n' && *at != '\r' && *at != kEndOfText)
-            ++at;
+        // The first LF, then a Ctrl-Z or CR before it: memchr is quick
+        // where such bytes are few.
+        const uint8_t* at = end;
+        auto before = [&](uint8_t byte) {
+            if (const void* hit = std::memchr(start, byte, static_cast<size_t>(at - start)))
+                at = static_cast<const uint8_t*>(hit);
+        };
+        before('\n');
+        before(kEndOfText);
+        before('\r');
         const auto run = static_cast<size_t>(at - start);
         if (line.size() < kLongestTextLine)
             line.append(reinterpret_cast<const char*>(start),

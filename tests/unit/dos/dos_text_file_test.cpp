@@ -1,6 +1,7 @@
 #include "dos/dos_text_file.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dos_fixture.h"
@@ -22,6 +23,21 @@ std::vector<std::string> ReadAll(const std::string& path) {
     return lines;
 }
 
+constexpr size_t kBuffer = std::tuple_size_v<decltype(DosTextFile::buffer)>;
+
+// count lines "z" of two bytes each, and the lines they read as, then last.
+std::string ShortLines(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += "z\n";
+    return text;
+}
+std::vector<std::string> LinesOfZ(size_t count, const std::string& last) {
+    std::vector<std::string> lines(count, "z");
+    lines.push_back(last);
+    return lines;
+}
+
 TEST_F(DosTextFileTest, LinesEndAtCrLfOrLoneLf) {
     struct Case {
         std::string content;
@@ -31,8 +47,12 @@ TEST_F(DosTextFileTest, LinesEndAtCrLfOrLoneLf) {
         {"one\r\ntwo\nthree\rstill\n", {"one", "two", "three\rstill"}},
         {"\r\n\nlast", {"", "", "last"}},
         {std::string(300, 'a') + "\r\nnext\r", {std::string(255, 'a'), "next\r"}},
-        {std::string(4100, 'b') + "\nafter the buffer",
+        {std::string(kBuffer + 4, 'b') + "\nafter the buffer",
          {std::string(255, 'b'), "after the buffer"}},
+        // A CR as the last byte that one read gives, its LF in the next.
+        {std::string(kBuffer - 1, 'c') + "\r\nnext", {std::string(255, 'c'), "next"}},
+        {ShortLines(kBuffer / 2 - 1) + "a\rb\n", LinesOfZ(kBuffer / 2 - 1, "a\rb")},
+        {ShortLines(kBuffer / 2 - 1) + "a\r\n", LinesOfZ(kBuffer / 2 - 1, "a")},
         {"a\nb\x1Ahidden\n", {"a", "b"}},
         {"", {}},
     };
