@@ -2,7 +2,7 @@
 // file, and the report of commands that find it closed.
 //
 // While the working file is open, scriptState.fileName is the name it was
-// opened under; the backup copy reopens it by that name.
+// opened under; a program handed the name reopens it by that name.
 #pragma once
 
 #include <string>

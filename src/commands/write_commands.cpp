@@ -160,7 +160,7 @@ int ReportWriteCode(WriteCode code) {
 WriteCode PrepareWrite() {
     if (!RequireOpenFile()) return WriteCode::NotOpen;
     if (scriptState.backupDone) return WriteCode::Done;
-    // The copy leaves the file reopened at its end.
+    // The copy leaves the file at its end.
     uint32_t position = 0;
     if (!DosPosition(scriptState.workingFile, position)) return WriteCode::ReadError;
     CreateBackup(true);

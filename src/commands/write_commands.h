@@ -34,9 +34,10 @@ int ReportWriteCode(WriteCode code);
 // position cannot be taken or restored.
 WriteCode PrepareWrite();
 
-// Writes count bytes at the position. False when fewer are written, also
-// when the file would grow past the last position 32 bits address; then
-// nothing is written.
+// Writes count bytes at the position, all or nothing: when a write falls
+// short the file gets back its old size and bytes. False then, and when the
+// file would grow past the last position 32 bits address, or no longer
+// bears its name (erased, moved or replaced).
 bool WriteWorkingBytes(const void* bytes, uint32_t count);
 
 // Writes a value of type t (1 to 6) with field 1 of args: a value (a number

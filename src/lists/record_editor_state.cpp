@@ -121,7 +121,7 @@ bool SaveRecord() {
     RecordEditorState* state = CurrentRecordEditor();
     if (!ProbeWritable()) return false;
     if (!scriptState.backupDone) {
-        // The copy reopens the working file; its place is kept around it.
+        // The copy leaves the working file at its end; its place is kept.
         uint32_t position = 0;
         if (!DosPosition(scriptState.workingFile, position)) return false;
         CreateBackup(false);
