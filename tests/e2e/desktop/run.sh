@@ -96,8 +96,8 @@ drive() {
   [ "$first" = "$wide" ] && [ "$wide" = "$small" ] || fail "the picture differs between the sizes"
 
   if [ -n "$wm" ]; then
-    # A double click on the title bar maximises; F11 fills the screen and
-    # gives the window back.
+    # A double click on the title bar maximises; F11 and Alt+Enter fill the
+    # screen and give the window back.
     xdotool mousemove --window "$WINDOW" 200 -8 click --repeat 2 --delay 80 1
     sleep 1
     place
@@ -119,6 +119,13 @@ drive() {
     geometry
     echo "after F11 again: ${WIDTH}x$HEIGHT"
     [ "$WIDTH" -lt "$screen_w" ] || fail "F11 again did not give the window back"
+    xdotool key alt+Return
+    sleep 1
+    geometry
+    echo "after Alt+Enter: ${WIDTH}x$HEIGHT"
+    [ "$WIDTH" = "$screen_w" ] && [ "$HEIGHT" = "$screen_h" ] || fail "Alt+Enter did not fill the screen"
+    xdotool key alt+Return
+    sleep 1
   else
     echo "no window manager: maximising and the full screen not tried"
   fi
@@ -155,6 +162,7 @@ drive() {
     sleep 0.3
     xdotool key --delay 150 x aogonek Aogonek
     sleep 0.3
+    capture polish-typed >/dev/null
     xdotool key Return
     setxkbmap -layout us 2>/dev/null
   fi
