@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "values/codepage.h"
+
 namespace {
 
 // Scan codes of the letter keys A to Z.
@@ -48,6 +50,15 @@ uint8_t ScanCodeOfCharacter(uint8_t c) {
 
 HostKey KeyFromCharacter(uint8_t character) {
     return {character, ScanCodeOfCharacter(character)};
+}
+
+HostKey KeyTypingCharacter(uint8_t character) {
+    for (const AltLetter& letter : kAltLetters) {
+        if (character == letter.small || character == letter.capital)
+            return {0, ScanCodeOfCharacter(uint8_t(letter.key)),
+                    character == letter.capital ? KeyCase::Capital : KeyCase::Small};
+    }
+    return KeyFromCharacter(character);
 }
 
 std::optional<HostKey> KeyFromName(std::string_view name) {

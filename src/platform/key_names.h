@@ -11,5 +11,8 @@
 std::optional<HostKey> KeyFromName(std::string_view name);
 // The character key of a code page byte (a typed character).
 HostKey KeyFromCharacter(uint8_t character);
+// The key that types a code page byte: one of the Polish letters is the Alt
+// key that types it in its own case, any other byte its character key.
+HostKey KeyTypingCharacter(uint8_t character);
 // The PC scan code of a letter or digit key; 0 for others.
 uint8_t ScanCodeOfCharacter(uint8_t character);

@@ -290,16 +290,7 @@ bool KeyQueued() {
 
 void FeedTypedCharacter(uint32_t codePoint) {
     const int byte = UnicodeToCodePage(codePoint);
-    if (byte < 32) return;
-    for (const AltLetter& letter : kAltLetters) {
-        if (byte == letter.small || byte == letter.capital) {
-            HostKey key = *KeyFromName(std::string("Alt+") + letter.key);
-            key.letterCase = byte == letter.capital ? KeyCase::Capital : KeyCase::Small;
-            FeedKey(key);
-            return;
-        }
-    }
-    FeedKey(KeyFromCharacter(uint8_t(byte)));
+    if (byte >= 32) FeedKey(KeyTypingCharacter(uint8_t(byte)));
 }
 
 void FeedWheel(int notches) {

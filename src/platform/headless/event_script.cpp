@@ -96,7 +96,7 @@ bool ParseLine(std::string_view line, std::vector<InputEvent>& events, std::stri
         // The event after the text comes a gap after its last key too.
         for (unsigned char c : bytes) {
             e.kind = EventKind::Key;
-            e.key = KeyFromCharacter(c);
+            e.key = KeyTypingCharacter(c);
             events.push_back(e);
             InputEvent gap;
             gap.kind = EventKind::Wait;

@@ -102,9 +102,13 @@ TEST_F(EditLineTest, KeysEditTheText) {
          "abc"},
         {"keys without meaning", "ab", 22,
          Key("Tab") + Key("Up") + Key("Down") + Key("PgUp") + Key("F1") + Key("Insert") +
-             Key("Ctrl+Left") + Key("Ctrl+Backspace") + Key("Alt+B") + "type \xC5\x9B\nwait 10\n" +
+             Key("Ctrl+Left") + Key("Ctrl+Backspace") + Key("Alt+B") + "type \xC3\xBC\nwait 10\n" +
              Key("Enter"),
-         true, "ab"},
+         true, "ab"},  // ü is in the code page but no key of the line
+        // Typed through the host's layout, the letters keep their own case.
+        {"Polish letters typed", "", 22,
+         "caps on\ntype \xC5\x9Bl\xC4\x85 \xC5\xBB\xC3\x93\nwait 10\n" + Key("Enter"), true,
+         "\x98l\xA5 \xBD\xE0"},
         {"a full field ignores characters", "abc", 3, KeysOf("d") + Key("Enter"), true, "abc"},
         {"after Backspace one more fits", "abc", 3,
          KeysOf("d") + Key("Backspace") + KeysOf("de") + Key("Enter"), true, "abd"},

@@ -46,8 +46,10 @@ TEST_F(KeyboardTest, ShiftActiveIsShiftExclusiveOrCaps) {
 }
 
 TEST_F(KeyboardTest, TypedTextIsConvertedToTheCharacterSet) {
-    Events("type Zażółć\n");
-    const uint8_t expected[] = {'Z', 'a', 0xBE, 0xA2, 0x88, 0x86};
+    // The Polish letters come as the Alt keys that type them, the others
+    // as their code page characters.
+    Events("type Zażółć ü\n");
+    const uint8_t expected[] = {'Z', 'a', 0, 44, 0, 24, 0, 38, 0, 46, ' ', 0x81};
     for (uint8_t code : expected)
         EXPECT_EQ(GetKey(), code);
 }
