@@ -5,7 +5,6 @@
 // back inside a root (to the same path when it is ASCII).
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -81,7 +80,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     roots = {top + "/c", top + "/d", top + "/c/Games"};
     const std::string drives = "C=" + roots[0] + ";D=" + roots[1] + ";G=" + roots[2];
     setenv("HALVANE_DRIVES", drives.c_str(), 1);
-    if (chdir((top + "/c/Games").c_str()) != 0) std::abort();
     return 0;
 }
 
