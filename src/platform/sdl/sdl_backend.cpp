@@ -317,6 +317,18 @@ static bool Handle(const SDL_Event& e) {
     }
 }
 
+// Opens the window with a surface to draw into; false when either cannot
+// be had.
+static bool OpenWindow(int scale) {
+    sdl.window =
+        SDL_CreateWindow("Script Halvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (sdl.window && SDL_GetWindowSurface(sdl.window)) return true;
+    if (sdl.window) SDL_DestroyWindow(sdl.window);
+    sdl.window = nullptr;
+    return false;
+}
+
 static bool Open() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Stop signals are the platform's own; SDL would turn them into a close
@@ -335,15 +347,20 @@ static bool Open() {
         return false;
     }
     const int scale = ChooseScale();
-    sdl.window =
-        SDL_CreateWindow("Script Halvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (sdl.window)
+    // A display without window surfaces of its own (some Wayland desktops)
+    // gets one through SDL's renderer instead; SDL decides that once per
+    // start of its video.
+    bool opened = OpenWindow(scale);
+    if (!opened) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && OpenWindow(scale);
+    }
+    if (opened)
         sdl.frame =
             SDL_CreateRGBSurfaceWithFormatFrom(sdl.pixels.data(), kScreenWidth, kScreenHeight, 32,
                                                kScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!sdl.window || !sdl.frame || !SDL_GetWindowSurface(sdl.window)) {
-        if (sdl.frame) SDL_FreeSurface(sdl.frame);
+    if (!sdl.frame) {
         if (sdl.window) SDL_DestroyWindow(sdl.window);
         SDL_Quit();
         sdl = {};
