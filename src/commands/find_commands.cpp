@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
 
 #include "commands/find_progress.h"
 #include "commands/working_file.h"
@@ -250,7 +249,8 @@ FindCode SearchWorkingFile(std::string_view pattern, bool ignoreCase) {
     // taken from it one by one, with the bar and the Esc test after each as
     // if each were read on its own. The block buffer above is what the
     // search holds of the program's memory.
-    static std::vector<uint8_t> window(kWindowSize);
+    // Page-aligned, which the kernel copies into fastest.
+    alignas(4096) static std::array<uint8_t, kWindowSize> window;
     Skip skip;
     bool skipChosen = false;
     for (;;) {
