@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "commands/ask_number.h"
 #include "script/script_state.h"
 #include "script/skip_statement.h"
 #include "script/status_area.h"
@@ -42,30 +43,14 @@ bool AskAnswer(std::string_view prompt, std::string& answer) {
     }
 }
 
-// "<?>" for a number: the bound fields, then the prompt field. Asks again
-// while the answer is no number of the type or lies outside the bounds and
-// the user wants to repeat.
+// "<?>" for a number: the bound fields, then the prompt field.
 CompareCode AskNumber(int type, std::string& args, int32_t& value) {
-    std::string lowText = TakeField(args);
-    std::string highText = TakeField(args);
-    TakeConversionError();  // a flag left by an earlier scan is not ours
-    const int32_t low = ParseTyped(type, lowText);
-    const int32_t high = ParseTyped(type, highText);
-    if (TakeConversionError()) return CompareCode::ConversionError;
-    std::string prompt = TakeField(args);
-    if (prompt.empty()) prompt = "Give in " + TypeName(type) + " to compare";
-    prompt += " [" + NumberText(low) + ".." + NumberText(high) + "]";
-    for (;;) {
-        std::string answer;
-        if (!AskAnswer(prompt, answer)) return CompareCode::UserBreak;
-        const int32_t number = ParseTyped(type, answer);
-        if (!TakeConversionError() && number >= low && number <= high) {
-            value = number;
-            return CompareCode::Done;
-        }
-        if (!AskYesNo("Conversion error or value is out range! Repeat?"))
-            return CompareCode::UserBreak;
-    }
+    NumberBounds bounds;
+    if (!TakeBounds(type, args, bounds)) return CompareCode::ConversionError;
+    const std::string prompt = BoundsPrompt(args, type, "compare", bounds);
+    return AskNumberWithin(type, bounds, prompt, kAskWidth, nullptr, value)
+               ? CompareCode::Done
+               : CompareCode::UserBreak;
 }
 
 // "<?>" for a string: the prompt field; the answer is cut to the longest

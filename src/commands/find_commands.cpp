@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "commands/ask_number.h"
 #include "commands/find_progress.h"
 #include "commands/working_file.h"
 #include "dos/dos_file.h"
@@ -43,25 +44,11 @@ bool ScanNumber(int type, std::string text, int32_t& value) {
 
 // "<?>" for a number: the low and high bound fields, then the prompt.
 FindCode AskNumber(int type, std::string& args, int32_t& value) {
-    int32_t low = 0, high = 0;
-    if (!ScanNumber(type, TakeField(args), low)) return FindCode::ConversionError;
-    if (!ScanNumber(type, TakeField(args), high)) return FindCode::ConversionError;
-    std::string prompt = TakeField(args);
-    if (prompt.empty()) prompt = "Give in " + TypeName(type) + " to find";
-    prompt += " [" + NumberText(low) + ".." + NumberText(high) + "]";
-    for (;;) {
-        WaitInputIdle();
-        std::string answer;
-        AskTextBlank(answer, kAskWidth, prompt);
-        if (answer.empty()) {
-            if (AskYesNo("Nothing read! Are you sure exit?")) return FindCode::UserBreak;
-            continue;
-        }
-        if (ScanNumber(type, answer, value) && value >= low && value <= high)
-            return FindCode::Found;
-        if (!AskYesNo("Conversion error or value is out range! Repeat?"))
-            return FindCode::UserBreak;
-    }
+    NumberBounds bounds;
+    if (!TakeBounds(type, args, bounds)) return FindCode::ConversionError;
+    const std::string prompt = BoundsPrompt(args, type, "find", bounds);
+    return AskNumberWithin(type, bounds, prompt, kAskWidth, nullptr, value) ? FindCode::Found
+                                                                            : FindCode::UserBreak;
 }
 
 // "<?>" for a string: the prompt field only; the answer is cut to 30.

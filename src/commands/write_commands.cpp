@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "commands/ask_number.h"
 #include "commands/backup_copy.h"
 #include "commands/read_commands.h"
 #include "commands/seek_commands.h"
@@ -64,36 +65,15 @@ WriteCode ReadValueInFile(int type) {
 // starts from the value in the file and asks until an answer lies in the
 // bounds or the user gives up.
 WriteCode AskNumber(int type, std::string& args, int32_t& value) {
-    const std::string lowField = TakeField(args);
-    const std::string highField = TakeField(args);
-    TakeConversionError();  // a flag left by an earlier scan is not ours
-    const int32_t low = ScanNumber(type, lowField);
-    const int32_t high = ScanNumber(type, highField);
-    if (TakeConversionError()) return WriteCode::ConversionError;
-
-    std::string prompt = TakeField(args);
-    if (prompt.empty()) prompt = "Give in " + TypeName(type) + " to write";
-    prompt += " [" + NumberText(low) + ".." + NumberText(high) + "]";
+    NumberBounds bounds;
+    if (!TakeBounds(type, args, bounds)) return WriteCode::ConversionError;
+    std::string prompt = BoundsPrompt(args, type, "write", bounds);
     Cut(prompt, kTextLimit);
 
     if (WriteCode code = ReadValueInFile(type); code != WriteCode::Done) return code;
-    for (;;) {
-        WaitInputIdle();
-        std::string answer;
-        AskText(answer, kAskWidth, prompt, NumberText(TempNumber(type)));
-        if (answer.empty()) {
-            if (AskYesNo("Nothing read! Are you sure exit?")) return WriteCode::UserBreak;
-            continue;
-        }
-        const int32_t given = ScanNumber(type, answer);
-        const bool refused = TakeConversionError() || given < low || given > high;
-        if (!refused) {
-            value = given;
-            return WriteCode::Done;
-        }
-        if (!AskYesNo("Conversion error or value is out range! Repeat?"))
-            return WriteCode::UserBreak;
-    }
+    const std::string start = NumberText(TempNumber(type));
+    return AskNumberWithin(type, bounds, prompt, kAskWidth, &start, value) ? WriteCode::Done
+                                                                           : WriteCode::UserBreak;
 }
 
 // "<?>" for a string: the prompt field; the answer is cut to 30 characters.
