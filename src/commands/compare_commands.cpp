@@ -3,6 +3,7 @@
 #include <array>
 
 #include "commands/ask_number.h"
+#include "language/command_forms.h"
 #include "script/script_state.h"
 #include "script/skip_statement.h"
 #include "script/status_area.h"
@@ -107,7 +108,7 @@ CompareCode CompareValue(int type, std::string& args) {
 }
 
 int CmdCompareValue(uint8_t command, std::string& args) {
-    const CompareCode code = CompareValue(command - 109, args);
+    const CompareCode code = CompareValue(CommandValueType(command), args);
     if (code != CompareCode::Done) ReportScriptError(CompareCodeText(code));
     return static_cast<int>(code);
 }

@@ -6,6 +6,7 @@
 
 #include "commands/working_change.h"
 #include "dos/dos_file.h"
+#include "language/command_forms.h"
 #include "script/script_state.h"
 #include "values/number_scan.h"
 #include "values/text_fields.h"
@@ -61,6 +62,6 @@ WriteCode FillValues(int type, std::string& args) {
 }
 
 int CmdFill(uint8_t command, std::string& args) {
-    const int type = command - 239;
+    const int type = CommandValueType(command);
     return ReportWriteCode(FillValues(type, args));
 }

@@ -8,6 +8,7 @@
 #include "commands/find_progress.h"
 #include "commands/working_file.h"
 #include "dos/dos_file.h"
+#include "language/command_forms.h"
 #include "platform/heap.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
@@ -274,13 +275,13 @@ FindCode SearchWorkingFile(std::string_view pattern, bool ignoreCase) {
 }
 
 int CmdFindValue(uint8_t command, std::string& args) {
-    const FindCode code = RunFind(command - 29, args);
+    const FindCode code = RunFind(CommandValueType(command), args);
     if (code >= FindCode::NoValue) ReportScriptError(FindCodeText(code));
     return static_cast<int>(code);
 }
 
 int CmdTryFindValue(uint8_t command, std::string& args) {
-    const FindCode code = RunFind(command - 39, args);
+    const FindCode code = RunFind(CommandValueType(command), args);
     if (code >= FindCode::NoValue) ShowStatusLine(FindCodeText(code));
     return static_cast<int>(code);
 }

@@ -12,6 +12,7 @@
 #include "commands/working_file.h"
 #include "dos/dos_file.h"
 #include "dos/probe_writable.h"
+#include "language/command_forms.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
 #include "ui/dialog_input.h"
@@ -172,6 +173,6 @@ WriteCode WriteValue(int type, std::string& args) {
 }
 
 int CmdWriteValue(uint8_t command, std::string& args) {
-    const int type = command - 89;
+    const int type = CommandValueType(command);
     return ReportWriteCode(WriteValue(type, args));
 }

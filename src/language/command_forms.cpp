@@ -15,3 +15,8 @@ const CommandFormRow* FindCommandForm(uint8_t command) {
     }();
     return byNumber[command];
 }
+
+int CommandValueType(uint8_t command) {
+    const CommandFormRow* row = FindCommandForm(command);
+    return row ? RowValueType(*row, command) : 0;
+}

@@ -78,3 +78,5 @@ const CommandFormRow* FindCommandForm(uint8_t command);
 constexpr int RowValueType(const CommandFormRow& row, uint8_t command) {
     return command - row.first + 1;
 }
+// The same for a command number of a typed row, as its handler asks.
+int CommandValueType(uint8_t command);

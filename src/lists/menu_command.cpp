@@ -1,13 +1,13 @@
 #include "lists/menu_command.h"
 
+#include "language/command_forms.h"
 #include "lists/menu_items.h"
 #include "lists/selection_list.h"
 #include "lists/selection_window.h"
 #include "values/text_fields.h"
 
 int CmdMenu(uint8_t command, std::string& args) {
-    // The item type is the header's own command number less 129.
-    const int type = command - 129;
+    const int type = CommandValueType(command);
 
     TakeField(args);
     std::string title = TakeField(args);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "language/command_forms.h"
 #include "language/line_compiler.h"
 #include "lists/list_file.h"
 #include "lists/menu_items.h"
@@ -63,7 +64,7 @@ bool ReadList(const std::string& label) {
         TakeField(fields);
         std::string title = TakeField(fields);
         if (title.empty()) title = kDefaultListTitle;
-        const int type = command - 129;
+        const int type = CommandValueType(command);
         ResetList(type, title);
         if (!CollectScriptItems(type, true)) return false;
     } else {
