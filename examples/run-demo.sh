@@ -51,35 +51,5 @@ report() {
   echo "The run worked on copies; the sample stays as it was: $here/sample/HERO.SAV"
 }
 
-mkdir -p "$out"
-fresh_work
-cd "$work"
-
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${HALVANE_VIDEO:-}" != headless ]; then
-  echo "Running the demo in a window; answer its boxes with the mouse or the keys."
-  set +e
-  "$pack" run "$here/demo.txt" --runner "$build/halvane"
-  code=$?
-  set -e
-  # 3: no window could be opened after all; fall back to the headless run.
-  if [ $code -ne 3 ]; then
-    report
-    exit $code
-  fi
-  echo "No window could be opened; running headless instead."
-  fresh_work
-fi
-
-rm -f "$out"/*.png "$out/trace.txt"
-set +e
-HALVANE_VIDEO=headless HALVANE_INPUT="$here/demo-events.txt" HALVANE_TRACE="$out/trace.txt" \
-  "$pack" run "$here/demo.txt" --runner "$build/halvane"
-code=$?
-set -e
-echo
-echo "What the demo showed, line by line (the trace):"
-sed 's/^/  /' "$out/trace.txt"
-report
-echo "Screenshots of the headless run: $out"
-ls "$out"/*.png | sed 's/^/  /'
-exit $code
+. "$here/run-common.sh"
+run_in_window_or_headless "$here/demo.txt" "$here/demo-events.txt" demo

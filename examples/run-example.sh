@@ -75,35 +75,5 @@ report() {
   echo "The run worked on copies; the samples stay as they were: $example/sample"
 }
 
-mkdir -p "$out"
-fresh_work
-cd "$work"
-
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${HALVANE_VIDEO:-}" != headless ]; then
-  echo "Running the example in a window; answer its boxes with the mouse or the keys."
-  set +e
-  "$pack" run "$example/$name.txt" --runner "$build/halvane"
-  code=$?
-  set -e
-  # 3: no window could be opened after all; fall back to the headless run.
-  if [ $code -ne 3 ]; then
-    report
-    exit $code
-  fi
-  echo "No window could be opened; running headless instead."
-  fresh_work
-fi
-
-rm -f "$out"/*.png "$out/trace.txt"
-set +e
-HALVANE_VIDEO=headless HALVANE_INPUT="$example/$name-events.txt" HALVANE_TRACE="$out/trace.txt" \
-  "$pack" run "$example/$name.txt" --runner "$build/halvane"
-code=$?
-set -e
-echo
-echo "What the example showed, line by line (the trace):"
-sed 's/^/  /' "$out/trace.txt"
-report
-echo "Screenshots of the headless run: $out"
-ls "$out"/*.png 2>/dev/null | sed 's/^/  /'
-exit $code
+. "$here/run-common.sh"
+run_in_window_or_headless "$example/$name.txt" "$example/$name-events.txt" example

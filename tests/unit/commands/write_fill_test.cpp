@@ -17,6 +17,7 @@
 #include "dos_fixture.h"
 #include "script/dispatch.h"
 #include "script/script_state.h"
+#include "temp_value_marks.h"
 #include "values/number_scan.h"
 #include "working_file_fixture.h"
 
@@ -39,16 +40,6 @@ std::vector<std::string> DialogLines() {
 
 std::string Report(std::string_view text) {
     return "Error in line:1\\x1A " + std::string(text);
-}
-
-// Marks every TempValue field, so that a command that changes one shows.
-void MarkTempValue() {
-    scriptState.tempByte = 0xA5;
-    scriptState.tempWord = 0xA5A5;
-    scriptState.tempShortInt = -91;
-    scriptState.tempInteger = -23131;
-    scriptState.tempLongInt = -1515870811;
-    scriptState.tempString = "marked";
 }
 
 // The bytes at 0 with the given ones written over them from at on.
