@@ -12,7 +12,10 @@ build=$(cd "$2" && pwd)
 out=$build/demo
 sample=$(dirname "$run_demo")/sample/HERO.SAV
 
-env -u DISPLAY -u WAYLAND_DISPLAY bash "$run_demo" "$build"
+# A TEMP of its own: runs at the same time must not share an answer file.
+temp=$(mktemp -d)
+trap 'rm -rf "$temp"' EXIT
+env -u DISPLAY -u WAYLAND_DISPLAY TEMP="$temp" bash "$run_demo" "$build"
 code=$?
 failed=0
 fail() {

@@ -14,7 +14,10 @@ expect=$here/$name
 example=$(dirname "$run_example")/$name
 out=$build/examples/$name
 
-env -u DISPLAY -u WAYLAND_DISPLAY bash "$run_example" "$name" "$build"
+# A TEMP of its own: runs at the same time must not share an answer file.
+temp=$(mktemp -d)
+trap 'rm -rf "$temp"' EXIT
+env -u DISPLAY -u WAYLAND_DISPLAY TEMP="$temp" bash "$run_example" "$name" "$build"
 code=$?
 failed=0
 fail() {
