@@ -373,7 +373,7 @@ bool Locate(std::string_view dosPath, Located& located) {
     std::string_view rest = dosPath;
     if (!rest.empty() && rest[0] == '/') {
         located.drive = -1;
-        located.root = "/";
+        located.root.assign(1, '/');
     } else {
         located.drive = paths.currentDrive;
         if (HasDrivePrefix(rest)) {
@@ -418,7 +418,8 @@ void MapDrives(std::string_view setting) {
         const int drive = DriveIndexOf(entry[0]);
         if (drive < 0) continue;
         paths.drives[drive].mapped = true;
-        paths.drives[drive].root = "/" + JoinNames(NormalNames(entry.substr(2)), '/');
+        paths.drives[drive].root.assign(1, '/');
+        paths.drives[drive].root += JoinNames(NormalNames(entry.substr(2)), '/');
         paths.drives[drive].current.clear();
     }
 }
@@ -435,7 +436,7 @@ void DosPathsStartup() {
         anyMapped = anyMapped || drive.mapped;
     if (!anyMapped) {
         paths.drives[kDriveC].mapped = true;
-        paths.drives[kDriveC].root = "/";
+        paths.drives[kDriveC].root.assign(1, '/');
     }
     // The first mapped drive from C: on, unless one holds the host's current
     // directory.

@@ -1,6 +1,8 @@
 #include "startup/run_packaged_script.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "script/interpreter.h"
 #include "startup/package_reader.h"
@@ -30,5 +32,7 @@ void RunPackagedScript(const std::string& exePath) {
     // HALVANE_TITLE names what the main window shows instead of the
     // program's own path (halvane-pack run sets it to the script).
     const char* title = std::getenv("HALVANE_TITLE");
-    RunScript("\xff" + ShortenText(title && *title ? title : exePath, 40), options);
+    std::string line(1, '\xff');
+    line += ShortenText(title && *title ? title : exePath, 40);
+    RunScript(std::move(line), options);
 }

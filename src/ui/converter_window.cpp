@@ -99,7 +99,7 @@ void ShowNumber(Place w) {
         TraceLine("converter", kTooBig);
         WaitMs(2000);
         converter.converterValue = 0;
-        converter.converterText = "0";
+        converter.converterText.assign(1, '0');
         ClearDisplay(w);
     }
     DrawRightInDisplay(w, ShownDigits());
@@ -198,7 +198,7 @@ void Backspace(Place w) {
 
 void Reset(Place w) {
     converter.converterValue = 0;
-    converter.converterText = "0";
+    converter.converterText.assign(1, '0');
     ShowNumber(w);
 }
 

@@ -60,8 +60,10 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, bool execut
     const std::filesystem::path target(path);
     if (target.filename().empty()) return false;
     // mkstemp creates the name exclusively, so no file of another is reused.
-    std::string temporary =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (target.parent_path() / name).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return false;
     bool written =

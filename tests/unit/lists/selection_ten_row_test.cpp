@@ -18,7 +18,7 @@ std::string Row(const TenRowView& view, int row) {
     return std::to_string(row) + ":" + std::to_string(TopItem(view) + row - 1);
 }
 void RecordRow(const TenRowView& view, int row, bool highlighted) {
-    drawn.push_back((highlighted ? "h" : "p") + Row(view, row));
+    drawn.push_back(std::string(highlighted ? "h" : "p").append(Row(view, row)));
 }
 void RecordTop(const TenRowView&) {
     drawn.push_back("top");

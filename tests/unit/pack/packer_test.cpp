@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dos_fixture.h"
@@ -158,9 +159,13 @@ TEST(ScriptCheck, ReportsFailingLinesAndMissingLabels) {
 }
 
 TEST(ScriptCheck, WarnsAboutLinesTheRunnerCuts) {
-    const std::string text = ";" + std::string(252, 'a') + "\r\n;" + std::string(253, 'b') +
-                             "\r\n;" + std::string(254, 'c') + "\r\n;" + std::string(299, 'd') +
-                             "\r\n;" + std::string(254, 'e');
+    std::string text;
+    for (const auto& [length, letter] :
+         {std::pair{252, 'a'}, {253, 'b'}, {254, 'c'}, {299, 'd'}, {254, 'e'}}) {
+        if (!text.empty()) text += "\r\n";
+        text += ';';
+        text.append(size_t(length), letter);
+    }
     std::ostringstream out;
     EXPECT_EQ(CheckScript(text, false, out).warnings, 3u) << out.str();
     for (const char* words : {"line 2 has 254", "line 3 has 255", "line 4 has 300"}) {

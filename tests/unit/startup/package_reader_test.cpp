@@ -239,8 +239,8 @@ TEST_F(PackageReaderTest, LinesAreCutAtLineEndsAnd255Characters) {
         {"170 a\r\n\n;c\r\n", {"170 a", "\n;c", ""}},
         {"170 a\n172\n", {"170 a", "172", ""}},
         {"170 a\r\r\n", {"170 a\r", ""}},
-        {";" + std::string(299, 'x') + "\r\n",
-         {";" + std::string(254, 'x'), std::string(45, 'x'), ""}},
+        {std::string(";").append(299, 'x').append("\r\n"),
+         {std::string(";").append(254, 'x'), std::string(45, 'x'), ""}},
     };
     for (const Case& c : cases) {
         Clear();
