@@ -1,11 +1,12 @@
 #include "language/line_compiler.h"
 
-#include <utility>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 
 #include "language/command_forms.h"
 #include "values/number_scan.h"
-#include "values/number_text.h"
-#include "values/text_fields.h"
 #include "values/typed_value.h"
 #include "values/value_types.h"
 
@@ -13,196 +14,242 @@ namespace {
 
 constexpr size_t kLineLimit = 255;
 constexpr char kSeparator = static_cast<char>(kFieldSeparator);
+constexpr int kByte = static_cast<int>(ValueType::Byte);
+constexpr int kWord = static_cast<int>(ValueType::Word);
+constexpr int kLong = static_cast<int>(ValueType::LongInt);
 
-std::string Field(std::string_view text) {
-    std::string field(text);
-    field.push_back(kSeparator);
-    return field;
+// The text without leading and trailing spaces (character 32 only).
+std::string_view Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
 }
 
-std::string NumberField(int32_t value) {
-    return Field(NumberText(value));
+// The text up to the first space, taken off the front of text.
+std::string_view TakeWordOf(std::string_view& text) {
+    const std::string_view word = text.substr(0, text.find(' '));
+    text.remove_prefix(word.size());
+    return word;
 }
 
-std::string Cut(std::string text) {
-    if (text.size() > kLineLimit) text.resize(kLineLimit);
-    return text;
+// Scans one number of the type and tells whether it scanned, clearing the
+// flag.
+bool Scanned(int type, std::string_view& text, int32_t& value) {
+    value = ParseTyped(type, text);
+    return !TakeConversionError();
 }
 
+// Writes the compiled line field by field into a buffer of the line's
+// length: what would go beyond 255 characters is dropped as it is written,
+// as the line is cut there in the end.
 struct Compiler {
     std::string_view source;
-    CompileFault& fault;
+    CompileFault fault = CompileFault::None;
+    // Room behind the limit for one number written whole; left unset, as
+    // only the first size characters are ever read.
+    std::array<char, kLineLimit + 16> text;
+    size_t size = 0;
 
-    std::string Error(CompileFault why) {
+    void Put(std::string_view part) {
+        const size_t n = std::min(part.size(), kLineLimit - size);
+        std::memcpy(text.data() + size, part.data(), n);
+        size += n;
+    }
+
+    void Field(std::string_view part) {
+        Put(part);
+        if (size < kLineLimit) text[size++] = kSeparator;
+    }
+
+    void NumberField(int32_t value) {
+        if (size >= kLineLimit) return;
+        const char* end = std::to_chars(text.data() + size, text.data() + text.size(), value).ptr;
+        size = std::min(size_t(end - text.data()), kLineLimit);
+        if (size < kLineLimit) text[size++] = kSeparator;
+    }
+
+    // Whatever was written, the line becomes the error form.
+    void Error(CompileFault why) {
         fault = why;
-        return Cut(std::string(kErrorForm) + kSeparator + std::string(source));
+        size = 0;
+        Field(kErrorForm);
+        Put(source);
     }
 
-    // Scans one number and tells whether it scanned, clearing the flag.
-    template <typename Scan>
-    bool Scanned(Scan scan, std::string& text, int32_t& value) {
-        value = scan(text);
-        return !TakeConversionError();
-    }
-
-    std::string AskedLine(const CommandFormRow& row, int command, std::string after,
-                          std::string result) {
+    void AskedLine(const CommandFormRow& row, int command, std::string_view after) {
         if (row.ask == AskKind::None) return Error(CompileFault::AskMarkerNotTaken);
+        Field(kAskMarker);
         const int type = RowValueType(row, uint8_t(command));
         if (row.ask == AskKind::Prompt || type == static_cast<int>(ValueType::String))
-            return result + Field(TrimSpaces(after));
-        auto scan = [type](std::string& text) { return ParseTyped(type, text); };
-        const std::string afterMarker = after;
+            return Field(Trimmed(after));
+        const std::string_view afterMarker = after;
         int32_t low = 0;
-        if (!Scanned(scan, after, low)) {
-            return result + Field(MinText(type)) + Field(MaxText(type)) +
-                   Field(TrimSpaces(afterMarker));
+        if (!Scanned(type, after, low)) {
+            Field(MinText(type));
+            Field(MaxText(type));
+            return Field(Trimmed(afterMarker));
         }
-        result += NumberField(low);
-        const std::string afterLow = after;
+        NumberField(low);
+        const std::string_view afterLow = after;
         int32_t high = 0;
-        if (!Scanned(scan, after, high)) {
-            return result + Field(MaxText(type)) + Field(TrimSpaces(afterLow));
+        if (!Scanned(type, after, high)) {
+            Field(MaxText(type));
+            return Field(Trimmed(afterLow));
         }
-        return result + NumberField(high) + Field(TrimSpaces(after));
+        NumberField(high);
+        Field(Trimmed(after));
     }
 
-    std::string FieldLine(const CommandFormRow& row, int command, std::string rest) {
+    void FieldLine(const CommandFormRow& row, int command, std::string_view rest) {
         const int type = RowValueType(row, uint8_t(command));
-        auto scanLong = [](std::string& text) { return ParseLongInt(text); };
-        std::string fields;
-        int32_t offset = 0;
-        if (!Scanned(scanLong, rest, offset)) return Error(CompileFault::BadNumber);
-        fields += NumberField(offset);
+        int32_t offset = 0, low = 0, high = 0;
+        if (!Scanned(kLong, rest, offset)) return Error(CompileFault::BadNumber);
         // A missing bound takes the type's lowest or highest value, and the
         // title is what follows the last number that scanned.
-        std::string tail = rest;
-        int32_t low = 0;
-        if (!Scanned(scanLong, rest, low)) {
-            fields += Field(MinText(type)) + Field(MaxText(type));
-        } else {
-            fields += NumberField(low);
-            tail = rest;
-            int32_t high = 0;
-            if (!Scanned(scanLong, rest, high)) {
-                fields += Field(MaxText(type));
-            } else {
-                fields += NumberField(high);
-                tail = rest;
-            }
-        }
+        std::string_view tail = rest;
+        const bool hasLow = Scanned(kLong, rest, low);
+        if (hasLow) tail = rest;
+        const bool hasHigh = hasLow && Scanned(kLong, rest, high);
+        if (hasHigh) tail = rest;
         int number = command;
+        std::string_view label;
         if (row.form == CommandForm::ListField) {
-            tail = TrimSpaces(tail);
-            const std::string label = TakeWord(tail);
+            tail = Trimmed(tail);
+            label = TakeWordOf(tail);
             // Without a list label the line is the value-field line.
-            if (label.empty()) {
-                number = command - 20;
-            } else {
-                fields += Field(label);
-            }
+            if (label.empty()) number = command - 20;
         }
-        std::string title = TrimSpaces(tail);
+        std::string_view title = Trimmed(tail);
         if (title.empty()) title = "No Name Element";
-        return NumberField(number) + fields + Field(title);
+        size = 0;
+        NumberField(number);
+        NumberField(offset);
+        if (hasLow) {
+            NumberField(low);
+        } else {
+            Field(MinText(type));
+        }
+        if (hasHigh) {
+            NumberField(high);
+        } else {
+            Field(MaxText(type));
+        }
+        if (!label.empty()) Field(label);
+        Field(title);
     }
 
-    std::string Compile() {
+    void Compile() {
         if (!source.empty() && source.front() == ';') {
-            return Cut(std::string(kCommentForm) + kSeparator + std::string(source));
+            Field(kCommentForm);
+            return Put(source);
         }
-        std::string rest(source);
+        std::string_view rest = source;
         const uint8_t command = ParseCommandNumber(rest);
         if (command == 0) return Error(CompileFault::NoCommandNumber);
         const CommandFormRow* row = FindCommandForm(command);
         if (!row) return Error(CompileFault::UnknownCommand);
-        std::string result = NumberField(command);
-        if (row->form == CommandForm::PlainText) return result + TrimSpaces(rest);
-
-        if (const size_t marker = rest.find(kAskMarker); marker != std::string::npos) {
-            return AskedLine(*row, command, rest.substr(marker + kAskMarker.size()),
-                             result + Field(kAskMarker));
+        NumberField(command);
+        if (row->form == CommandForm::PlainText) return Put(Trimmed(rest));
+        if (const size_t marker = rest.find(kAskMarker); marker != std::string_view::npos) {
+            return AskedLine(*row, command, rest.substr(marker + kAskMarker.size()));
         }
-        return FieldsByForm(*row, command, std::move(rest), std::move(result));
+        FieldsByForm(*row, command, rest);
     }
 
-    std::string FieldsByForm(const CommandFormRow& row, int command, std::string rest,
-                             std::string result) {
+    // Behind the command number already written.
+    void FieldsByForm(const CommandFormRow& row, int command, std::string_view rest) {
         int32_t value = 0;
         const int type = RowValueType(row, uint8_t(command));
-        auto scanTyped = [type](std::string& text) { return ParseTyped(type, text); };
         switch (row.form) {
             case CommandForm::PlainText:
-                return result + TrimSpaces(rest);
+                return Put(Trimmed(rest));
             case CommandForm::RawText:
-                return result + Field(TrimSpaces(rest));
+                return Field(Trimmed(rest));
             case CommandForm::LengthText:
-                if (!Scanned(ParseByte, rest, value)) return Error(CompileFault::BadNumber);
-                return result + NumberField(value) + Field(TrimSpaces(rest));
+                if (!Scanned(kByte, rest, value)) return Error(CompileFault::BadNumber);
+                NumberField(value);
+                return Field(Trimmed(rest));
             case CommandForm::CountTitle: {
                 // A count that does not scan is left empty: the title is then
                 // the whole rest.
-                const std::string whole = rest;
-                if (!Scanned(ParseByte, rest, value))
-                    return result + Field("") + Field(TrimSpaces(whole));
-                return result + NumberField(value) + Field(TrimSpaces(rest));
+                const std::string_view whole = rest;
+                if (!Scanned(kByte, rest, value)) {
+                    Field("");
+                    return Field(Trimmed(whole));
+                }
+                NumberField(value);
+                return Field(Trimmed(rest));
             }
             case CommandForm::ItemValue:
-                if (!Scanned(scanTyped, rest, value)) return Error(CompileFault::BadNumber);
-                return result + NumberField(value) + Field(TrimSpaces(rest));
+                if (!Scanned(type, rest, value)) return Error(CompileFault::BadNumber);
+                NumberField(value);
+                return Field(Trimmed(rest));
             case CommandForm::TwoWords:
             case CommandForm::WordRest: {
-                std::string text = TrimSpaces(rest);
-                const std::string first = TakeWord(text);
-                if (row.form == CommandForm::WordRest)
-                    return result + Field(first) + Field(TrimSpaces(text));
-                text = TrimSpaces(text);
-                return result + Field(first) + Field(TakeWord(text));
+                std::string_view text = Trimmed(rest);
+                Field(TakeWordOf(text));
+                if (row.form == CommandForm::WordRest) return Field(Trimmed(text));
+                text = Trimmed(text);
+                return Field(TakeWordOf(text));
             }
             case CommandForm::Number:
-                if (!Scanned(ParseLongInt, rest, value)) return Error(CompileFault::BadNumber);
-                return result + NumberField(value);
+                if (!Scanned(kLong, rest, value)) return Error(CompileFault::BadNumber);
+                return NumberField(value);
             case CommandForm::Label: {
-                std::string text = TrimSpaces(rest);
-                const std::string label = TakeWord(text);
+                std::string_view text = Trimmed(rest);
+                const std::string_view label = TakeWordOf(text);
                 if (label.empty()) {
                     fault = CompileFault::NoLabel;
-                    return std::string(kErrorForm) + kSeparator + "Not defined label";
+                    size = 0;
+                    Field(kErrorForm);
+                    return Put("Not defined label");
                 }
-                return Cut(result + Field(label));
+                return Field(label);
             }
             case CommandForm::Records: {
                 int32_t second = 0;
-                if (!Scanned(ParseWord, rest, value) || !Scanned(ParseWord, rest, second)) {
+                if (!Scanned(kWord, rest, value) || !Scanned(kWord, rest, second)) {
                     return Error(CompileFault::BadNumber);
                 }
-                std::string title = TrimSpaces(rest);
+                std::string_view title = Trimmed(rest);
                 if (title.empty()) title = "Not Subject";
-                return result + NumberField(value) + NumberField(second) + Field(title);
+                NumberField(value);
+                NumberField(second);
+                return Field(title);
             }
             case CommandForm::ValueField:
             case CommandForm::ListField:
-                return FieldLine(row, command, std::move(rest));
+                return FieldLine(row, command, rest);
             case CommandForm::Fill: {
                 int32_t count = 0;
-                if (!Scanned(ParseLongInt, rest, count) || !Scanned(scanTyped, rest, value)) {
+                if (!Scanned(kLong, rest, count) || !Scanned(type, rest, value)) {
                     return Error(CompileFault::BadNumber);
                 }
-                return result + NumberField(count) + NumberField(value);
+                NumberField(count);
+                return NumberField(value);
             }
         }
-        return Error(CompileFault::UnknownCommand);
+        Error(CompileFault::UnknownCommand);
     }
 };
 
 }  // namespace
 
-std::string CompileLine(std::string_view source, CompileFault& fault) {
-    fault = CompileFault::None;
+void CompileLineInto(std::string_view source, std::string& out, CompileFault& fault) {
     // A flag left set elsewhere must not fail this line's first scan.
     TakeConversionError();
-    Compiler compiler{source, fault};
-    return Cut(compiler.Compile());
+    Compiler compiler;
+    compiler.source = source;
+    compiler.Compile();
+    out.assign(compiler.text.data(), compiler.size);
+    fault = compiler.fault;
+}
+
+std::string CompileLine(std::string_view source, CompileFault& fault) {
+    std::string out;
+    CompileLineInto(source, out, fault);
+    return out;
 }
 
 std::string CompileLine(std::string_view source) {

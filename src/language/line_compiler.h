@@ -31,3 +31,6 @@ enum class CompileFault : uint8_t {
     NoLabel,            // a label command without a label
 };
 std::string CompileLine(std::string_view source, CompileFault& fault);
+// The same into out, which it replaces: a loader compiling many lines keeps
+// one buffer for all of them.
+void CompileLineInto(std::string_view source, std::string& out, CompileFault& fault);

@@ -1,5 +1,8 @@
 #include "script/line_store.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -9,18 +12,40 @@ LineStore lineStore = {};
 
 namespace {
 
-constexpr size_t kSlabSize = 65536;
+// The first slab is small, so that a short script takes little memory; the
+// others are 2 MiB on a 2 MiB boundary, which the kernel may back with one
+// huge page each: a long script then costs a few page faults instead of
+// one per 4 KiB.
+constexpr size_t kFirstSlabSize = 65536;
+constexpr size_t kSlabSize = size_t(2) << 20;
+// The most lines a loader stores (the line count is 16-bit). The index is
+// given room for them at once: pages not written to cost nothing, and the
+// index is never copied as it grows.
+constexpr size_t kIndexRoom = UINT16_MAX;
+
+uint8_t* NewSlab(size_t size) {
+    void* slab = std::aligned_alloc(size, size);
+    if (slab && size == kSlabSize) madvise(slab, size, MADV_HUGEPAGE);
+    return static_cast<uint8_t*>(slab);
+}
 
 // A node and its text are one piece of the heap budget, counted and given
 // back together as before; the memory itself is carved from large slabs,
 // one allocation for many lines, freed when the store is cleared.
 LineNode* TakeNode(uint16_t size) {
     const uint32_t bytes = uint32_t(sizeof(LineNode)) + size;
-    if (!HeapCharge(bytes)) return nullptr;
     LineStore& s = lineStore;
     const size_t rounded = (bytes + alignof(LineNode) - 1) / alignof(LineNode) * alignof(LineNode);
-    if (s.slabs.empty() || s.slabUsed + rounded > kSlabSize) {
-        s.slabs.push_back(std::make_unique_for_overwrite<uint8_t[]>(kSlabSize));
+    const size_t slabSize = s.slabs.size() > 1 ? kSlabSize : kFirstSlabSize;
+    const bool newSlab = s.slabs.empty() || s.slabUsed + rounded > slabSize;
+    if (!HeapCharge(bytes)) return nullptr;
+    if (newSlab) {
+        uint8_t* slab = NewSlab(s.slabs.empty() ? kFirstSlabSize : kSlabSize);
+        if (!slab) {
+            HeapRefund(bytes);
+            return nullptr;
+        }
+        s.slabs.emplace_back(slab);
         s.slabUsed = 0;
     }
     auto* node = reinterpret_cast<LineNode*>(s.slabs.back().get() + s.slabUsed);
@@ -48,6 +73,7 @@ bool InsertAfterCurrent(std::string_view text) {
     if (!text.empty()) std::memcpy(node->text + 1, text.data(), text.size());
 
     LineStore& s = lineStore;
+    if (s.index.capacity() < kIndexRoom) s.index.reserve(kIndexRoom);
     if (s.current) {
         node->next = s.current->next;
         s.current->next = node;

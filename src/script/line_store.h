@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ struct LineNode {
     uint16_t size;   // text length plus the length byte in front
     uint8_t* text;   // size bytes: the length byte, then the text, behind the node
     LineNode* next;  // the following line, or nullptr at the last one
+};
+
+// Slabs come from std::aligned_alloc and go back to std::free.
+struct SlabFree {
+    void operator()(uint8_t* slab) const { std::free(slab); }
 };
 
 struct LineStore {
@@ -27,7 +33,7 @@ struct LineStore {
     uint32_t changes;
     // The memory of the nodes: slabs, the bytes used of the last one, and
     // the bytes the stored nodes count in the heap budget.
-    std::vector<std::unique_ptr<uint8_t[]>> slabs;
+    std::vector<std::unique_ptr<uint8_t, SlabFree>> slabs;
     size_t slabUsed;
     uint32_t charged;
 };

@@ -92,7 +92,11 @@ bool ReadPackageOptions(const std::string& exePath) {
 void AddScriptLine(std::string& pending) {
     // A full store (the line count is 16-bit) is treated like a full heap.
     if (HeapLargestFree() <= 10 || lineStore.lineCount == UINT16_MAX) return;
-    if (!InsertAfterCurrent(CompileLine(StripLineEnd(pending)))) return;
+    // One buffer for the compiled text of every line loaded.
+    static std::string compiled;
+    CompileFault fault = CompileFault::None;
+    CompileLineInto(StripLineEnd(pending), compiled, fault);
+    if (!InsertAfterCurrent(compiled)) return;
     lineStore.lineCount += 1;
     pending.clear();
 }

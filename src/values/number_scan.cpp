@@ -1,5 +1,6 @@
 #include "values/number_scan.h"
 
+#include <array>
 #include <string_view>
 
 #include "values/value_types.h"
@@ -16,28 +17,45 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// What each byte is to the scanners: its value as a hexadecimal digit, or
+// one of the kinds below. A table, as every byte of a script's numbers and
+// of the text before them is looked up.
+constexpr int8_t kOther = -3, kSign = -2, kDollar = -1;
+constexpr std::array<int8_t, 256> kCharKinds = [] {
+    std::array<int8_t, 256> kinds{};
+    kinds.fill(kOther);
+    for (int c = '0'; c <= '9'; ++c)
+        kinds[size_t(c)] = int8_t(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        kinds[size_t(c)] = int8_t(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        kinds[size_t(c)] = int8_t(c - 'A' + 10);
+    kinds['$'] = kDollar;
+    kinds['+'] = kSign;
+    kinds['-'] = kSign;
+    return kinds;
+}();
+
 int HexDigitValue(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    const int kind = kCharKinds[uint8_t(c)];
+    return kind >= 0 ? kind : -1;
 }
 
 bool InNumberSet(char c, bool withSign) {
-    if (c == '$' || HexDigitValue(c) >= 0) return true;
-    return withSign && (c == '+' || c == '-');
+    const int kind = kCharKinds[uint8_t(c)];
+    return kind >= kDollar || (withSign && kind == kSign);
 }
 
 // Drops the text before the number and takes the number text out of text.
-std::string TakeNumberText(std::string& text, bool withSign) {
+std::string_view TakeNumberText(std::string_view& text, bool withSign) {
     size_t start = 0;
     while (start < text.size() && !InNumberSet(text[start], withSign))
         ++start;
     size_t end = start;
     while (end < text.size() && InNumberSet(text[end], withSign))
         ++end;
-    std::string number = text.substr(start, end - start);
-    text.erase(0, end);
+    const std::string_view number = text.substr(start, end - start);
+    text.remove_prefix(end);
     return number;
 }
 
@@ -80,7 +98,7 @@ bool ConvertNumber(std::string_view number, uint32_t& value) {
 }
 
 // Scans one number; on failure sets the flag and gives 0.
-uint32_t ScanNumber(std::string& text, bool withSign) {
+uint32_t ScanNumber(std::string_view& text, bool withSign) {
     uint32_t value = 0;
     if (!ConvertNumber(TakeNumberText(text, withSign), value)) {
         scan.conversionError = true;
@@ -89,9 +107,18 @@ uint32_t ScanNumber(std::string& text, bool withSign) {
     return value;
 }
 
+// A scanner on a view, run on a string: what it took is erased.
+template <typename Scan>
+auto OnString(std::string& text, Scan scan) {
+    std::string_view view = text;
+    const auto value = scan(view);
+    text.erase(0, text.size() - view.size());
+    return value;
+}
+
 }  // namespace
 
-uint8_t ParseCommandNumber(std::string& text) {
+uint8_t ParseCommandNumber(std::string_view& text) {
     size_t start = 0;
     while (start < text.size() && !IsDigit(text[start]))
         ++start;
@@ -102,25 +129,44 @@ uint8_t ParseCommandNumber(std::string& text) {
         if (!tooLarge) value = value * 10 + static_cast<uint64_t>(text[end] - '0');
         if (value >= kLowestMagnitude) tooLarge = true;
     }
-    text.erase(0, end);
+    text.remove_prefix(end);
     if (tooLarge) return 0;
     return static_cast<uint8_t>(value);
 }
 
-uint8_t ParseByte(std::string& text) {
+uint8_t ParseByte(std::string_view& text) {
     return static_cast<uint8_t>(ScanNumber(text, false));
 }
-uint16_t ParseWord(std::string& text) {
+uint16_t ParseWord(std::string_view& text) {
     return static_cast<uint16_t>(ScanNumber(text, false));
 }
-int8_t ParseShortInt(std::string& text) {
+int8_t ParseShortInt(std::string_view& text) {
     return static_cast<int8_t>(ScanNumber(text, true));
 }
-int16_t ParseInteger(std::string& text) {
+int16_t ParseInteger(std::string_view& text) {
     return static_cast<int16_t>(ScanNumber(text, true));
 }
-int32_t ParseLongInt(std::string& text) {
+int32_t ParseLongInt(std::string_view& text) {
     return static_cast<int32_t>(ScanNumber(text, true));
+}
+
+uint8_t ParseCommandNumber(std::string& text) {
+    return OnString(text, [](std::string_view& view) { return ParseCommandNumber(view); });
+}
+uint8_t ParseByte(std::string& text) {
+    return OnString(text, [](std::string_view& view) { return ParseByte(view); });
+}
+uint16_t ParseWord(std::string& text) {
+    return OnString(text, [](std::string_view& view) { return ParseWord(view); });
+}
+int8_t ParseShortInt(std::string& text) {
+    return OnString(text, [](std::string_view& view) { return ParseShortInt(view); });
+}
+int16_t ParseInteger(std::string& text) {
+    return OnString(text, [](std::string_view& view) { return ParseInteger(view); });
+}
+int32_t ParseLongInt(std::string& text) {
+    return OnString(text, [](std::string_view& view) { return ParseLongInt(view); });
 }
 
 bool TakeConversionError() {
@@ -129,7 +175,7 @@ bool TakeConversionError() {
     return was;
 }
 
-int32_t ParseTyped(int type, std::string& text) {
+int32_t ParseTyped(int type, std::string_view& text) {
     switch (type) {
         case 1:
             return ParseByte(text);
@@ -144,8 +190,12 @@ int32_t ParseTyped(int type, std::string& text) {
     }
 }
 
+int32_t ParseTyped(int type, std::string& text) {
+    return OnString(text, [type](std::string_view& view) { return ParseTyped(type, view); });
+}
+
 bool ParseFitting(int type, const std::string& text, int32_t& value) {
-    std::string forType = text, whole = text, number = text;
+    std::string_view forType = text, whole = text;
     const bool wasSet = scan.conversionError;
     scan.conversionError = false;
     value = ParseTyped(type, forType);
@@ -154,9 +204,10 @@ bool ParseFitting(int type, const std::string& text, int32_t& value) {
     scan.conversionError = wasSet || failed;
     if (failed) return false;
     if (static_cast<int32_t>(asTyped) == value) return true;
-    number = TakeNumberText(number, true);
+    std::string_view rest = text;
+    const std::string_view number = TakeNumberText(rest, true);
     const size_t first = number.find_first_not_of(' ');
     const uint32_t bits = 8 * TypeWidth(type);
-    return first != std::string::npos && number[first] == '$' && bits < 32 &&
+    return first != std::string_view::npos && number[first] == '$' && bits < 32 &&
            asTyped < (uint32_t{1} << bits);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Drops leading non-digits, takes the run of decimal digits and returns its
 // value's low 8 bits; 0 when there are no digits or the number exceeds
@@ -37,3 +38,13 @@ bool ParseFitting(int type, const std::string& text, int32_t& value);
 // The scanner of value type 1 to 5 (any other type scans as a long
 // integer), its result widened to 32 bits.
 int32_t ParseTyped(int type, std::string& text);
+
+// The same scanners on a view of the text: they move the view past what
+// they take instead of erasing it.
+uint8_t ParseCommandNumber(std::string_view& text);
+uint8_t ParseByte(std::string_view& text);
+uint16_t ParseWord(std::string_view& text);
+int8_t ParseShortInt(std::string_view& text);
+int16_t ParseInteger(std::string_view& text);
+int32_t ParseLongInt(std::string_view& text);
+int32_t ParseTyped(int type, std::string_view& text);
