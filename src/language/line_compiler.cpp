@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 
 #include "language/command_forms.h"
 #include "values/number_scan.h"
@@ -53,7 +52,7 @@ struct Compiler {
 
     void Put(std::string_view part) {
         const size_t n = std::min(part.size(), kLineLimit - size);
-        std::memcpy(text.data() + size, part.data(), n);
+        std::copy_n(part.data(), n, text.data() + size);
         size += n;
     }
 
