@@ -426,6 +426,11 @@ void MapDrives(std::string_view setting) {
 
 }  // namespace
 
+void DosPathsDropListings() {
+    while (!listings.folders.empty())
+        DropListing(0);
+}
+
 void DosPathsStartup() {
     paths = {};
     paths.ready = true;

@@ -19,6 +19,8 @@
 // Reads HALVANE_DRIVES and the host's current directory. Runs by itself on
 // first use; calling it again starts afresh (tests).
 void DosPathsStartup();
+// Drops every kept folder listing and its change notes.
+void DosPathsDropListings();
 
 // The host path of a DOS path. Each name is matched against the host
 // directory: the exact name when it exists, otherwise the one that differs

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dos/dos_path.h"
 #include "dos/dos_process.h"
 #include "platform/heap.h"
 #include "platform/platform.h"
@@ -30,6 +31,7 @@ static void AbortCleanup() {
 }
 
 void EndProgram() {
+    DosPathsDropListings();
     HostSetQuitHandler(nullptr);
     PointerShutdown();
     StopGraphics();
