@@ -3,6 +3,7 @@
 // whole scale that fits, centred on black. The software path keeps the
 // process small: no GL driver and its threads are loaded.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +30,101 @@ constexpr int32_t kIdleRestMs = 250;
 
 }  // namespace
 
+// The SDL functions the backend calls, looked up when it first starts, so
+// that a run without a window never loads SDL and the many libraries it
+// pulls in.
+static struct {
+    decltype(&SDL_UpperBlit) UpperBlit;
+    decltype(&SDL_UpperBlitScaled) UpperBlitScaled;
+    decltype(&SDL_CreateRGBSurfaceWithFormatFrom) CreateRGBSurfaceWithFormatFrom;
+    decltype(&SDL_CreateWindow) CreateWindow;
+    decltype(&SDL_Delay) Delay;
+    decltype(&SDL_DestroyWindow) DestroyWindow;
+    decltype(&SDL_FillRect) FillRect;
+    decltype(&SDL_FlushEvent) FlushEvent;
+    decltype(&SDL_FreeSurface) FreeSurface;
+    decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver;
+    decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds;
+    decltype(&SDL_GetModState) GetModState;
+    decltype(&SDL_GetMouseFocus) GetMouseFocus;
+    decltype(&SDL_GetMouseState) GetMouseState;
+    decltype(&SDL_GetTicks) GetTicks;
+    decltype(&SDL_GetWindowSurface) GetWindowSurface;
+    decltype(&SDL_Init) Init;
+    decltype(&SDL_InitSubSystem) InitSubSystem;
+    decltype(&SDL_MapRGB) MapRGB;
+    decltype(&SDL_PeepEvents) PeepEvents;
+    decltype(&SDL_PollEvent) PollEvent;
+    decltype(&SDL_PumpEvents) PumpEvents;
+    decltype(&SDL_Quit) Quit;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&SDL_SetHint) SetHint;
+    decltype(&SDL_SetSurfaceBlendMode) SetSurfaceBlendMode;
+    decltype(&SDL_SetWindowFullscreen) SetWindowFullscreen;
+    decltype(&SDL_SetWindowMinimumSize) SetWindowMinimumSize;
+    decltype(&SDL_ShowCursor) ShowCursor;
+    decltype(&SDL_StartTextInput) StartTextInput;
+    decltype(&SDL_StopTextInput) StopTextInput;
+    decltype(&SDL_UpdateWindowSurface) UpdateWindowSurface;
+    decltype(&SDL_WaitEventTimeout) WaitEventTimeout;
+    decltype(&SDL_WarpMouseInWindow) WarpMouseInWindow;
+} lib = {};
+
+template <typename F>
+static bool Bind(void* handle, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(dlsym(handle, name));
+    return fn != nullptr;
+}
+
+// Loads SDL once; false when the library or one of its functions is missing.
+static bool LoadSdl() {
+    static bool loaded = false;
+    if (loaded) return true;
+    void* handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return false;
+    decltype(lib) api = {};
+    const bool all =
+        Bind(handle, "SDL_UpperBlit", api.UpperBlit) &&
+        Bind(handle, "SDL_UpperBlitScaled", api.UpperBlitScaled) &&
+        Bind(handle, "SDL_CreateRGBSurfaceWithFormatFrom", api.CreateRGBSurfaceWithFormatFrom) &&
+        Bind(handle, "SDL_CreateWindow", api.CreateWindow) &&
+        Bind(handle, "SDL_Delay", api.Delay) &&
+        Bind(handle, "SDL_DestroyWindow", api.DestroyWindow) &&
+        Bind(handle, "SDL_FillRect", api.FillRect) &&
+        Bind(handle, "SDL_FlushEvent", api.FlushEvent) &&
+        Bind(handle, "SDL_FreeSurface", api.FreeSurface) &&
+        Bind(handle, "SDL_GetCurrentVideoDriver", api.GetCurrentVideoDriver) &&
+        Bind(handle, "SDL_GetDisplayUsableBounds", api.GetDisplayUsableBounds) &&
+        Bind(handle, "SDL_GetModState", api.GetModState) &&
+        Bind(handle, "SDL_GetMouseFocus", api.GetMouseFocus) &&
+        Bind(handle, "SDL_GetMouseState", api.GetMouseState) &&
+        Bind(handle, "SDL_GetTicks", api.GetTicks) &&
+        Bind(handle, "SDL_GetWindowSurface", api.GetWindowSurface) &&
+        Bind(handle, "SDL_Init", api.Init) &&
+        Bind(handle, "SDL_InitSubSystem", api.InitSubSystem) &&
+        Bind(handle, "SDL_MapRGB", api.MapRGB) && Bind(handle, "SDL_PeepEvents", api.PeepEvents) &&
+        Bind(handle, "SDL_PollEvent", api.PollEvent) &&
+        Bind(handle, "SDL_PumpEvents", api.PumpEvents) && Bind(handle, "SDL_Quit", api.Quit) &&
+        Bind(handle, "SDL_QuitSubSystem", api.QuitSubSystem) &&
+        Bind(handle, "SDL_SetHint", api.SetHint) &&
+        Bind(handle, "SDL_SetSurfaceBlendMode", api.SetSurfaceBlendMode) &&
+        Bind(handle, "SDL_SetWindowFullscreen", api.SetWindowFullscreen) &&
+        Bind(handle, "SDL_SetWindowMinimumSize", api.SetWindowMinimumSize) &&
+        Bind(handle, "SDL_ShowCursor", api.ShowCursor) &&
+        Bind(handle, "SDL_StartTextInput", api.StartTextInput) &&
+        Bind(handle, "SDL_StopTextInput", api.StopTextInput) &&
+        Bind(handle, "SDL_UpdateWindowSurface", api.UpdateWindowSurface) &&
+        Bind(handle, "SDL_WaitEventTimeout", api.WaitEventTimeout) &&
+        Bind(handle, "SDL_WarpMouseInWindow", api.WarpMouseInWindow);
+    if (!all) {
+        dlclose(handle);
+        return false;
+    }
+    lib = api;
+    loaded = true;
+    return true;
+}
+
 static struct {
     SDL_Window* window = nullptr;
     SDL_Surface* frame = nullptr;    // the 640 x 480 picture in 32-bit colour
@@ -54,7 +150,7 @@ static int FittingScale(int w, int h) {
 // to 8 and fits the desktop; otherwise a warning and the nearest that does.
 static int ChooseScale() {
     SDL_Rect usable;
-    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const bool known = lib.GetDisplayUsableBounds(0, &usable) == 0;
     const int fits = known ? FittingScale(usable.w, usable.h) : kMaxScale;
     const char* text = std::getenv("HALVANE_SCALE");
     if (!text || !*text) return std::min(fits, 2);
@@ -77,7 +173,7 @@ static int ChooseScale() {
 // Takes the window's surface as it is now; a new size gets a black
 // background and the picture's place worked out anew.
 static bool TakeSurface() {
-    SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+    SDL_Surface* surface = lib.GetWindowSurface(sdl.window);
     if (!surface) return false;
     if (surface != sdl.surface || surface->w != sdl.surfaceW || surface->h != sdl.surfaceH) {
         sdl.surface = surface;
@@ -86,7 +182,7 @@ static bool TakeSurface() {
         sdl.scale = FittingScale(surface->w, surface->h);
         sdl.left = (surface->w - kScreenWidth * sdl.scale) / 2;
         sdl.top = (surface->h - kScreenHeight * sdl.scale) / 2;
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        lib.FillRect(surface, nullptr, lib.MapRGB(surface->format, 0, 0, 0));
     }
     return true;
 }
@@ -98,28 +194,28 @@ static void Present() {
     for (size_t i = 0; i < sdl.pixels.size(); ++i)
         sdl.pixels[i] = colours[frame[i] & 15];
     sdl.dirty = false;
-    sdl.lastPresent = SDL_GetTicks();
+    sdl.lastPresent = lib.GetTicks();
     if (!TakeSurface()) return;
     SDL_Rect place = {sdl.left, sdl.top, kScreenWidth * sdl.scale, kScreenHeight * sdl.scale};
     if (sdl.scale == 1)
-        SDL_BlitSurface(sdl.frame, nullptr, sdl.surface, &place);
+        lib.UpperBlit(sdl.frame, nullptr, sdl.surface, &place);
     else
-        SDL_BlitScaled(sdl.frame, nullptr, sdl.surface, &place);
-    SDL_UpdateWindowSurface(sdl.window);
+        lib.UpperBlitScaled(sdl.frame, nullptr, sdl.surface, &place);
+    lib.UpdateWindowSurface(sdl.window);
 }
 
 static void PresentIfDue() {
-    if (sdl.dirty && SDL_GetTicks() - sdl.lastPresent >= kFrameMs) Present();
+    if (sdl.dirty && lib.GetTicks() - sdl.lastPresent >= kFrameMs) Present();
 }
 
 static void ToggleFullscreen() {
     sdl.fullscreen = !sdl.fullscreen;
-    SDL_SetWindowFullscreen(sdl.window, sdl.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    lib.SetWindowFullscreen(sdl.window, sdl.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     sdl.dirty = true;
 }
 
 static void UpdateModifiers() {
-    SDL_Keymod mod = SDL_GetModState();
+    SDL_Keymod mod = lib.GetModState();
     FeedShift((mod & KMOD_SHIFT) != 0);
     FeedCaps((mod & KMOD_CAPS) != 0);
 }
@@ -243,7 +339,7 @@ static void TranslateKeyDown(const SDL_KeyboardEvent& e) {
 }
 
 static void TranslateText(const char* text) {
-    SDL_Keymod mod = SDL_GetModState();
+    SDL_Keymod mod = lib.GetModState();
     if (mod & (KMOD_CTRL | KMOD_LALT)) return;  // taken as a key combination
     std::string_view utf8(text);
     size_t pos = 0;
@@ -321,29 +417,30 @@ static bool Handle(const SDL_Event& e) {
 // be had.
 static bool OpenWindow(int scale) {
     sdl.window =
-        SDL_CreateWindow("Script Halvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        lib.CreateWindow("Script Halvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (sdl.window && SDL_GetWindowSurface(sdl.window)) return true;
-    if (sdl.window) SDL_DestroyWindow(sdl.window);
+    if (sdl.window && lib.GetWindowSurface(sdl.window)) return true;
+    if (sdl.window) lib.DestroyWindow(sdl.window);
     sdl.window = nullptr;
     return false;
 }
 
 static bool Open() {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!LoadSdl()) return false;
+    lib.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Stop signals are the platform's own; SDL would turn them into a close
     // of the window, which may ask a question no one is there to answer.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    lib.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's surface in plain memory: no renderer, no GL driver.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    lib.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (lib.Init(SDL_INIT_VIDEO) != 0) return false;
     // Without a display SDL falls back to drivers that show nothing; a
     // window no one can see is no display (unless asked for by name).
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = lib.GetCurrentVideoDriver();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (driver && !(chosen && *chosen) &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_Quit();
+        lib.Quit();
         return false;
     }
     const int scale = ChooseScale();
@@ -352,24 +449,24 @@ static bool Open() {
     // start of its video.
     bool opened = OpenWindow(scale);
     if (!opened) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
-        opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && OpenWindow(scale);
+        lib.QuitSubSystem(SDL_INIT_VIDEO);
+        lib.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        opened = lib.InitSubSystem(SDL_INIT_VIDEO) == 0 && OpenWindow(scale);
     }
     if (opened)
         sdl.frame =
-            SDL_CreateRGBSurfaceWithFormatFrom(sdl.pixels.data(), kScreenWidth, kScreenHeight, 32,
+            lib.CreateRGBSurfaceWithFormatFrom(sdl.pixels.data(), kScreenWidth, kScreenHeight, 32,
                                                kScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!sdl.frame) {
-        if (sdl.window) SDL_DestroyWindow(sdl.window);
-        SDL_Quit();
+        if (sdl.window) lib.DestroyWindow(sdl.window);
+        lib.Quit();
         sdl = {};
         return false;
     }
-    SDL_SetWindowMinimumSize(sdl.window, kScreenWidth, kScreenHeight);
-    SDL_SetSurfaceBlendMode(sdl.frame, SDL_BLENDMODE_NONE);
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_StartTextInput();
+    lib.SetWindowMinimumSize(sdl.window, kScreenWidth, kScreenHeight);
+    lib.SetSurfaceBlendMode(sdl.frame, SDL_BLENDMODE_NONE);
+    lib.ShowCursor(SDL_DISABLE);
+    lib.StartTextInput();
     UpdateModifiers();
     sdl.dirty = true;
     Present();
@@ -378,10 +475,10 @@ static bool Open() {
 
 static void Close() {
     if (!sdl.window) return;
-    SDL_StopTextInput();
-    SDL_FreeSurface(sdl.frame);
-    SDL_DestroyWindow(sdl.window);
-    SDL_Quit();
+    lib.StopTextInput();
+    lib.FreeSurface(sdl.frame);
+    lib.DestroyWindow(sdl.window);
+    lib.Quit();
     sdl.window = nullptr;
     sdl.frame = nullptr;
     sdl.surface = nullptr;
@@ -391,15 +488,15 @@ static void Close() {
 // A button change holds back further input for a short while, so that
 // the dialog loops see a quick click pressed before they see it released.
 static bool Holding() {
-    return int32_t(SDL_GetTicks() - sdl.holdUntil) < 0;
+    return int32_t(lib.GetTicks() - sdl.holdUntil) < 0;
 }
 
 // Rests until input arrives or ms pass; the input stays queued for Poll.
 static void Rest(int32_t ms) {
     if (Holding())
-        SDL_Delay(1);
+        lib.Delay(1);
     else
-        SDL_WaitEventTimeout(nullptr, ms);
+        lib.WaitEventTimeout(nullptr, ms);
 }
 
 // A loop waiting for the user that found nothing new rests: a millisecond
@@ -408,21 +505,21 @@ static void Rest(int32_t ms) {
 static void Poll(bool waiting) {
     SDL_Event e;
     bool any = false;
-    while (!Holding() && SDL_PollEvent(&e)) {
+    while (!Holding() && lib.PollEvent(&e)) {
         any |= Handle(e);
         if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
-            sdl.holdUntil = SDL_GetTicks() + kButtonHoldMs;
+            sdl.holdUntil = lib.GetTicks() + kButtonHoldMs;
     }
-    const uint32_t now = SDL_GetTicks();
+    const uint32_t now = lib.GetTicks();
     if (any) sdl.lastInput = now;
     PresentIfDue();
     if (!waiting || any) return;
     if (sdl.buttons != 0 || KeyQueued() || Holding() || now - sdl.lastInput < kSettleMs) {
-        SDL_Delay(1);
+        lib.Delay(1);
         return;
     }
     if (sdl.dirty) Present();
-    SDL_WaitEventTimeout(nullptr, kIdleRestMs);
+    lib.WaitEventTimeout(nullptr, kIdleRestMs);
 }
 
 static void WaitForInput() {
@@ -431,14 +528,14 @@ static void WaitForInput() {
 }
 
 static uint32_t Now() {
-    return SDL_GetTicks();
+    return lib.GetTicks();
 }
 
 static void WaitMs(uint32_t ms) {
-    uint32_t end = SDL_GetTicks() + ms;
+    uint32_t end = lib.GetTicks() + ms;
     for (;;) {
         Poll(false);
-        int32_t left = int32_t(end - SDL_GetTicks());
+        int32_t left = int32_t(end - lib.GetTicks());
         if (left <= 0) break;
         // A changed frame is presented on time; otherwise rest it all.
         Rest(sdl.dirty ? std::min(left, int32_t(kFrameMs)) : left);
@@ -454,18 +551,18 @@ static void FrameChangedMark() {
 // handled wins over the program's place (it follows at the next poll), and
 // a pointer already on the place is left alone.
 static void WarpMouse(int x, int y) {
-    if (!sdl.window || SDL_GetMouseFocus() != sdl.window) return;
-    SDL_PumpEvents();
+    if (!sdl.window || lib.GetMouseFocus() != sdl.window) return;
+    lib.PumpEvents();
     SDL_Event pending;
-    if (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) return;
+    if (lib.PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) return;
     int wx = 0, wy = 0, sx = 0, sy = 0;
-    SDL_GetMouseState(&wx, &wy);
+    lib.GetMouseState(&wx, &wy);
     ToScreen(wx, wy, sx, sy);
     if (sx == x && sy == y) return;
-    SDL_WarpMouseInWindow(sdl.window, sdl.left + x * sdl.scale + sdl.scale / 2,
+    lib.WarpMouseInWindow(sdl.window, sdl.left + x * sdl.scale + sdl.scale / 2,
                           sdl.top + y * sdl.scale + sdl.scale / 2);
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_MOUSEMOTION);
+    lib.PumpEvents();
+    lib.FlushEvent(SDL_MOUSEMOTION);
 }
 
 const Backend& SdlBackend() {
