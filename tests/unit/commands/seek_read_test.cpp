@@ -193,9 +193,8 @@ TEST_F(SeekReadTest, EveryCommandNeedsAnOpenWorkingFile) {
 TEST_F(SeekReadTest, AStringLengthThatIsNoNumberFails) {
     // The line compiler turns such a line into its error form, so the
     // handler is called directly.
-    const char* fields[] = {"\xff", "many\xff",
-                            "\xff"
-                            "5\xff"};
+    // The last is an empty length field, then "5".
+    const char* fields[] = {"\xff", "many\xff", "\xff\x35\xff"};
     for (const char* field : fields) {
         traced().clear();
         Events("await box Error\nkey Enter\n");
