@@ -63,10 +63,6 @@ std::vector<std::string> Fields(std::string compiled) {
     return fields;
 }
 
-bool IsCommentOrError(const std::string& first) {
-    return first == "Comment" || first == "Error";
-}
-
 int CommandOf(const std::vector<std::string>& fields) {
     if (fields.empty() || fields[0].empty() || fields[0][0] < '0' || fields[0][0] > '9') return -1;
     return std::stoi(fields[0]);
