@@ -6,6 +6,7 @@
 
 #include "language/command_forms.h"
 #include "values/number_scan.h"
+#include "values/text_fields.h"
 #include "values/typed_value.h"
 #include "values/value_types.h"
 
@@ -16,21 +17,6 @@ constexpr char kSeparator = static_cast<char>(kFieldSeparator);
 constexpr int kByte = static_cast<int>(ValueType::Byte);
 constexpr int kWord = static_cast<int>(ValueType::Word);
 constexpr int kLong = static_cast<int>(ValueType::LongInt);
-
-// The text without leading and trailing spaces (character 32 only).
-std::string_view Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-// The text up to the first space, taken off the front of text.
-std::string_view TakeWordOf(std::string_view& text) {
-    const std::string_view word = text.substr(0, text.find(' '));
-    text.remove_prefix(word.size());
-    return word;
-}
 
 // Scans one number of the type and tells whether it scanned, clearing the
 // flag.
@@ -81,23 +67,23 @@ struct Compiler {
         Field(kAskMarker);
         const int type = RowValueType(row, uint8_t(command));
         if (row.ask == AskKind::Prompt || type == static_cast<int>(ValueType::String))
-            return Field(Trimmed(after));
+            return Field(TrimmedSpaces(after));
         const std::string_view afterMarker = after;
         int32_t low = 0;
         if (!Scanned(type, after, low)) {
             Field(MinText(type));
             Field(MaxText(type));
-            return Field(Trimmed(afterMarker));
+            return Field(TrimmedSpaces(afterMarker));
         }
         NumberField(low);
         const std::string_view afterLow = after;
         int32_t high = 0;
         if (!Scanned(type, after, high)) {
             Field(MaxText(type));
-            return Field(Trimmed(afterLow));
+            return Field(TrimmedSpaces(afterLow));
         }
         NumberField(high);
-        Field(Trimmed(after));
+        Field(TrimmedSpaces(after));
     }
 
     void FieldLine(const CommandFormRow& row, int command, std::string_view rest) {
@@ -114,12 +100,12 @@ struct Compiler {
         int number = command;
         std::string_view label;
         if (row.form == CommandForm::ListField) {
-            tail = Trimmed(tail);
-            label = TakeWordOf(tail);
+            tail = TrimmedSpaces(tail);
+            label = TakeWord(tail);
             // Without a list label the line is the value-field line.
             if (label.empty()) number = command - 20;
         }
-        std::string_view title = Trimmed(tail);
+        std::string_view title = TrimmedSpaces(tail);
         if (title.empty()) title = "No Name Element";
         size = 0;
         NumberField(number);
@@ -149,7 +135,7 @@ struct Compiler {
         const CommandFormRow* row = FindCommandForm(command);
         if (!row) return Error(CompileFault::UnknownCommand);
         NumberField(command);
-        if (row->form == CommandForm::PlainText) return Put(Trimmed(rest));
+        if (row->form == CommandForm::PlainText) return Put(TrimmedSpaces(rest));
         if (const size_t marker = rest.find(kAskMarker); marker != std::string_view::npos) {
             return AskedLine(*row, command, rest.substr(marker + kAskMarker.size()));
         }
@@ -162,42 +148,42 @@ struct Compiler {
         const int type = RowValueType(row, uint8_t(command));
         switch (row.form) {
             case CommandForm::PlainText:
-                return Put(Trimmed(rest));
+                return Put(TrimmedSpaces(rest));
             case CommandForm::RawText:
-                return Field(Trimmed(rest));
+                return Field(TrimmedSpaces(rest));
             case CommandForm::LengthText:
                 if (!Scanned(kByte, rest, value)) return Error(CompileFault::BadNumber);
                 NumberField(value);
-                return Field(Trimmed(rest));
+                return Field(TrimmedSpaces(rest));
             case CommandForm::CountTitle: {
                 // A count that does not scan is left empty: the title is then
                 // the whole rest.
                 const std::string_view whole = rest;
                 if (!Scanned(kByte, rest, value)) {
                     Field("");
-                    return Field(Trimmed(whole));
+                    return Field(TrimmedSpaces(whole));
                 }
                 NumberField(value);
-                return Field(Trimmed(rest));
+                return Field(TrimmedSpaces(rest));
             }
             case CommandForm::ItemValue:
                 if (!Scanned(type, rest, value)) return Error(CompileFault::BadNumber);
                 NumberField(value);
-                return Field(Trimmed(rest));
+                return Field(TrimmedSpaces(rest));
             case CommandForm::TwoWords:
             case CommandForm::WordRest: {
-                std::string_view text = Trimmed(rest);
-                Field(TakeWordOf(text));
-                if (row.form == CommandForm::WordRest) return Field(Trimmed(text));
-                text = Trimmed(text);
-                return Field(TakeWordOf(text));
+                std::string_view text = TrimmedSpaces(rest);
+                Field(TakeWord(text));
+                if (row.form == CommandForm::WordRest) return Field(TrimmedSpaces(text));
+                text = TrimmedSpaces(text);
+                return Field(TakeWord(text));
             }
             case CommandForm::Number:
                 if (!Scanned(kLong, rest, value)) return Error(CompileFault::BadNumber);
                 return NumberField(value);
             case CommandForm::Label: {
-                std::string_view text = Trimmed(rest);
-                const std::string_view label = TakeWordOf(text);
+                std::string_view text = TrimmedSpaces(rest);
+                const std::string_view label = TakeWord(text);
                 if (label.empty()) {
                     fault = CompileFault::NoLabel;
                     size = 0;
@@ -211,7 +197,7 @@ struct Compiler {
                 if (!Scanned(kWord, rest, value) || !Scanned(kWord, rest, second)) {
                     return Error(CompileFault::BadNumber);
                 }
-                std::string_view title = Trimmed(rest);
+                std::string_view title = TrimmedSpaces(rest);
                 if (title.empty()) title = "Not Subject";
                 NumberField(value);
                 NumberField(second);

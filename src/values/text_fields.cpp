@@ -17,11 +17,21 @@ std::string TakeWord(std::string& text) {
     return word;
 }
 
-std::string TrimSpaces(std::string_view text) {
+std::string_view TakeWord(std::string_view& text) {
+    const std::string_view word = text.substr(0, text.find(' '));
+    text.remove_prefix(word.size());
+    return word;
+}
+
+std::string_view TrimmedSpaces(std::string_view text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     const size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
+    return text.substr(first, last - first + 1);
+}
+
+std::string TrimSpaces(std::string_view text) {
+    return std::string(TrimmedSpaces(text));
 }
 
 std::string UpperText(std::string_view text) {
