@@ -13,7 +13,7 @@ bool Exists(const std::string& name) {
 
 bool ProbeWith(const std::string& name) {
     DosFile probe;
-    if (!DosCreate(name, probe)) return false;
+    if (!DosCreateNew(name, probe)) return false;
     if (!DosClose(probe)) {
         DosErase(name);
         return false;
