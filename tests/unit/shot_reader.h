@@ -1,9 +1,11 @@
 // Reads the screenshots the headless "shot" event writes.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,4 +41,18 @@ inline std::vector<int> ShotColours(std::string_view path) {
         out.push_back(found);
     }
     return out;
+}
+
+// One pixel a drawing must have: its colour number at (dx, dy) from a corner.
+struct ShotPoint {
+    int dx, dy, colour;
+    const char* what;
+};
+
+// Checks each point of a 640-wide screenshot's colours against the drawing
+// whose corner is at (x, y).
+inline void ExpectShotPoints(const std::vector<int>& seen, int x, int y,
+                             std::initializer_list<ShotPoint> points) {
+    for (const ShotPoint& p : points)
+        EXPECT_EQ(seen[size_t(y + p.dy) * 640 + x + p.dx], p.colour) << p.what;
 }

@@ -485,40 +485,37 @@ TEST_F(FileSelectorTest, DrawnAsLaidOut) {
     std::vector<int> seen = ShotColours(shot);
     ASSERT_EQ(seen.size(), 640u * 480u);
     auto at = [&](int px, int py) { return seen[py * 640 + px]; };
-    struct Point {
-        int dx, dy, colour;
-        const char* what;
-    } points[] = {
-        {1, 1, 0, "window outline"},
-        {W - 1, H - 1, 0, "window outline corner"},
-        {W - 6, 10, 3, "title bar"},
-        {100, 30, 15, "mask field raised top"},
-        {W - 16, 30, 15, "mask field raised top end"},
-        {W - 15, 50, 8, "mask field raised corner"},
-        {101, 31, 8, "mask field sunken top"},
-        {102, 49, 15, "mask field sunken bottom"},
-        {11, 55, 8, "upper engraved line"},
-        {W - 11, 56, 15, "upper engraved line end"},
-        {10, 80, 15, "file list frame"},
-        {133, 189, 8, "file list frame corner"},
-        {155, 80, 15, "directory list frame"},
-        {300, 80, 15, "drive list frame"},
-        {328, 189, 8, "drive list frame corner"},
-        {135, 80, 15, "file list up arrow"},
-        {330, 175, 15, "drive list down arrow"},
-        {11, 208, 8, "engraved line above the details"},
-        {11, 228, 8, "engraved line below the details"},
-        {19, H - 46, 0, "OK outline"},
-        {20, H - 45, 15, "OK raised"},
-        {W - 111, H - 46, 0, "Cancel outline"},
-        {W - 20, H - 15, 8, "Cancel raised bottom"},
-        // The file list's bar on row 3: x X + 14 to X + 129, rows Y + 113 to Y + 127.
-        {14, 113, 0, "selection bar"},
-        {129, 127, 0, "selection bar end"},
-        {130, 113, 7, "after the selection bar"},
-    };
-    for (const Point& p : points)
-        EXPECT_EQ(at(X + p.dx, Y + p.dy), p.colour) << p.what;
+    ExpectShotPoints(
+        seen, X, Y,
+        {
+            {1, 1, 0, "window outline"},
+            {W - 1, H - 1, 0, "window outline corner"},
+            {W - 6, 10, 3, "title bar"},
+            {100, 30, 15, "mask field raised top"},
+            {W - 16, 30, 15, "mask field raised top end"},
+            {W - 15, 50, 8, "mask field raised corner"},
+            {101, 31, 8, "mask field sunken top"},
+            {102, 49, 15, "mask field sunken bottom"},
+            {11, 55, 8, "upper engraved line"},
+            {W - 11, 56, 15, "upper engraved line end"},
+            {10, 80, 15, "file list frame"},
+            {133, 189, 8, "file list frame corner"},
+            {155, 80, 15, "directory list frame"},
+            {300, 80, 15, "drive list frame"},
+            {328, 189, 8, "drive list frame corner"},
+            {135, 80, 15, "file list up arrow"},
+            {330, 175, 15, "drive list down arrow"},
+            {11, 208, 8, "engraved line above the details"},
+            {11, 228, 8, "engraved line below the details"},
+            {19, H - 46, 0, "OK outline"},
+            {20, H - 45, 15, "OK raised"},
+            {W - 111, H - 46, 0, "Cancel outline"},
+            {W - 20, H - 15, 8, "Cancel raised bottom"},
+            // The file list's bar on row 3: x X + 14 to X + 129, rows Y + 113 to Y + 127.
+            {14, 113, 0, "selection bar"},
+            {129, 127, 0, "selection bar end"},
+            {130, 113, 7, "after the selection bar"},
+        });
 
     // The texts and lines as drawn from their places: mask, labels, the
     // directory line and the details line of save.dat.

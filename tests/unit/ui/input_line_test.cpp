@@ -268,27 +268,23 @@ TEST_F(InputDialogTest, GeometryOfTheDrawnDialog) {
 
     // Edit box: a raised frame x + 13 to x + w - 13, y + 37 to y + 57 around a
     // sunken one x + 14 to x + w - 14, y + 38 to y + 56.
-    struct Point {
-        int dx, dy, colour;
-        const char* what;
-    } points[] = {
-        {13, 37, 15, "raised top"},
-        {w - 14, 37, 15, "raised top end"},
-        {13, 56, 15, "raised left"},
-        {14, 57, 8, "raised bottom"},
-        {w - 13, 57, 8, "raised corner"},
-        {w - 13, 38, 8, "raised right"},
-        {14, 38, 8, "sunken top"},
-        {14, 55, 8, "sunken left"},
-        {15, 56, 15, "sunken bottom"},
-        {w - 14, 39, 15, "sunken right"},
-        {15, 39, 7, "inside"},
-        {w - 15, 55, 7, "inside"},
-        {1, 1, 0, "window outline"},
-        {w - 6, 10, 3, "title bar"},
-    };
-    for (const Point& p : points)
-        EXPECT_EQ(at(x + p.dx, y + p.dy), p.colour) << p.what;
+    ExpectShotPoints(seen, x, y,
+                     {
+                         {13, 37, 15, "raised top"},
+                         {w - 14, 37, 15, "raised top end"},
+                         {13, 56, 15, "raised left"},
+                         {14, 57, 8, "raised bottom"},
+                         {w - 13, 57, 8, "raised corner"},
+                         {w - 13, 38, 8, "raised right"},
+                         {14, 38, 8, "sunken top"},
+                         {14, 55, 8, "sunken left"},
+                         {15, 56, 15, "sunken bottom"},
+                         {w - 14, 39, 15, "sunken right"},
+                         {15, 39, 7, "inside"},
+                         {w - 15, 55, 7, "inside"},
+                         {1, 1, 0, "window outline"},
+                         {w - 6, 10, 3, "title bar"},
+                     });
 
     // OK at x + w div 2 - 100 and Cancel at x + w div 2 + 10, both at y + 75.
     for (int bx : {x + w / 2 - 100, x + w / 2 + 10}) {
