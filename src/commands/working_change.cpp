@@ -22,10 +22,7 @@ bool BeginWorkingChange(WorkingChange& change) {
 bool KeepOldBytes(WorkingChange& change, uint32_t at, uint32_t count) {
     if (at >= change.oldSize || count == 0) return true;
     const uint32_t inside = std::min(count, change.oldSize - at);
-    if (inside > kLargestKept) {
-        change.keptAll = false;
-        return true;
-    }
+    if (inside > kLargestKept) return true;  // too large to keep: not undone
     DosFile& file = scriptState.workingFile;
     uint32_t position = 0;
     if (!DosPosition(file, position)) return false;

@@ -14,7 +14,6 @@ struct WorkingChange {
     uint32_t oldSize = 0;
     // Places within the old size and the bytes they held, in order kept.
     std::vector<std::pair<uint32_t, std::string>> kept;
-    bool keptAll = true;  // false when a place was too large to keep
 };
 
 // Notes the position and size. False when either cannot be read, or the
