@@ -149,3 +149,10 @@ std::string_view StripLineEnd(std::string_view text) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     return text;
 }
+
+uint8_t BlockCheck(std::span<const uint8_t> bytes) {
+    uint8_t check = 0;
+    for (const uint8_t byte : bytes)
+        check ^= byte;
+    return check;
+}

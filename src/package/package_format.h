@@ -28,6 +28,9 @@ std::array<uint8_t, 6> PackageMarker();
 // reaching before the block's first byte, or a stream that runs out.
 bool DecodeBlock(std::span<const uint8_t> input, std::span<uint8_t> output);
 
+// The check byte of a block: every byte before it, exclusive-ored.
+uint8_t BlockCheck(std::span<const uint8_t> bytes);
+
 // Appends one decoded text byte to the pending line text (a text at 255
 // characters stays at 255); true when the pending text is due to be stored.
 bool AppendPendingByte(std::string& pending, uint8_t byte);

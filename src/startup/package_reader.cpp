@@ -124,10 +124,7 @@ bool LoadPackage(const std::string& exePath) {
         const uint32_t length = block[0] | uint32_t(block[1]) << 8;
         if (length > kMaxStreamLength) return fail();
         if (file.Read(block + 2, length + 3) < length + 3) return fail();
-        uint8_t check = 0;
-        for (uint32_t i = 0; i < length + 4; ++i)
-            check ^= block[i];
-        if (check != block[length + 4]) return fail();
+        if (BlockCheck({block, length + 4}) != block[length + 4]) return fail();
         if (!DecodeBlock({block, length + 5}, {output.data(), output.size()})) return fail();
         const uint32_t count = output.data()[0] | uint32_t(output.data()[1]) << 8;
         const auto* text = reinterpret_cast<const char*>(output.data() + 2);

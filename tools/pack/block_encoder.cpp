@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "package/package_format.h"
+
 namespace {
 
 constexpr uint32_t kMinMatch = 2;
@@ -155,10 +157,7 @@ std::vector<uint8_t> WriteBlock(std::string_view text, const std::vector<Token>&
     block[1] = uint8_t(length >> 8);
     block[2] = uint8_t(text.size());
     block[3] = uint8_t(text.size() >> 8);
-    uint8_t check = 0;
-    for (uint8_t byte : block)
-        check ^= byte;
-    block.push_back(check);
+    block.push_back(BlockCheck(block));
     return block;
 }
 

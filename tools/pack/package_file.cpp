@@ -54,10 +54,7 @@ bool DecodeBlockChain(std::string_view image, size_t at, std::string& text) {
         const size_t size = Word(image, at) + 5;
         if (size > image.size() - at) return false;
         const auto* block = reinterpret_cast<const uint8_t*>(image.data() + at);
-        uint8_t check = 0;
-        for (size_t i = 0; i + 1 < size; ++i)
-            check ^= block[i];
-        if (check != block[size - 1]) return false;
+        if (BlockCheck({block, size - 1}) != block[size - 1]) return false;
         if (!DecodeBlock({block, size}, output)) return false;
         text.append(reinterpret_cast<const char*>(output.data() + 2), output[0] | output[1] << 8);
         at += size;
