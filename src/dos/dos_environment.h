@@ -1,8 +1,10 @@
 // Environment lookup. Names are compared in upper case.
 //
 // "TEMP" names the directory of the temporary files. Its value is used as a
-// host path and no DOS length limit cuts it. When it is not set or empty,
-// the host's temporary directory (TMPDIR, else /tmp) stands in, in DOS form,
+// host path (on Windows in the program's form, "C:/Users/ann/Temp") and no
+// DOS length limit cuts it. When it is not set or empty,
+// the host's temporary directory (TMPDIR, else /tmp; on Windows the one
+// GetTempPathW names) stands in, in DOS form,
 // and started programs get TEMP set to that directory, so the runner and
 // its programs agree on where the swap files lie.
 #pragma once
@@ -15,8 +17,9 @@
 // 255 characters.
 std::string DosGetEnv(std::string_view name);
 // The host path of the host's temporary directory: TMPDIR when it holds a
-// host path, else /tmp.
+// host path, else /tmp; on Windows GetTempPathW's, without its last "/".
 std::string HostTempDirectory();
 // The environment ("NAME=value") a started program gets: the runner's own,
-// with TEMP set to the host's temporary directory when it is not set or empty.
+// with TEMP set to the host's temporary directory (in the host's own form)
+// when it is not set or empty.
 std::vector<std::string> ChildEnvironment();

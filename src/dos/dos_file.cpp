@@ -1,35 +1,15 @@
 #include "dos/dos_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <ctime>
-#include <string>
-
-#include "dos/dos_fault.h"
-#include "dos/dos_path.h"
-#include "dos/dos_time.h"
+#include "dos/dos_host.h"
 
 namespace {
 
-constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-constexpr off_t kLargestSize = 0xFFFFFFFF;
-
-bool IsReadOnly(const struct stat& info) {
-    return (info.st_mode & S_IWUSR) == 0;
-}
-
-// The runner's own temporary names: ".KAV~" + 8 letters or digits + ".TMP".
 constexpr std::string_view kOwnPrefix = ".KAV~";
 constexpr std::string_view kOwnSuffix = ".TMP";
 constexpr size_t kOwnLetters = 8;
 constexpr std::string_view kOwnAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+}  // namespace
 
 bool IsOwnTemporaryName(std::string_view name) {
     if (name.size() != kOwnPrefix.size() + kOwnLetters + kOwnSuffix.size()) return false;
@@ -42,27 +22,18 @@ bool IsOwnTemporaryName(std::string_view name) {
 
 std::string FreshOwnName() {
     std::string name(kOwnPrefix);
-    unsigned char noise[kOwnLetters] = {};
-    if (getrandom(noise, sizeof noise, GRND_NONBLOCK) != ssize_t(sizeof noise)) {
-        // No entropy to hand: the clock and the process make it unique enough,
-        // as the create is exclusive and tried again on a clash.
-        static unsigned counter = 0;
-        unsigned seed = unsigned(time(nullptr)) ^ unsigned(getpid()) * 2654435761u ^ ++counter;
-        for (unsigned char& byte : noise) {
-            seed = seed * 1103515245u + 12345u;
-            byte = static_cast<unsigned char>(seed >> 16);
-        }
-    }
-    for (unsigned char byte : noise)
+    uint8_t noise[kOwnLetters] = {};
+    HostNoise(noise, sizeof noise);
+    for (uint8_t byte : noise)
         name += kOwnAlphabet[byte % kOwnAlphabet.size()];
     return name + std::string(kOwnSuffix);
 }
 
-// The host directory that holds a host path ("/" for "/x").
 std::string HostFolderOf(const std::string& hostPath) {
     const size_t slash = hostPath.rfind('/');
     if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    const size_t root = HostRootLength(hostPath);
+    if (slash < root) return hostPath.substr(0, root);
     return hostPath.substr(0, slash);
 }
 
@@ -70,101 +41,9 @@ std::string HostJoin(const std::string& folder, std::string_view name) {
     return folder.back() == '/' ? folder + std::string(name) : folder + "/" + std::string(name);
 }
 
-}  // namespace
-
-bool DosOpen(std::string_view path, DosAccess access, DosFile& file) {
-    file.descriptor = -1;
-    std::string hostPath;
-    if (!ResolveDosPath(path, hostPath)) return false;
-    if (DosFaultHere(DosOperation::Open)) return false;
-    const int flags = (access == DosAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    const int descriptor = open(hostPath.c_str(), flags);
-    if (descriptor < 0) return false;
-    struct stat info = {};
-    const bool usable = fstat(descriptor, &info) == 0 && !S_ISDIR(info.st_mode) &&
-                        !(access == DosAccess::ReadWrite && IsReadOnly(info));
-    if (!usable) {
-        close(descriptor);
-        return false;
-    }
-    file.descriptor = descriptor;
-    file.hostPath = hostPath;
-    return true;
-}
-
-bool DosCreate(std::string_view path, DosFile& file) {
-    file.descriptor = -1;
-    std::string hostPath;
-    if (!ResolveDosPath(path, hostPath)) return false;
-    struct stat info = {};
-    if (stat(hostPath.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || IsReadOnly(info))) {
-        return false;
-    }
-    if (DosFaultHere(DosOperation::Open)) return false;
-    const int descriptor = open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
-                                S_IRUSR | S_IRGRP | S_IROTH | kAnyWrite);
-    if (descriptor < 0) return false;
-    file.descriptor = descriptor;
-    file.hostPath = hostPath;
-    return true;
-}
-
-bool DosCreateNew(std::string_view path, DosFile& file) {
-    file = {};
-    std::string hostPath;
-    if (!ResolveDosPath(path, hostPath)) return false;
-    if (DosFaultHere(DosOperation::Open)) return false;
-    const int descriptor =
-        open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-             S_IRUSR | S_IRGRP | S_IROTH | kAnyWrite);
-    if (descriptor < 0) return false;
-    file.descriptor = descriptor;
-    file.hostPath = hostPath;
-    return true;
-}
-
-bool DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& done) {
-    done = 0;
-    if (!DosIsOpen(file)) return false;
-    if (DosFaultHere(DosOperation::Read)) return false;
-    auto* bytes = static_cast<uint8_t*>(buffer);
-    while (done < count) {
-        const ssize_t got = read(file.descriptor, bytes + done, count - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) break;
-        done += static_cast<uint32_t>(got);
-    }
-    return true;
-}
-
 bool DosRead(DosFile& file, void* buffer, uint32_t count) {
     uint32_t done = 0;
     return DosRead(file, buffer, count, done) && done == count;
-}
-
-bool DosWrite(DosFile& file, const void* buffer, uint32_t count, uint32_t& done) {
-    done = 0;
-    if (!DosIsOpen(file)) return false;
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    DosFault fault = DosFault::IoError;
-    if (DosFaultHere(DosOperation::Write, &fault)) {
-        const int error = errno;
-        // A full disk takes what fits before it refuses the rest.
-        if (fault == DosFault::NoSpace && count / 2 > 0) {
-            const ssize_t put = write(file.descriptor, bytes, count / 2);
-            if (put > 0) done = static_cast<uint32_t>(put);
-        }
-        errno = error;
-        return false;
-    }
-    while (done < count) {
-        const ssize_t put = write(file.descriptor, bytes + done, count - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += static_cast<uint32_t>(put);
-    }
-    return true;
 }
 
 bool DosWrite(DosFile& file, const void* buffer, uint32_t count) {
@@ -172,243 +51,9 @@ bool DosWrite(DosFile& file, const void* buffer, uint32_t count) {
     return DosWrite(file, buffer, count, done) && done == count;
 }
 
-bool DosSeek(DosFile& file, uint32_t position) {
-    if (!DosIsOpen(file)) return false;
-    if (DosFaultHere(DosOperation::Seek)) return false;
-    return lseek(file.descriptor, static_cast<off_t>(position), SEEK_SET) >= 0;
-}
-
-bool DosPosition(const DosFile& file, uint32_t& position) {
-    if (!DosIsOpen(file)) return false;
-    const off_t where = lseek(file.descriptor, 0, SEEK_CUR);
-    if (where < 0 || where > kLargestSize) return false;
-    position = static_cast<uint32_t>(where);
-    return true;
-}
-
-bool DosSize(const DosFile& file, uint32_t& size) {
-    if (!DosIsOpen(file)) return false;
-    struct stat info = {};
-    if (fstat(file.descriptor, &info) != 0 || info.st_size > kLargestSize) return false;
-    size = static_cast<uint32_t>(info.st_size);
-    return true;
-}
-
 bool DosEof(const DosFile& file) {
     uint32_t position = 0;
     uint32_t size = 0;
     if (!DosPosition(file, position) || !DosSize(file, size)) return true;
     return position >= size;
-}
-
-bool DosClose(DosFile& file) {
-    if (!DosIsOpen(file)) return false;
-    const int descriptor = file.descriptor;
-    file.descriptor = -1;
-    file.hostPath.clear();
-    const bool failed = DosFaultHere(DosOperation::Close);
-    return close(descriptor) == 0 && !failed;
-}
-
-bool DosTruncate(DosFile& file, uint32_t size) {
-    if (!DosIsOpen(file)) return false;
-    if (DosFaultHere(DosOperation::Truncate)) return false;
-    return ftruncate(file.descriptor, static_cast<off_t>(size)) == 0;
-}
-
-bool DosFlush(DosFile& file) {
-    if (!DosIsOpen(file)) return false;
-    if (DosFaultHere(DosOperation::Flush)) return false;
-    // A file on a host that cannot flush it (EINVAL) has nothing to put
-    // on a disk.
-    return fsync(file.descriptor) == 0 || errno == EINVAL;
-}
-
-bool DosFlushFolder(std::string_view path) {
-    std::string hostPath;
-    if (!ResolveDosPath(path, hostPath)) return false;
-    if (DosFaultHere(DosOperation::Flush)) return false;
-    const int folder = open(HostFolderOf(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return false;
-    const bool flushed = fsync(folder) == 0;
-    close(folder);
-    return flushed;
-}
-
-bool DosIdentity(const DosFile& file, DosFileId& id) {
-    struct stat info = {};
-    if (!DosIsOpen(file) || fstat(file.descriptor, &info) != 0) return false;
-    id = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-    return true;
-}
-
-bool DosStillNamed(const DosFile& file) {
-    struct stat open = {};
-    struct stat named = {};
-    if (!DosIsOpen(file) || fstat(file.descriptor, &open) != 0 || open.st_nlink == 0) return false;
-    return stat(file.hostPath.c_str(), &named) == 0 && named.st_dev == open.st_dev &&
-           named.st_ino == open.st_ino;
-}
-
-bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::string& name) {
-    file = {};
-    std::string hostPath;
-    if (!ResolveDosPath(besidePath, hostPath)) return false;
-    const std::string folder = HostFolderOf(hostPath);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (DosFaultHere(DosOperation::Open)) return false;
-        const std::string candidate = HostJoin(folder, FreshOwnName());
-        const int descriptor =
-            open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                 S_IRUSR | S_IRGRP | S_IROTH | kAnyWrite);
-        if (descriptor < 0 && errno == EEXIST) continue;
-        if (descriptor < 0) return false;
-        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-            // Someone took it between our create and our lock: not ours to keep.
-            close(descriptor);
-            continue;
-        }
-        file.descriptor = descriptor;
-        file.hostPath = candidate;
-        name = candidate;
-        return true;
-    }
-    return false;
-}
-
-void DosRemoveOwnLeftovers(std::string_view besidePath) {
-    std::string hostPath;
-    if (!ResolveDosPath(besidePath, hostPath)) return;
-    const std::string folder = HostFolderOf(hostPath);
-    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName)) {
-        DosFile held;
-        if (!DosTakeLock(HostJoin(folder, name), held)) continue;
-        unlink(held.hostPath.c_str());
-        close(held.descriptor);
-    }
-}
-
-bool DosEraseHeld(DosFile& file) {
-    const bool erased = DosStillNamed(file) && unlink(file.hostPath.c_str()) == 0;
-    if (DosIsOpen(file)) DosClose(file);
-    return erased;
-}
-
-bool DosTakeLock(std::string_view path, DosFile& file) {
-    file = {};
-    std::string hostPath;
-    if (!ResolveDosPath(path, hostPath)) return false;
-    const int descriptor = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return false;
-    struct stat info = {};
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
-        flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        close(descriptor);
-        return false;
-    }
-    file.descriptor = descriptor;
-    file.hostPath = hostPath;
-    return true;
-}
-
-DosProbe DosProbeCurrentDirectory() {
-    std::string folder;
-    if (!ResolveDosPath(DosCurrentDirectory(), folder)) return DosProbe::NotWritable;
-    if (DosFaultHere(DosOperation::Open)) return DosProbe::NotWritable;
-    const int descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor >= 0) {
-        close(descriptor);
-        return DosProbe::Writable;
-    }
-    // Hosts and file systems without nameless files say so in one of these.
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return DosProbe::Unsure;
-    return DosProbe::NotWritable;
-}
-
-bool DosErase(std::string_view path) {
-    std::string hostPath;
-    if (!ResolveDosPath(path, hostPath)) return false;
-    struct stat info = {};
-    if (lstat(hostPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    if (S_ISREG(info.st_mode) && IsReadOnly(info)) return false;
-    return unlink(hostPath.c_str()) == 0;
-}
-
-bool DosRename(std::string_view from, std::string_view to) {
-    std::string hostFrom, hostTo;
-    if (!ResolveDosPath(from, hostFrom) || !ResolveDosPath(to, hostTo)) return false;
-    struct stat info = {};
-    if (lstat(hostTo.c_str(), &info) == 0 &&
-        (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && IsReadOnly(info))))
-        return false;
-    if (DosFaultHere(DosOperation::Rename)) return false;
-    return rename(hostFrom.c_str(), hostTo.c_str()) == 0;
-}
-
-bool DosRenameNew(std::string_view from, std::string_view to) {
-    std::string hostFrom, hostTo;
-    if (!ResolveDosPath(from, hostFrom) || !ResolveDosPath(to, hostTo)) return false;
-    if (DosFaultHere(DosOperation::Rename)) return false;
-    if (renameat2(AT_FDCWD, hostFrom.c_str(), AT_FDCWD, hostTo.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the exclusive rename: a new link fails as well
-    // when the name is taken.
-    if (link(hostFrom.c_str(), hostTo.c_str()) != 0) return false;
-    unlink(hostFrom.c_str());
-    return true;
-}
-
-bool DosGetFileTime(const DosFile& file, DosFileTime& time) {
-    if (!DosIsOpen(file)) return false;
-    struct stat info = {};
-    if (fstat(file.descriptor, &info) != 0) return false;
-    time.packed = DosPackHostTime(info.st_mtim.tv_sec);
-    time.hostKnown = true;
-    time.hostSeconds = info.st_mtim.tv_sec;
-    time.hostNanoseconds = info.st_mtim.tv_nsec;
-    return true;
-}
-
-bool DosSetFileTime(const DosFile& file, const DosFileTime& time) {
-    if (!DosIsOpen(file)) return false;
-    struct timespec times[2] = {};
-    times[0].tv_nsec = UTIME_OMIT;
-    if (time.hostKnown) {
-        times[1].tv_sec = static_cast<time_t>(time.hostSeconds);
-        times[1].tv_nsec = static_cast<long>(time.hostNanoseconds);
-    } else {
-        const time_t seconds = DosHostTimeFromPacked(time.packed);
-        if (seconds == static_cast<time_t>(-1)) return false;
-        times[1].tv_sec = seconds;
-    }
-    return futimens(file.descriptor, times) == 0;
-}
-
-bool DosGetAttributes(std::string_view path, uint8_t& attributes) {
-    std::string hostPath;
-    if (!ResolveDosPath(path, hostPath)) return false;
-    struct stat info = {};
-    if (stat(hostPath.c_str(), &info) != 0) return false;
-    attributes = 0;
-    if (S_ISDIR(info.st_mode)) attributes |= kDosDirectory;
-    if (IsReadOnly(info)) attributes |= kDosReadOnly;
-    return true;
-}
-
-bool DosSetAttributes(std::string_view path, uint8_t attributes) {
-    std::string hostPath;
-    if (!ResolveDosPath(path, hostPath)) return false;
-    struct stat info = {};
-    if (stat(hostPath.c_str(), &info) != 0) return false;
-    mode_t mode = info.st_mode & 07777;
-    if (attributes & kDosReadOnly) {
-        mode &= ~kAnyWrite;
-    } else if (IsReadOnly(info)) {
-        // Write back for the owner, and for the others as new files get it.
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode |= S_IWUSR | (kAnyWrite & ~mask);
-    }
-    return chmod(hostPath.c_str(), mode) == 0;
 }

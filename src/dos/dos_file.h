@@ -1,9 +1,12 @@
 // Files by handle, on DOS paths (see dos_path.h). Every operation gives
 // plain success or failure; no caller tells one host error from another.
 //
-// The read-only attribute is the owner's write permission, and it is kept
-// as DOS keeps it, also for root: a read-only file cannot be opened for
-// writing, replaced by a create or erased.
+// A read-only file cannot be opened for writing, replaced by a create or
+// erased, as under DOS: on POSIX the attribute is the owner's write
+// permission and holds also for root; on Windows it is the file's own
+// attribute. On Windows files are opened sharing reading, writing and
+// erasing with other programs, as on POSIX; a file another program holds
+// without sharing fails to open.
 #pragma once
 
 #include <cstdint>
@@ -20,14 +23,16 @@ constexpr uint8_t kDosArchive = 0x20;
 
 enum class DosAccess : uint8_t { ReadOnly, ReadWrite };
 
-// An open file; descriptor is -1 while closed. hostPath is the host name
-// it was opened or created under.
+// An open file; descriptor is -1 while closed (the file descriptor on
+// POSIX, the HANDLE on Windows). hostPath is the host name it was opened or
+// created under.
 struct DosFile {
-    int descriptor = -1;
+    intptr_t descriptor = -1;
     std::string hostPath;
 };
 
-// Which host file an open file is: its device and inode.
+// Which host file an open file is: its device and inode (on Windows the
+// volume's serial number and the file's index).
 struct DosFileId {
     uint64_t device = 0;
     uint64_t inode = 0;
@@ -79,11 +84,13 @@ bool DosClose(DosFile& file);
 
 // Cuts or extends the file to size bytes; the position stays.
 bool DosTruncate(DosFile& file, uint32_t size);
-// Puts the file's bytes on the disk (fsync); true for a file the host
-// cannot flush.
+// Puts the file's bytes on the disk (fsync, FlushFileBuffers); true for a
+// file the host cannot flush.
 bool DosFlush(DosFile& file);
 // Puts the directory entries of the folder that holds path on the disk, so
-// that a rename or a create in it lasts.
+// that a rename or a create in it lasts. Windows keeps a folder's entries
+// with the file system's own log: there it only checks that the folder is
+// there.
 bool DosFlushFolder(std::string_view path);
 
 bool DosIdentity(const DosFile& file, DosFileId& id);
@@ -94,7 +101,8 @@ bool DosStillNamed(const DosFile& file);
 // Creates a new file exclusively in the folder that holds besidePath, under
 // a fresh name of the runner's own (a hidden name ".KAV~" + 8 letters and
 // digits + ".TMP"): never an existing file, never through a link. The file
-// stays locked while it is open, so that a leftover of a run that was
+// stays locked while it is open (flock on POSIX, a byte range past any
+// data on Windows), so that a leftover of a run that was
 // killed can be told from one in use. name gets its host path.
 bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::string& name);
 // Removes the runner's own temporary files in the folder that holds
@@ -112,7 +120,9 @@ bool DosEraseHeld(DosFile& file);
 bool DosTakeLock(std::string_view path, DosFile& file);
 
 // True when a nameless file can be made in the current directory and is
-// gone again; unsure when the host cannot make nameless files there.
+// gone again (on Windows a file erased when its handle closes, which the
+// host does also for a run that is killed); unsure when the host cannot
+// make such files there.
 enum class DosProbe : uint8_t { Writable, NotWritable, Unsure };
 DosProbe DosProbeCurrentDirectory();
 
@@ -129,7 +139,8 @@ bool DosGetFileTime(const DosFile& file, DosFileTime& time);
 // packed one. Set it after the last write.
 bool DosSetFileTime(const DosFile& file, const DosFileTime& time);
 
-// Read-only follows the owner's write permission; hidden, system and the
-// other bits have no host form and are accepted and ignored.
+// POSIX: read-only follows the owner's write permission; hidden, system and
+// the other bits have no host form and are accepted and ignored. Windows:
+// read-only, hidden, system and archive are the file's own attributes.
 bool DosGetAttributes(std::string_view path, uint8_t& attributes);
 bool DosSetAttributes(std::string_view path, uint8_t attributes);

@@ -1,13 +1,10 @@
 #include "dos/dos_find.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "dos/dos_file.h"
+#include "dos/dos_host.h"
 #include "dos/dos_path.h"
-#include "dos/dos_time.h"
 #include "values/codepage.h"
 
 namespace {
@@ -44,21 +41,6 @@ bool GlobMatches(std::string_view mask, std::string_view name) {
     return m == mask.size();
 }
 
-bool EntryFor(const std::string& hostDirectory, const std::string& name, DosFindEntry& entry) {
-    const std::string hostPath =
-        hostDirectory.back() == '/' ? hostDirectory + name : hostDirectory + "/" + name;
-    struct stat info = {};
-    if (stat(hostPath.c_str(), &info) != 0 && lstat(hostPath.c_str(), &info) != 0) return false;
-    entry.name = name;
-    entry.attributes = 0;
-    if (S_ISDIR(info.st_mode)) entry.attributes |= kDosDirectory;
-    if ((info.st_mode & S_IWUSR) == 0) entry.attributes |= kDosReadOnly;
-    if (name[0] == '.' && name != "." && name != "..") entry.attributes |= kDosHidden;
-    entry.time = DosPackHostTime(info.st_mtim.tv_sec);
-    entry.size = info.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
-    return true;
-}
-
 }  // namespace
 
 bool DosNameMatches(std::string_view mask, std::string_view name) {
@@ -79,18 +61,15 @@ bool DosFindFirst(std::string_view pattern, uint8_t attributeMask, DosSearch& se
     if (mask.empty()) return false;
     std::string hostDirectory;
     if (!ResolveDosPath(directory, hostDirectory)) return false;
-    DIR* listing = opendir(hostDirectory.c_str());
-    if (listing == nullptr) return false;
+    std::vector<std::string> hostNames;
+    if (!HostListFolder(hostDirectory, hostNames)) return false;
     // Each name as shown (a UTF-8 host name in code page 852) and as the
     // host has it; the mask and the order go by the shown name.
     std::vector<std::pair<std::string, std::string>> names;
-    while (const dirent* found = readdir(listing)) {
-        const std::string_view candidate = found->d_name;
-        if (candidate == "." || candidate == "..") continue;
+    for (std::string& candidate : hostNames) {
         std::string shown = HostNameToCodePage(candidate);
-        if (DosNameMatches(mask, shown)) names.emplace_back(std::move(shown), candidate);
+        if (DosNameMatches(mask, shown)) names.emplace_back(std::move(shown), std::move(candidate));
     }
-    closedir(listing);
     std::sort(names.begin(), names.end());
     if (!DosIsRootDirectory(hostDirectory)) {
         for (const char* dots : {"..", "."}) {
@@ -99,7 +78,7 @@ bool DosFindFirst(std::string_view pattern, uint8_t attributeMask, DosSearch& se
     }
     for (const auto& [shown, host] : names) {
         DosFindEntry found;
-        if (!EntryFor(hostDirectory, host, found)) continue;
+        if (!HostFindEntry(hostDirectory, host, found)) continue;
         if ((found.attributes & kFilteredBits & ~attributeMask) != 0) continue;
         found.name = shown;
         search.entries.push_back(std::move(found));

@@ -26,8 +26,9 @@ struct DosSearch {
 // Starts a listing of the entries that match the last part of the pattern
 // ("C:\GAMES\*.SAV"). Letter case is not told apart, "*.*" matches every
 // name, names with or without a dot, and "?" stands for exactly one
-// character. Directories, hidden entries (host names beginning with ".")
-// and system entries are delivered only when their bits are in the mask;
+// character. Directories, hidden entries (POSIX host names beginning with
+// ".", Windows entries with the hidden attribute) and system entries are delivered only when their
+// bits are in the mask;
 // "." and ".." come first, except in a drive's root. Entries come in byte
 // order of their names. False when nothing matches.
 bool DosFindFirst(std::string_view pattern, uint8_t attributeMask, DosSearch& search,

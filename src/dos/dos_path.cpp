@@ -1,18 +1,11 @@
 #include "dos/dos_path.h"
 
-#include <dirent.h>
-#include <linux/magic.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <sys/vfs.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <unordered_map>
 #include <vector>
 
+#include "dos/dos_host.h"
 #include "values/codepage.h"
 
 namespace {
@@ -30,30 +23,7 @@ struct DosDrive {
 
 using Names = std::vector<std::string>;
 
-// The names of a host folder by their lower-case form, kept while the
-// kernel's change notes for the folder say what is created and removed in
-// it, by this program or any other.
-struct FolderListing {
-    std::string path;
-    dev_t device;
-    ino_t inode;
-    int watch;
-    std::unordered_multimap<std::string, std::string> names;
-    // UTF-8 names by the lower-case form of their code page text.
-    std::unordered_multimap<std::string, std::string> shown;
-};
-
-constexpr size_t kListingsKept = 4;
-
 }  // namespace
-
-// The folders listed for names that differ in case; a missing name in a
-// crowded folder is looked up without listing the folder again.
-static struct {
-    int notes = -1;  // the notification descriptor; -1 before the first use
-    bool unavailable;
-    std::vector<FolderListing> folders;  // oldest first
-} listings = {};
 
 static struct {
     bool ready;
@@ -65,18 +35,6 @@ namespace {
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-char LowerLetter(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerLetter(a[i]) != LowerLetter(b[i])) return false;
-    }
-    return true;
 }
 
 int DriveIndexOf(char letter) {
@@ -134,203 +92,13 @@ std::string HostPathOf(const std::string& root, const Names& names) {
     return path;
 }
 
-bool IsHostDirectory(const std::string& hostPath) {
-    struct stat info = {};
-    return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::string LowerName(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower)
-        c = LowerLetter(c);
-    return lower;
-}
-
-void DropListing(size_t at) {
-    inotify_rm_watch(listings.notes, listings.folders[at].watch);
-    listings.folders.erase(listings.folders.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-using NamesByLowerCase = std::unordered_multimap<std::string, std::string>;
-
-void AddTo(NamesByLowerCase& names, std::string key, std::string_view name) {
-    const auto [first, last] = names.equal_range(key);
-    for (auto at = first; at != last; ++at)
-        if (at->second == name) return;
-    names.emplace(std::move(key), name);
-}
-
-void RemoveFrom(NamesByLowerCase& names, const std::string& key, std::string_view name) {
-    const auto [first, last] = names.equal_range(key);
-    for (auto at = first; at != last; ++at) {
-        if (at->second == name) {
-            names.erase(at);
-            return;
-        }
-    }
-}
-
-// An ASCII name is shown as it is; only other names have a code page form
-// of their own.
-bool IsAscii(std::string_view name) {
-    return std::all_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 0x80; });
-}
-
-void AddListedName(FolderListing& folder, std::string_view name) {
-    AddTo(folder.names, LowerName(name), name);
-    if (IsAscii(name)) return;
-    const std::string shown = HostNameToCodePage(name);
-    if (shown != name) AddTo(folder.shown, LowerName(shown), name);
-}
-
-void RemoveListedName(FolderListing& folder, std::string_view name) {
-    RemoveFrom(folder.names, LowerName(name), name);
-    if (IsAscii(name)) return;
-    const std::string shown = HostNameToCodePage(name);
-    if (shown != name) RemoveFrom(folder.shown, LowerName(shown), name);
-}
-
-// Brings the kept listings up to date with the change notes waiting.
-void ApplyFolderNotes() {
-    alignas(inotify_event) char buffer[16384];
-    for (;;) {
-        const ssize_t got = read(listings.notes, buffer, sizeof buffer);
-        if (got <= 0) return;
-        for (ssize_t at = 0; at < got;) {
-            const auto* note = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + note->len);
-            if (note->mask & IN_Q_OVERFLOW) {
-                while (!listings.folders.empty())
-                    DropListing(0);
-                continue;
-            }
-            const auto folder =
-                std::find_if(listings.folders.begin(), listings.folders.end(),
-                             [&](const FolderListing& f) { return f.watch == note->wd; });
-            if (folder == listings.folders.end()) continue;
-            if (note->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) {
-                DropListing(static_cast<size_t>(folder - listings.folders.begin()));
-            } else if (note->mask & (IN_CREATE | IN_MOVED_TO)) {
-                AddListedName(*folder, note->name);
-            } else if (note->mask & (IN_DELETE | IN_MOVED_FROM)) {
-                RemoveListedName(*folder, note->name);
-            }
-        }
-    }
-}
-
-// Only where every change reaches the notes: local file systems.
-bool NotesAreWhole(const std::string& hostDirectory) {
-    struct statfs info = {};
-    if (statfs(hostDirectory.c_str(), &info) != 0) return false;
-    switch (static_cast<unsigned long>(info.f_type)) {
-        case EXT4_SUPER_MAGIC:
-        case XFS_SUPER_MAGIC:
-        case BTRFS_SUPER_MAGIC:
-        case TMPFS_MAGIC:
-        case F2FS_SUPER_MAGIC:
-        case OVERLAYFS_SUPER_MAGIC:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The kept listing of a host folder, listed now when it is not kept;
-// nullptr where listings cannot be kept.
-const FolderListing* ListedFolder(const std::string& hostDirectory) {
-    if (listings.unavailable) return nullptr;
-    if (listings.notes < 0) {
-        listings.notes = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (listings.notes < 0) {
-            listings.unavailable = true;
-            return nullptr;
-        }
-    }
-    struct stat info = {};
-    if (stat(hostDirectory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
-    ApplyFolderNotes();
-    for (size_t i = 0; i < listings.folders.size(); ++i) {
-        const FolderListing& folder = listings.folders[i];
-        if (folder.path != hostDirectory) continue;
-        // Another folder under the same path is listed afresh.
-        if (folder.device == info.st_dev && folder.inode == info.st_ino) return &folder;
-        DropListing(i);
-        break;
-    }
-    if (!NotesAreWhole(hostDirectory)) return nullptr;
-    // Watched before it is listed, so that no change falls between.
-    const int watch = inotify_add_watch(listings.notes, hostDirectory.c_str(),
-                                        IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                            IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
-    if (watch < 0) return nullptr;
-    for (const FolderListing& folder : listings.folders) {
-        if (folder.watch == watch) return nullptr;  // the same folder by another path
-    }
-    DIR* directory = opendir(hostDirectory.c_str());
-    struct stat listed = {};
-    if (directory == nullptr || fstat(dirfd(directory), &listed) != 0 ||
-        listed.st_ino != info.st_ino || listed.st_dev != info.st_dev) {
-        if (directory) closedir(directory);
-        inotify_rm_watch(listings.notes, watch);
-        return nullptr;
-    }
-    FolderListing folder{hostDirectory, info.st_dev, info.st_ino, watch, {}, {}};
-    // A listing names each entry once: no test for names already there.
-    while (const dirent* entry = readdir(directory)) {
-        const std::string_view name = entry->d_name;
-        folder.names.emplace(LowerName(name), name);
-        if (!IsAscii(name)) {
-            const std::string shown = HostNameToCodePage(name);
-            if (shown != name) folder.shown.emplace(LowerName(shown), name);
-        }
-    }
-    closedir(directory);
-    if (listings.folders.size() == kListingsKept) DropListing(0);
-    listings.folders.push_back(std::move(folder));
-    return &listings.folders.back();
-}
-
-// The exact name when it exists, else the first name in byte order that
-// differs only in letter case, else the first whose code page form (a
-// UTF-8 host name as the program shows it) does so, else the name as
-// written.
+// The host's own name when the folder has one for name (dos_host.h), else
+// the name as written.
 std::string MatchName(const std::string& hostDirectory, const std::string& name) {
-    struct stat info = {};
-    const std::string exact = HostPathOf(hostDirectory, {name});
-    if (lstat(exact.c_str(), &info) == 0) return name;
-    std::string best;
-    bool found = false;
-    if (const FolderListing* folder = ListedFolder(hostDirectory)) {
-        const std::string key = LowerName(name);
-        for (const NamesByLowerCase* names : {&folder->names, &folder->shown}) {
-            const auto [first, last] = names->equal_range(key);
-            for (auto at = first; at != last; ++at) {
-                if (!found || at->second < best) best = at->second;
-                found = true;
-            }
-            if (found) return best;
-        }
-    } else {
-        DIR* directory = opendir(hostDirectory.c_str());
-        if (directory == nullptr) return name;
-        std::string bestShown;
-        bool foundShown = false;
-        while (const dirent* entry = readdir(directory)) {
-            const std::string_view candidate = entry->d_name;
-            if (SameIgnoringCase(candidate, name)) {
-                if (!found || candidate < best) best = candidate;
-                found = true;
-            } else if (!found && (!foundShown || candidate < bestShown) &&
-                       SameIgnoringCase(HostNameToCodePage(candidate), name)) {
-                bestShown = candidate;
-                foundShown = true;
-            }
-        }
-        closedir(directory);
-        if (!found && foundShown) return bestShown;
-    }
-    if (found) return best;
+    std::string match;
+    const HostMatch found = HostMatchName(hostDirectory, name, match);
+    if (found == HostMatch::Found) return match;
+    if (found == HostMatch::Unlisted) return name;
     // A name written with a final dot and nothing behind it ("SAVEGAME.")
     // is the name without an extension, as DOS takes it. A name of dots
     // alone stays as written: cut down to ".." it would climb out of the
@@ -350,7 +118,7 @@ int DriveHolding(const Names& names, size_t& rootNames) {
         if (root.size() > names.size()) continue;
         bool holds = true;
         for (size_t i = 0; i < root.size() && holds; ++i)
-            holds = root[i] == names[i];
+            holds = HostSameName(root[i], names[i]);
         if (holds && (best < 0 || root.size() > rootNames)) {
             best = drive;
             rootNames = root.size();
@@ -371,9 +139,10 @@ bool Locate(std::string_view dosPath, Located& located) {
     // The host would end the name at a zero byte and name another file.
     if (dosPath.find('\0') != std::string_view::npos) return false;
     std::string_view rest = dosPath;
-    if (!rest.empty() && rest[0] == '/') {
+    if (const size_t rootLength = HostRootLength(rest); rootLength > 0) {
         located.drive = -1;
-        located.root.assign(1, '/');
+        located.root.assign(rest.substr(0, rootLength));
+        rest.remove_prefix(rootLength);
     } else {
         located.drive = paths.currentDrive;
         if (HasDrivePrefix(rest)) {
@@ -402,7 +171,7 @@ bool Locate(std::string_view dosPath, Located& located) {
 
 bool SelectDrive(int drive) {
     if (drive < 0 || drive >= kDriveCount || !paths.drives[drive].mapped) return false;
-    if (!IsHostDirectory(paths.drives[drive].root)) return false;
+    if (!HostIsDirectory(paths.drives[drive].root)) return false;
     paths.currentDrive = drive;
     return true;
 }
@@ -414,22 +183,19 @@ void MapDrives(std::string_view setting) {
         setting = end == std::string_view::npos ? std::string_view() : setting.substr(end + 1);
         while (!entry.empty() && entry.front() == ' ')
             entry.remove_prefix(1);
-        if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/') continue;
+        if (entry.size() < 3 || entry[1] != '=') continue;
+        const std::string value = HostPathForm(entry.substr(2));
+        const size_t rootLength = HostRootLength(value);
         const int drive = DriveIndexOf(entry[0]);
-        if (drive < 0) continue;
+        if (rootLength == 0 || drive < 0) continue;
         paths.drives[drive].mapped = true;
-        paths.drives[drive].root.assign(1, '/');
-        paths.drives[drive].root += JoinNames(NormalNames(entry.substr(2)), '/');
+        paths.drives[drive].root = value.substr(0, rootLength);
+        paths.drives[drive].root += JoinNames(NormalNames(value.substr(rootLength)), '/');
         paths.drives[drive].current.clear();
     }
 }
 
 }  // namespace
-
-void DosPathsDropListings() {
-    while (!listings.folders.empty())
-        DropListing(0);
-}
 
 void DosPathsStartup() {
     paths = {};
@@ -440,8 +206,12 @@ void DosPathsStartup() {
     for (const DosDrive& drive : paths.drives)
         anyMapped = anyMapped || drive.mapped;
     if (!anyMapped) {
-        paths.drives[kDriveC].mapped = true;
-        paths.drives[kDriveC].root.assign(1, '/');
+        std::array<std::string, kDriveCount> roots;
+        HostDefaultDrives(roots);
+        for (int drive = 0; drive < kDriveCount; ++drive) {
+            paths.drives[drive].mapped = !roots[drive].empty();
+            paths.drives[drive].root = roots[drive];
+        }
     }
     // The first mapped drive from C: on, unless one holds the host's current
     // directory.
@@ -452,9 +222,9 @@ void DosPathsStartup() {
             break;
         }
     }
-    std::array<char, 4096> buffer = {};
-    if (getcwd(buffer.data(), buffer.size()) == nullptr) return;
-    const Names names = NormalNames(buffer.data());
+    std::string current;
+    if (!HostCurrentDirectory(current)) return;
+    const Names names = NormalNames(current);
     size_t rootNames = 0;
     const int drive = DriveHolding(names, rootNames);
     if (drive < 0) return;
@@ -470,29 +240,12 @@ bool ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
     return true;
 }
 
-std::vector<std::string> HostFolderNames(const std::string& hostFolder,
-                                         bool (*keep)(std::string_view name)) {
-    std::vector<std::string> kept;
-    if (const FolderListing* folder = ListedFolder(hostFolder)) {
-        for (const auto& [lower, name] : folder->names)
-            if (keep(name)) kept.push_back(name);
-        std::sort(kept.begin(), kept.end());
-        return kept;
-    }
-    DIR* directory = opendir(hostFolder.c_str());
-    if (directory == nullptr) return kept;
-    while (const dirent* entry = readdir(directory))
-        if (keep(entry->d_name)) kept.emplace_back(entry->d_name);
-    closedir(directory);
-    return kept;
-}
-
 std::string HostToDosPath(std::string_view hostPath) {
     if (!paths.ready) DosPathsStartup();
     const Names names = NormalNames(hostPath);
     size_t rootNames = 0;
     const int drive = DriveHolding(names, rootNames);
-    if (hostPath.empty() || hostPath[0] != '/' || drive < 0) return std::string(hostPath);
+    if (HostRootLength(hostPath) == 0 || drive < 0) return std::string(hostPath);
     std::string text = {static_cast<char>('A' + drive), ':', '\\'};
     for (auto name = names.begin() + static_cast<std::ptrdiff_t>(rootNames); name != names.end();
          ++name)
@@ -520,7 +273,7 @@ bool DosChangeDirectory(std::string_view path) {
     if (path.size() == 2 && HasDrivePrefix(path)) return SelectDrive(DriveIndexOf(path[0]));
     Located located;
     if (!Locate(path, located)) return false;
-    if (!IsHostDirectory(HostPathOf(located.root, located.names))) return false;
+    if (!HostIsDirectory(HostPathOf(located.root, located.names))) return false;
     int drive = located.drive;
     Names below = located.names;
     if (drive < 0) {
@@ -537,9 +290,15 @@ bool DosChangeDirectory(std::string_view path) {
 bool DosIsRootDirectory(std::string_view hostPath) {
     if (!paths.ready) DosPathsStartup();
     const Names names = NormalNames(hostPath);
-    if (names.empty()) return true;
+    // The host's root: "/", or a drive's "C:/" on Windows.
+    if (names.size() == SplitNames(hostPath.substr(0, HostRootLength(hostPath))).size())
+        return true;
     for (const DosDrive& drive : paths.drives) {
-        if (drive.mapped && SplitNames(drive.root) == names) return true;
+        if (!drive.mapped) continue;
+        const Names root = SplitNames(drive.root);
+        if (root.size() == names.size() &&
+            std::equal(root.begin(), root.end(), names.begin(), HostSameName))
+            return true;
     }
     return false;
 }

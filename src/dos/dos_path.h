@@ -3,13 +3,19 @@
 //
 // A DOS path may begin with a drive letter and ":"; "\" and "/" both
 // separate directories. The setting HALVANE_DRIVES maps letters to host
-// directories ("C=/;D=/mnt/games"); without it C: is the host's root
-// directory and the only drive. A path that begins with "/" is a host path
-// and is not taken through a drive (TEMP values and the program's own path
-// arrive that way); its names are matched like any other.
+// directories ("C=/;D=/mnt/games", on Windows "D=E:\games"); without it,
+// on POSIX C: is the host's root directory and the only drive, on Windows
+// every drive the host has is its own letter at its own root. A host path
+// is not taken through a drive (TEMP values and the program's own path
+// arrive that way): on POSIX one that begins with "/", on Windows a drive,
+// ":" and "/" ("C:/Users/ann"; "C:\GAMES" is a DOS path). Its names are
+// matched like any other.
 //
-// Names are the host's, kept whole and as bytes: no DOS length limit cuts
-// them. Only the letters a to z and A to Z are taken as the same.
+// Names are the host's, kept whole: no DOS length limit cuts them. On POSIX
+// they are bytes and only the letters a to z and A to Z are taken as the
+// same; on Windows the host's UTF-16 names are UTF-8 here, matched without
+// regard to case by the host itself, and a name that is no UTF-8 names no
+// file unless it is the code page form of a host name.
 #pragma once
 
 #include <string>

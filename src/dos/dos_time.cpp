@@ -1,5 +1,7 @@
 #include "dos/dos_time.h"
 
+#include "dos/dos_host.h"
+
 namespace {
 
 constexpr int kFirstYear = 1980;
@@ -32,7 +34,7 @@ DosDateTime DosUnpackTime(uint32_t packed) {
 
 uint32_t DosPackHostTime(time_t hostTime) {
     struct tm local = {};
-    if (localtime_r(&hostTime, &local) == nullptr) return DosPackTime({kFirstYear, 1, 1, 0, 0, 0});
+    if (!HostLocalTime(hostTime, local)) return DosPackTime({kFirstYear, 1, 1, 0, 0, 0});
     const int year = local.tm_year + 1900;
     if (year < kFirstYear) return DosPackTime({kFirstYear, 1, 1, 0, 0, 0});
     if (year > kLastYear) return DosPackTime({kLastYear, 12, 31, 23, 59, 58});

@@ -134,7 +134,7 @@ TEST_F(WorkingFileTest, OpeningAnotherFileClosesTheFirst) {
     MakeFile("a.dat", "A");
     MakeFile("b.dat", "B");
     ASSERT_TRUE(Run(10, "a.dat" + kSep));
-    const int first = scriptState.workingFile.descriptor;
+    const intptr_t first = scriptState.workingFile.descriptor;
     ASSERT_TRUE(Run(10, "b.dat" + kSep));
     char byte = 0;
     ASSERT_TRUE(DosRead(scriptState.workingFile, &byte, 1));
