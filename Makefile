@@ -3,7 +3,7 @@ BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 
-.PHONY: all deps test demo bench fuzz asan stress dist clean
+.PHONY: all deps test demo bench fuzz asan stress dist clean windows windows-deps test-windows
 
 all: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -56,5 +56,25 @@ dist: deps
 	$(DIST)/halvane-pack pack examples/demo.txt -o build-dist/demo-editor >/dev/null
 	@ls -l $(DIST)/halvane $(DIST)/halvane-pack build-dist/demo-editor | awk '{ print $$5, $$9 }'
 
+# The Windows build, crossed with mingw-w64: halvane.exe and halvane-pack.exe,
+# each one file with everything linked in. Its libraries are built once
+# from Debian's source packages into $(WINBUILD)/deps.
+WINBUILD ?= build-windows
+windows-deps:
+	@tools/install-deps.sh windows
+	tools/windows-deps.sh $(WINBUILD)/deps
+
+$(WINBUILD)/CMakeCache.txt:
+	cmake -S . -B $(WINBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHALVANE_WINDOWS_DEPS=$(CURDIR)/$(WINBUILD)/deps
+
+windows: windows-deps $(WINBUILD)/CMakeCache.txt
+	cmake --build $(WINBUILD) -j $(JOBS) --target halvane halvane-pack
+
+# The Windows build's tests under wine (see "Windows" in README.md).
+test-windows: windows-deps $(WINBUILD)/CMakeCache.txt
+	cmake --build $(WINBUILD) -j $(JOBS)
+	tools/windows-test.sh $(WINBUILD) $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN) build-bench build-fuzz build-dist $(DIST)
+	rm -rf $(BUILD) $(ASAN) build-bench build-fuzz build-dist $(DIST) $(WINBUILD)

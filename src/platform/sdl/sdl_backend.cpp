@@ -3,7 +3,6 @@
 // whole scale that fits, centred on black. The software path keeps the
 // process small: no GL driver and its threads are loaded.
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/key_names.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_api.h"
 #include "values/codepage.h"
 
 namespace {
@@ -30,96 +30,16 @@ constexpr int32_t kIdleRestMs = 250;
 
 }  // namespace
 
-// The SDL functions the backend calls, looked up when it first starts, so
-// that a run without a window never loads SDL and the many libraries it
-// pulls in.
-static struct {
-    decltype(&SDL_UpperBlit) UpperBlit;
-    decltype(&SDL_UpperBlitScaled) UpperBlitScaled;
-    decltype(&SDL_CreateRGBSurfaceWithFormatFrom) CreateRGBSurfaceWithFormatFrom;
-    decltype(&SDL_CreateWindow) CreateWindow;
-    decltype(&SDL_Delay) Delay;
-    decltype(&SDL_DestroyWindow) DestroyWindow;
-    decltype(&SDL_FillRect) FillRect;
-    decltype(&SDL_FlushEvent) FlushEvent;
-    decltype(&SDL_FreeSurface) FreeSurface;
-    decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver;
-    decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds;
-    decltype(&SDL_GetModState) GetModState;
-    decltype(&SDL_GetMouseFocus) GetMouseFocus;
-    decltype(&SDL_GetMouseState) GetMouseState;
-    decltype(&SDL_GetTicks) GetTicks;
-    decltype(&SDL_GetWindowSurface) GetWindowSurface;
-    decltype(&SDL_Init) Init;
-    decltype(&SDL_InitSubSystem) InitSubSystem;
-    decltype(&SDL_MapRGB) MapRGB;
-    decltype(&SDL_PeepEvents) PeepEvents;
-    decltype(&SDL_PollEvent) PollEvent;
-    decltype(&SDL_PumpEvents) PumpEvents;
-    decltype(&SDL_Quit) Quit;
-    decltype(&SDL_QuitSubSystem) QuitSubSystem;
-    decltype(&SDL_SetHint) SetHint;
-    decltype(&SDL_SetSurfaceBlendMode) SetSurfaceBlendMode;
-    decltype(&SDL_SetWindowFullscreen) SetWindowFullscreen;
-    decltype(&SDL_SetWindowMinimumSize) SetWindowMinimumSize;
-    decltype(&SDL_ShowCursor) ShowCursor;
-    decltype(&SDL_StartTextInput) StartTextInput;
-    decltype(&SDL_StopTextInput) StopTextInput;
-    decltype(&SDL_UpdateWindowSurface) UpdateWindowSurface;
-    decltype(&SDL_WaitEventTimeout) WaitEventTimeout;
-    decltype(&SDL_WarpMouseInWindow) WarpMouseInWindow;
-} lib = {};
+// The SDL functions the backend calls, filled in when it first starts
+// (platform/sdl/sdl_api.h says from where).
+static SdlApi lib = {};
 
-template <typename F>
-static bool Bind(void* handle, const char* name, F& fn) {
-    fn = reinterpret_cast<F>(dlsym(handle, name));
-    return fn != nullptr;
-}
-
-// Loads SDL once; false when the library or one of its functions is missing.
+// Fills the table once; false when SDL or one of its functions is missing.
 static bool LoadSdl() {
     static bool loaded = false;
     if (loaded) return true;
-    void* handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return false;
-    decltype(lib) api = {};
-    const bool all =
-        Bind(handle, "SDL_UpperBlit", api.UpperBlit) &&
-        Bind(handle, "SDL_UpperBlitScaled", api.UpperBlitScaled) &&
-        Bind(handle, "SDL_CreateRGBSurfaceWithFormatFrom", api.CreateRGBSurfaceWithFormatFrom) &&
-        Bind(handle, "SDL_CreateWindow", api.CreateWindow) &&
-        Bind(handle, "SDL_Delay", api.Delay) &&
-        Bind(handle, "SDL_DestroyWindow", api.DestroyWindow) &&
-        Bind(handle, "SDL_FillRect", api.FillRect) &&
-        Bind(handle, "SDL_FlushEvent", api.FlushEvent) &&
-        Bind(handle, "SDL_FreeSurface", api.FreeSurface) &&
-        Bind(handle, "SDL_GetCurrentVideoDriver", api.GetCurrentVideoDriver) &&
-        Bind(handle, "SDL_GetDisplayUsableBounds", api.GetDisplayUsableBounds) &&
-        Bind(handle, "SDL_GetModState", api.GetModState) &&
-        Bind(handle, "SDL_GetMouseFocus", api.GetMouseFocus) &&
-        Bind(handle, "SDL_GetMouseState", api.GetMouseState) &&
-        Bind(handle, "SDL_GetTicks", api.GetTicks) &&
-        Bind(handle, "SDL_GetWindowSurface", api.GetWindowSurface) &&
-        Bind(handle, "SDL_Init", api.Init) &&
-        Bind(handle, "SDL_InitSubSystem", api.InitSubSystem) &&
-        Bind(handle, "SDL_MapRGB", api.MapRGB) && Bind(handle, "SDL_PeepEvents", api.PeepEvents) &&
-        Bind(handle, "SDL_PollEvent", api.PollEvent) &&
-        Bind(handle, "SDL_PumpEvents", api.PumpEvents) && Bind(handle, "SDL_Quit", api.Quit) &&
-        Bind(handle, "SDL_QuitSubSystem", api.QuitSubSystem) &&
-        Bind(handle, "SDL_SetHint", api.SetHint) &&
-        Bind(handle, "SDL_SetSurfaceBlendMode", api.SetSurfaceBlendMode) &&
-        Bind(handle, "SDL_SetWindowFullscreen", api.SetWindowFullscreen) &&
-        Bind(handle, "SDL_SetWindowMinimumSize", api.SetWindowMinimumSize) &&
-        Bind(handle, "SDL_ShowCursor", api.ShowCursor) &&
-        Bind(handle, "SDL_StartTextInput", api.StartTextInput) &&
-        Bind(handle, "SDL_StopTextInput", api.StopTextInput) &&
-        Bind(handle, "SDL_UpdateWindowSurface", api.UpdateWindowSurface) &&
-        Bind(handle, "SDL_WaitEventTimeout", api.WaitEventTimeout) &&
-        Bind(handle, "SDL_WarpMouseInWindow", api.WarpMouseInWindow);
-    if (!all) {
-        dlclose(handle);
-        return false;
-    }
+    SdlApi api = {};
+    if (!LoadSdlApi(api)) return false;
     lib = api;
     loaded = true;
     return true;

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a Windows program under wine64, quietly, in the wine prefix of the
+# build (WINEPREFIX, else ~/.wine). A wineserver that stays up between runs
+# makes each start take tens of milliseconds instead of seconds.
+# Usage: wine-run.sh PROGRAM.exe [ARGS...]
+set -euo pipefail
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+wine=/usr/lib/wine/wine64
+server=/usr/lib/wine/wineserver
+[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+[ -x "$server" ] || server=$(command -v wineserver)
+prefix=${WINEPREFIX:-$HOME/.wine}
+if [ ! -f "$prefix/system.reg" ]; then
+  # The first run makes the prefix; only one caller does it.
+  mkdir -p "$(dirname "$prefix")"
+  (
+    flock 9
+    [ -f "$prefix/system.reg" ] || WINEPREFIX=$prefix "$wine" wineboot --init >/dev/null 2>&1 || true
+  ) 9>"$prefix.lock"
+fi
+export WINEPREFIX=$prefix
+# Starts the server unless one already runs for this prefix; it ends 10
+# minutes after its last client.
+"$server" -p600 2>/dev/null || true
+exec "$wine" "$@"
