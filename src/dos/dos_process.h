@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 constexpr uint16_t kStartedError = 0;
 constexpr uint16_t kFileNotFoundError = 2;
@@ -29,11 +31,26 @@ using DosRunWatch = bool (*)();
 // command tail ("KAV SAVE.DAT 7" gives KAV, SAVE.DAT and 7). It runs in the
 // current directory, with the environment of ChildEnvironment(). Neither the
 // path nor the tail is cut: a cut host name would name another file.
-// The program leads a process group of its own, so that ending it ends the
-// processes it started too; without a watch the wait simply blocks.
+// Ending the program ends the processes it started too (on Linux it leads
+// a process group of its own, on Windows it runs in a job of its own);
+// without a watch the wait simply blocks. On Windows a .BAT file cannot be
+// started without a shell: it is a program that cannot be executed.
 DosRunResult DosRunProgram(std::string_view programPath, std::string_view commandTail,
                            DosRunWatch watch = nullptr);
 
 // Ends the program that DosRunProgram is waiting for, with its group, and
 // collects it; nothing when none runs. For a run that is ending abruptly.
 void DosStopRunningProgram();
+
+// Shared by the host forms of DosRunProgram.
+
+// The host file of the program, or of its stand-in without a DOS
+// extension; false when neither exists.
+bool FindProgramFile(std::string_view programPath, std::string& hostPath);
+// True when something exists at the host path (in the host's own file).
+bool HostFileExists(const std::string& hostPath);
+// The arguments of a program: the blank-separated words of the command tail.
+std::vector<std::string> CommandTailWords(std::string_view tail);
+// The command line that a Windows program's C runtime splits back into
+// exactly the program and these words, whatever characters they hold.
+std::string WindowsArgumentLine(std::string_view program, const std::vector<std::string>& words);

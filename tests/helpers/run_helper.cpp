@@ -13,37 +13,16 @@
 //   RUN_HELPER_CHILD    with RUN_HELPER_SLEEP: a file that gets the process
 //                       number of a child that sleeps as long
 //   RUN_HELPER_EXIT     the exit code (default 0)
-#include <dirent.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-namespace {
-
-void WriteParentFiles(const char* path) {
-    std::ofstream out(path);
-    const std::string directory = "/proc/" + std::to_string(getppid()) + "/fd";
-    DIR* listing = opendir(directory.c_str());
-    if (listing == nullptr) return;
-    while (dirent* entry = readdir(listing)) {
-        char target[4096];
-        const std::string link = directory + "/" + entry->d_name;
-        const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
-        if (length > 0) out << std::string(target, static_cast<size_t>(length)) << '\n';
-    }
-    closedir(listing);
-}
-
-}  // namespace
+#include "run_helper_host.h"
 
 int main(int argc, char** argv) {
     if (const char* path = std::getenv("RUN_HELPER_ARGS")) {
-        std::ofstream out(path);
+        std::ofstream out(path, std::ios::binary);
         for (int i = 1; i < argc; ++i)
             out << argv[i] << '\n';
     }
@@ -53,23 +32,16 @@ int main(int argc, char** argv) {
         const char* temp = std::getenv("TEMP");
         const std::string name = std::string(temp != nullptr ? temp : "/tmp") + "/KAV$$$$$.TMP";
         std::ofstream(name, std::ios::binary) << answer << "\r\n";
-        if (std::getenv("RUN_HELPER_LOCKED")) chmod(name.c_str(), S_IRUSR);
+        if (std::getenv("RUN_HELPER_LOCKED")) MakeReadOnly(name.c_str());
     }
-    if (const char* number = std::getenv("RUN_HELPER_SIGNAL")) {
-        signal(std::atoi(number), SIG_DFL);
-        raise(std::atoi(number));
+    if (const char* number = std::getenv("RUN_HELPER_SIGNAL")) EndBySignal(std::atoi(number));
+    if (const char* text = std::getenv("RUN_HELPER_SLEEP")) {
+        const auto seconds = static_cast<unsigned>(std::atoi(text));
+        if (const char* path = std::getenv("RUN_HELPER_CHILD")) StartSleepingChild(path, seconds);
+        SleepSeconds(seconds);
     }
-    if (const char* seconds = std::getenv("RUN_HELPER_SLEEP")) {
-        if (const char* path = std::getenv("RUN_HELPER_CHILD")) {
-            const pid_t child = fork();
-            if (child == 0) {
-                sleep(static_cast<unsigned>(std::atoi(seconds)));
-                _exit(0);
-            }
-            std::ofstream(path) << child << '\n';
-        }
-        sleep(static_cast<unsigned>(std::atoi(seconds)));
-    }
+    // Read as unsigned, so that a code beyond a byte (a Windows crash code)
+    // can be given too.
     const char* code = std::getenv("RUN_HELPER_EXIT");
-    return code != nullptr ? std::atoi(code) : 0;
+    return code != nullptr ? static_cast<int>(std::strtoul(code, nullptr, 0)) : 0;
 }

@@ -4,12 +4,31 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dos_fixture.h"
 
 namespace {
+
+void SetVariable(const char* name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
+
+void UnsetVariable(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");
+#else
+    unsetenv(name);
+#endif
+}
 
 class DosProcessTest : public DosDirectoryTest {
   protected:
@@ -23,9 +42,9 @@ class DosProcessTest : public DosDirectoryTest {
     void TearDown() override {
         for (size_t i = 0; i < std::size(kKept); ++i) {
             if (saved[i]) {
-                setenv(kKept[i], saved[i]->c_str(), 1);
+                SetVariable(kKept[i], *saved[i]);
             } else {
-                unsetenv(kKept[i]);
+                UnsetVariable(kKept[i]);
             }
         }
         DosDirectoryTest::TearDown();
@@ -36,8 +55,20 @@ class DosProcessTest : public DosDirectoryTest {
         chmod((root + "/" + name).c_str(), mode);
     }
 
-    static constexpr const char* kKept[] = {"TEMP", "TMPDIR"};
-    std::optional<std::string> saved[2];
+    // The test helper as HELPER.EXE in the test directory, told what to do
+    // through its RUN_HELPER_ settings.
+    void CopyHelper() { std::filesystem::copy_file(HALVANE_RUN_HELPER, root + "/helper.exe"); }
+    std::vector<std::string> HelperArguments() {
+        std::ifstream in(root + "/args.txt", std::ios::binary);
+        std::vector<std::string> words;
+        for (std::string line; std::getline(in, line);)
+            words.push_back(line);
+        return words;
+    }
+
+    static constexpr const char* kKept[] = {"TEMP", "TMPDIR", "RUN_HELPER_ARGS", "RUN_HELPER_EXIT",
+                                            "RUN_HELPER_SLEEP"};
+    std::optional<std::string> saved[std::size(kKept)];
 };
 
 TEST_F(DosProcessTest, ArgumentsDirectoryAndExitWord) {
@@ -87,13 +118,102 @@ TEST_F(DosProcessTest, StartErrorsAndEndings) {
 }
 
 TEST_F(DosProcessTest, ProgramsGetTempWhenItIsUnset) {
-    unsetenv("TEMP");
-    setenv("TMPDIR", root.c_str(), 1);
+    UnsetVariable("TEMP");
+    SetVariable("TMPDIR", root);
     MakeProgram("temp", "printf '%s' \"$TEMP\" > \"$TEMP/KAV\\$\\$\\$\\$\\$.TMP\"");
     const DosRunResult result = DosRunProgram("TEMP.EXE", "KAV");
     EXPECT_EQ(result.startError, kStartedError);
     EXPECT_EQ(result.exitWord, 0);
     EXPECT_EQ(ReadHostFile("KAV$$$$$.TMP"), root);
+}
+
+// Each word reaches the program as it was written, with no shell and no
+// quoting rule of the host between: on Windows the words travel in one
+// quoted command line that the program's C runtime splits again.
+TEST_F(DosProcessTest, ProgramGetsEveryWordAsWritten) {
+    CopyHelper();
+    SetVariable("RUN_HELPER_ARGS", root + "/args.txt");
+    const DosRunResult result = DosRunProgram(
+        "HELPER.EXE", "KAV a\"b c:\\dir\\ back\\\\\"q $(x) ; & | < > ^ %PATH% 'q' `x` * \\\\");
+    EXPECT_EQ(result.startError, kStartedError);
+    EXPECT_EQ(result.exitWord, 0);
+    const std::vector<std::string> expected = {
+        "KAV", "a\"b", "c:\\dir\\", "back\\\\\"q", "$(x)", ";",   "&", "|",
+        "<",   ">",    "^",         "%PATH%",      "'q'",  "`x`", "*", "\\\\"};
+    EXPECT_EQ(HelperArguments(), expected);
+}
+
+TEST(WindowsArgumentLine, QuotesOnlyWhatTheRuntimeWouldSplit) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"KAV", "7"}, R"("C:/t/x.exe" KAV 7)"},
+        {{"c:\\dir\\", "a\\\\b"}, R"("C:/t/x.exe" c:\dir\ a\\b)"},
+        {{""}, R"("C:/t/x.exe" "")"},
+        {{"two words"}, R"("C:/t/x.exe" "two words")"},
+        {{"tab\there"}, "\"C:/t/x.exe\" \"tab\there\""},
+        {{"a\"b"}, R"("C:/t/x.exe" "a\"b")"},
+        {{"end\\ x\\"}, R"("C:/t/x.exe" "end\ x\\")"},
+        {{"q\\\"x"}, R"("C:/t/x.exe" "q\\\"x")"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowsArgumentLine("C:/t/x.exe", c.words), c.line) << c.line;
+}
+
+// Exit codes read the same on every host; a program that the watch ends
+// gives the word of a killed program (0x109, SIGKILL on Linux).
+TEST_F(DosProcessTest, HelperExitCodesAndAStoppedProgram) {
+    CopyHelper();
+    struct Case {
+        const char* code;
+        uint16_t exitWord;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"3", 3},
+        {"255", 255},
+#ifdef _WIN32
+        // Beyond a byte: a program that did not end by itself, never a success.
+        {"256", 0x100},
+        {"3221225477", 0x105},
+#endif
+    };
+    for (const Case& c : cases) {
+        SetVariable("RUN_HELPER_EXIT", c.code);
+        const DosRunResult result = DosRunProgram("HELPER.EXE", "KAV");
+        EXPECT_EQ(result.startError, kStartedError) << c.code;
+        EXPECT_EQ(result.exitWord, c.exitWord) << c.code;
+    }
+    UnsetVariable("RUN_HELPER_EXIT");
+    SetVariable("RUN_HELPER_SLEEP", "30");
+    const DosRunResult stopped = DosRunProgram("HELPER.EXE", "KAV", [] { return true; });
+    EXPECT_EQ(stopped.startError, kStartedError);
+    EXPECT_EQ(stopped.exitWord, 0x109);
+}
+
+// What cannot run as a program, on any host: a batch file needs a shell,
+// which is never started, so it cannot be executed and does not run.
+TEST_F(DosProcessTest, WhatIsNoProgramIsNotStarted) {
+    MakeFile("run.bat", "@echo off\r\necho ran > ran.txt\r\n");
+    MakeFile("garbage.exe", "not a program");
+    MakeDirectory("folder.exe");
+    struct Case {
+        const char* program;
+        uint16_t startError;
+    };
+    const Case cases[] = {
+        {"RUN.BAT", kAccessDeniedError},        {"GARBAGE.EXE", kAccessDeniedError},
+        {"FOLDER.EXE", kAccessDeniedError},     {"MISSING.EXE", kFileNotFoundError},
+        {"NODIR\\RUN.BAT", kFileNotFoundError},
+    };
+    for (const Case& c : cases) {
+        const DosRunResult result = DosRunProgram(c.program, "KAV");
+        EXPECT_EQ(result.startError, c.startError) << c.program;
+        EXPECT_EQ(result.exitWord, 0) << c.program;
+    }
+    EXPECT_FALSE(HostExists("ran.txt"));
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// What the stand-in program does differently on each host.
+#pragma once
+
+// Writes the host paths of the parent's open files, one a line (an empty
+// file where the host cannot tell).
+void WriteParentFiles(const char* path);
+// Leaves the answer file read-only.
+void MakeReadOnly(const char* path);
+// Ends the program by the signal (on a host without signals: with the
+// exit code 128 + number).
+void EndBySignal(int number);
+// Starts a process that sleeps as long and writes its process number.
+void StartSleepingChild(const char* path, unsigned seconds);
+void SleepSeconds(unsigned seconds);
