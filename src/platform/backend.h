@@ -40,3 +40,8 @@ void FeedCaps(bool on);
 void FeedQuit();
 // The palette as 16 RGB values of 8 bits each (for presenting a frame).
 void CurrentColours(uint32_t argb[16]);
+
+// A stop was asked from outside (a signal, the console's Ctrl+C): the run
+// ends at the next look at the input. Safe in a signal handler, which the
+// host's HostWatchStopSignals sets.
+void NoteStopSignal(int number);

@@ -53,7 +53,7 @@ static struct {
 // Set by the signal handler, so it lives outside the record.
 static volatile std::sig_atomic_t stopSignal = 0;
 
-static void NoteStopSignal(int number) {
+void NoteStopSignal(int number) {
     stopSignal = number;
 }
 
@@ -257,15 +257,6 @@ CloseGuard HostSetCloseGuard(CloseGuard guard) {
     const CloseGuard replaced = host.closeGuard;
     host.closeGuard = guard;
     return replaced;
-}
-
-void HostWatchStopSignals() {
-    struct sigaction action = {};
-    action.sa_handler = NoteStopSignal;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    for (int number : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(number, &action, nullptr);
 }
 
 void HostSetAbortHandler(AbortHandler handler) {

@@ -81,9 +81,10 @@ void HostSetQuitHandler(QuitHandler handler);
 using CloseGuard = bool (*)();
 CloseGuard HostSetCloseGuard(CloseGuard guard);
 
-// From now on SIGTERM, SIGINT and SIGHUP end the run as closing the window
-// does, without asking the guard, at the next look at the input; a second
-// signal of the kind ends the process at once.
+// From now on SIGTERM, SIGINT and SIGHUP (on Windows Ctrl+C, Ctrl+Break and
+// the closing of the console) end the run as closing the window does,
+// without asking the guard, at the next look at the input; a second signal
+// of the kind ends the process at once.
 void HostWatchStopSignals();
 
 // Ending the run when headless input is exhausted: the handler removes

@@ -1,9 +1,8 @@
 #include "platform/headless/headless_backend.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,7 +74,9 @@ static bool NextDue(uint32_t& due) {
 }
 
 static void ShotPath(const std::string& file, std::string& path) {
-    path = !file.empty() && file[0] == '/' ? file : headless.startDir + "/" + file;
+    const bool absolute =
+        std::filesystem::path(std::u8string(file.begin(), file.end())).is_absolute();
+    path = absolute ? file : headless.startDir + "/" + file;
 }
 
 static void Apply(const InputEvent& e) {
@@ -160,8 +161,10 @@ static bool Open() {
     headless.now = headless.base = headless.pending = headless.lastApplied = 0;
     headless.buttons = 0;
     headless.seen.clear();
-    char cwd[4096];
-    headless.startDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    // In UTF-8 on every host, as the event script's names are.
+    std::error_code failed;
+    const std::u8string current = std::filesystem::current_path(failed).generic_u8string();
+    headless.startDir = failed ? "." : std::string(current.begin(), current.end());
     TraceSetObserver(ObserveTrace);
     return LoadFromEnvironment();
 }
