@@ -1,7 +1,5 @@
 #include "script/line_store.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,22 +10,10 @@ LineStore lineStore = {};
 
 namespace {
 
-// The first slab is small, so that a short script takes little memory; the
-// others are 2 MiB on a 2 MiB boundary, which the kernel may back with one
-// huge page each: a long script then costs a few page faults instead of
-// one per 4 KiB.
-constexpr size_t kFirstSlabSize = 65536;
-constexpr size_t kSlabSize = size_t(2) << 20;
 // The most lines a loader stores (the line count is 16-bit). The index is
 // given room for them at once: pages not written to cost nothing, and the
 // index is never copied as it grows.
 constexpr size_t kIndexRoom = UINT16_MAX;
-
-uint8_t* NewSlab(size_t size) {
-    void* slab = std::aligned_alloc(size, size);
-    if (slab && size == kSlabSize) madvise(slab, size, MADV_HUGEPAGE);
-    return static_cast<uint8_t*>(slab);
-}
 
 // A node and its text are one piece of the heap budget, counted and given
 // back together as before; the memory itself is carved from large slabs,

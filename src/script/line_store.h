@@ -16,9 +16,20 @@ struct LineNode {
     LineNode* next;  // the following line, or nullptr at the last one
 };
 
-// Slabs come from std::aligned_alloc and go back to std::free.
+// The first slab is small, so that a short script takes little memory; the
+// others are 2 MiB on a 2 MiB boundary, which the kernel may back with one
+// huge page each: a long script then costs a few page faults instead of
+// one per 4 KiB.
+constexpr size_t kFirstSlabSize = 65536;
+constexpr size_t kSlabSize = size_t(2) << 20;
+
+// The memory the nodes are carved from, in slabs of the host's own kind;
+// a size is kFirstSlabSize or kSlabSize. NewSlab gives nullptr when there
+// is no memory.
+uint8_t* NewSlab(size_t size);
+void FreeSlab(uint8_t* slab);
 struct SlabFree {
-    void operator()(uint8_t* slab) const { std::free(slab); }
+    void operator()(uint8_t* slab) const { FreeSlab(slab); }
 };
 
 struct LineStore {
