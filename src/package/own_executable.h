@@ -3,5 +3,6 @@
 
 #include <string>
 
-// The full path of the running program's executable file.
+// The full path of the running program's executable file (on Windows as
+// C:/dir/name.exe, in UTF-8).
 std::string OwnExecutablePath();
