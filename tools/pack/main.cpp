@@ -15,6 +15,7 @@
 #include "package/own_executable.h"
 #include "package/package_format.h"
 #include "values/codepage.h"
+#include "values/text_fields.h"
 
 namespace {
 
@@ -133,9 +134,13 @@ std::string ScriptDirectory(const std::string& script) {
     return folder.empty() ? "." : folder.string();
 }
 
-std::string DefaultRunner() {
-    const std::filesystem::path self = OwnExecutablePath();
-    return (self.parent_path() / "halvane").string();
+// A Windows program begins with the two letters of its DOS stub.
+bool IsWindowsProgram(std::string_view image) {
+    return image.substr(0, 2) == "MZ";
+}
+
+bool EndsInExe(std::string_view path) {
+    return path.size() >= 4 && UpperText(path.substr(path.size() - 4)) == ".EXE";
 }
 
 // OUTPUT must be a file of its own: writing it over an input would lose
@@ -179,6 +184,10 @@ int Pack(const Arguments& a) {
               << image.size() - runner.size() << " bytes of package, backups "
               << (a.noBackup ? "off" : "on") << ", into " << a.output << "\n";
     if (!check.endWarning.empty()) std::cout << check.endWarning << "\n";
+    if (IsWindowsProgram(runner) && !EndsInExe(a.output)) {
+        std::cout << "note: the runner is a Windows program; Windows starts the editor only "
+                     "when its name ends in .exe\n";
+    }
     if (check.errors) {
         std::cout << "warning: " << check.errors
                   << " line(s) do not compile; see 'halvane-pack check " << a.plain[0] << "'\n";

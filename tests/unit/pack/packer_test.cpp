@@ -334,7 +334,15 @@ class PackerTool : public ::testing::Test, protected ScratchDirectory {
             std::string(HALVANE_PACK_TOOL) + " " + arguments + " >" + root + "/out.txt 2>&1";
         const int status = std::system(command.c_str());
         output = Read(root + "/out.txt");
+        return ExitCode(status);
+    }
+    // The exit code of a command std::system ran.
+    static int ExitCode(int status) {
+#ifdef _WIN32
+        return status;
+#else
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
     }
     std::string runner, output;
 };
@@ -344,9 +352,11 @@ TEST_F(PackerTool, PackRoundTripThroughTheRunner) {
     Write(root + "/s.txt", source);
     ASSERT_EQ(Run("pack " + root + "/s.txt -o " + root + "/game --runner " + runner), 0) << output;
     const std::string packed = root + "/game";
+#ifndef _WIN32
     struct stat info {};
     ASSERT_EQ(::stat(packed.c_str(), &info), 0);
     EXPECT_TRUE(info.st_mode & S_IXUSR);
+#endif
     EXPECT_EQ(Read(packed).substr(0, Read(runner).size()), Read(runner));
 
     ASSERT_TRUE(FindPackage(packed));
@@ -374,6 +384,27 @@ TEST_F(PackerTool, PackRoundTripThroughTheRunner) {
     ASSERT_TRUE(FindPackage(root + "/quiet"));
     ASSERT_TRUE(ReadPackageOptions(root + "/quiet"));
     EXPECT_EQ(PackageOptionsValue(), 0);
+}
+
+// An author on Linux packs behind the Windows runner: the editor is the
+// Windows program with the package behind it, and its name should end in
+// .exe for Windows to start it.
+TEST_F(PackerTool, PacksBehindAWindowsRunner) {
+    Write(root + "/s.txt", "170 Hello\n172\n");
+    const std::string windows = root + "/halvane.exe";
+    Write(windows, "MZ" + std::string(30000, '\x90') + "PE windows runner image");
+    const char* note = "Windows starts the editor only when its name ends in .exe";
+    ASSERT_EQ(Run("pack " + root + "/s.txt -o " + root + "/game.EXE --runner " + windows), 0)
+        << output;
+    EXPECT_EQ(output.find(note), std::string::npos) << output;
+    EXPECT_EQ(Read(root + "/game.EXE").substr(0, Read(windows).size()), Read(windows));
+    ASSERT_TRUE(FindPackage(root + "/game.EXE"));
+    ASSERT_TRUE(LoadPackage(root + "/game.EXE"));
+    EXPECT_EQ(GetLine(1), CompileLine("170 Hello"));
+    ASSERT_EQ(Run("pack " + root + "/s.txt -o " + root + "/game --runner " + windows), 0);
+    EXPECT_NE(output.find(note), std::string::npos) << output;
+    ASSERT_EQ(Run("pack " + root + "/s.txt -o " + root + "/linux --runner " + runner), 0);
+    EXPECT_EQ(output.find(note), std::string::npos) << output;
 }
 
 TEST_F(PackerTool, UnpackFindsAPackageWithAnotherMarker) {
@@ -435,7 +466,7 @@ TEST_F(PackerTool, PackNeverWritesOverItsInputs) {
         const std::string before = Read(c.guarded);
         const int status = std::system((c.command + " >" + root + "/out.txt 2>&1").c_str());
         output = Read(root + "/out.txt");
-        EXPECT_EQ(WEXITSTATUS(status), 2) << c.command << "\n" << output;
+        EXPECT_EQ(ExitCode(status), 2) << c.command << "\n" << output;
         EXPECT_NE(output.find(c.words), std::string::npos) << c.command << "\n" << output;
         EXPECT_TRUE(Read(c.guarded) == before) << c.command;
     }

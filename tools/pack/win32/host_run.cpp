@@ -1,0 +1,45 @@
+#include "pack/host_run.h"
+
+#include <windows.h>
+
+#include "pack/win32/wide_text.h"
+
+std::string MakeRunDirectory() {
+    wchar_t base[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, base);
+    if (length == 0 || length > MAX_PATH) return {};
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name =
+            std::wstring(base) + L"halvane-run-" +
+            std::to_wstring((GetTickCount() + GetCurrentProcessId() * 7919u + attempt) % 1000000);
+        if (CreateDirectoryW(name.c_str(), nullptr)) return Utf8Text(name);
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    }
+    return {};
+}
+
+// The editor shares our console, so Ctrl+C reaches it; we ignore it while
+// we wait.
+int RunEditor(const std::string& editor, const std::string& title) {
+    const std::wstring application = WideText(editor);
+    std::wstring line = L"\"" + application + L"\"";
+    // The window shows the script, not the temporary editor that carries it.
+    SetEnvironmentVariableW(L"HALVANE_TITLE", WideText(title).c_str());
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    int code = -1;
+    if (CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       nullptr, &startup, &started)) {
+        CloseHandle(started.hThread);
+        DWORD exitCode = 0;
+        if (WaitForSingleObject(started.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+            GetExitCodeProcess(started.hProcess, &exitCode))
+            code = static_cast<int>(exitCode);
+        CloseHandle(started.hProcess);
+    }
+    SetConsoleCtrlHandler(nullptr, FALSE);
+    SetEnvironmentVariableW(L"HALVANE_TITLE", nullptr);
+    return code;
+}
