@@ -52,8 +52,9 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
+// A Windows host path names its drive already; a POSIX one lies on C:.
 std::string DriveForm(const std::string& hostPath) {
-    std::string dos = "C:" + hostPath;
+    std::string dos = hostPath.size() > 1 && hostPath[1] == ':' ? hostPath : "C:" + hostPath;
     std::replace(dos.begin(), dos.end(), '/', '\\');
     return dos;
 }
@@ -61,6 +62,9 @@ std::string DriveForm(const std::string& hostPath) {
 // A short base keeps the editor's path under the 40 characters the window
 // title shows whole.
 std::string SandboxBase() {
+#ifdef _WIN32
+    return "C:/tmp";
+#endif
     const char* tmp = std::getenv("TMPDIR");
     if (tmp && *tmp && std::string_view(tmp).size() <= 12) return tmp;
     return "/tmp";

@@ -31,6 +31,8 @@ constexpr int kExitTimedOut = 124;
 // that ran past its time.
 int RunProgram(const ProgramSpec& spec);
 
+// This process's environment, NAME=VALUE each (UTF-8).
+std::vector<std::string> ProcessEnvironment();
 // This process's environment without the variables whose names are listed
 // or begin with one of the prefixes ending in "_" ("HALVANE_").
 std::vector<std::string> EnvironmentWithout(const std::vector<std::string_view>& names);
@@ -45,7 +47,8 @@ ProgramRun RunHeadless(const std::string& program, const std::string& dir,
                        const std::string& events, const std::vector<std::string>& extra = {});
 
 // A fresh empty directory under base (default: the system's temporary
-// directory), named prefix followed by six random characters.
+// directory), named prefix followed by six random characters. On Windows
+// its path is written with forward slashes, as the runner writes paths.
 std::string MakeTempDir(const std::string& prefix = "halvane-smoke-", const std::string& base = "");
 
 // A file's whole content as bytes (empty when it cannot be read).

@@ -220,7 +220,7 @@ TEST_F(SwapFileTest, ALeftoverIsRemovedOnlyWhenItIsProvablyACutOffRunsOwn) {
         {"held by a run", 32, true, false, false},
         {"a link", 32, false, true, false},
     };
-    setenv("TEMP", dir.c_str(), 1);
+    setenv("TEMP", dir.string().c_str(), 1);
     const fs::path swap = dir / "KAV$$$$$.SWP";
     for (const Case& c : cases) {
         fs::remove(swap);
@@ -251,7 +251,7 @@ TEST_F(SwapFileTest, ALeftoverIsRemovedOnlyWhenItIsProvablyACutOffRunsOwn) {
 }
 
 TEST_F(SwapFileTest, ShortMemoryOnTheWayBackDeletesTheFile) {
-    setenv("TEMP", dir.c_str(), 1);
+    setenv("TEMP", dir.string().c_str(), 1);
     HeapBlock area(1000);
     SwapOutArea(area);
     ASSERT_TRUE(AreaInSwapFile());
@@ -262,7 +262,7 @@ TEST_F(SwapFileTest, ShortMemoryOnTheWayBackDeletesTheFile) {
 }
 
 TEST_F(SwapFileTest, DiscardRemovesTheFileOfACutOffRun) {
-    setenv("TEMP", dir.c_str(), 1);
+    setenv("TEMP", dir.string().c_str(), 1);
     HeapBlock area(100);
     SwapOutArea(area);
     ASSERT_TRUE(AreaInSwapFile());
@@ -290,7 +290,7 @@ TEST_F(SwapFileTest, TheFileIsFoundAgainAfterTheScriptChangedDirectory) {
 TEST_F(SwapFileTest, TheScreenUnderTheMainWindowComesBackWithAndWithoutTheFile) {
     // A missing TEMP folder keeps the area in memory instead.
     for (const std::filesystem::path& temp : {dir, dir / "missing"}) {
-        setenv("TEMP", temp.c_str(), 1);
+        setenv("TEMP", temp.string().c_str(), 1);
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)
                 PutPixel(x, y, (x / 3 + y * 5) % 16);
