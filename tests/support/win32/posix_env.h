@@ -19,7 +19,9 @@ inline int setenv(const char* name, const char* value, int overwrite) {
 #define WEXITSTATUS(status) (status)
 
 // An empty value removes the variable.
-inline int unsetenv(const char* name) { return _putenv_s(name, "") == 0 ? 0 : -1; }
+inline int unsetenv(const char* name) {
+    return _putenv_s(name, "") == 0 ? 0 : -1;
+}
 
 // Replaces the trailing XXXXXX of pattern and makes that directory.
 inline char* mkdtemp(char* pattern) {
