@@ -6,8 +6,8 @@
 void WriteParentFiles(const char* path);
 // Leaves the answer file read-only.
 void MakeReadOnly(const char* path);
-// Ends the program by the signal (on a host without signals: with the
-// exit code 128 + number).
+// Ends the program by the signal (on Windows as Ctrl+C ends a program,
+// with the code STATUS_CONTROL_C_EXIT).
 void EndBySignal(int number);
 // Starts a process that sleeps as long and writes its process number.
 void StartSleepingChild(const char* path, unsigned seconds);

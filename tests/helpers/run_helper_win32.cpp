@@ -14,8 +14,9 @@ void MakeReadOnly(const char* path) {
     SetFileAttributesA(path, FILE_ATTRIBUTE_READONLY);
 }
 
-void EndBySignal(int number) {
-    std::exit(128 + number);
+// Windows has no signals: the program ends as Ctrl+C ends one.
+void EndBySignal(int) {
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
 }
 
 // The child is this program again, told only to sleep.

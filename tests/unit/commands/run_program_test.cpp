@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -50,6 +54,15 @@ std::vector<std::string> HostLines(const std::string& path) {
 
 // True when the process is gone (or only waits to be collected) within
 // two seconds.
+#ifdef _WIN32
+bool EndsSoon(int pid) {
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (process == nullptr) return true;
+    const bool ended = WaitForSingleObject(process, 2000) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+#else
 bool EndsSoon(int pid) {
     for (int i = 0; i < 200; ++i) {
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -63,6 +76,7 @@ bool EndsSoon(int pid) {
     }
     return false;
 }
+#endif
 
 }  // namespace
 
@@ -80,7 +94,11 @@ class RunProgramTest : public WorkingFileScriptTest, protected ScratchDirectory 
         temp = root + "/temp";
         fs::create_directory(temp);
         setenv("TEMP", temp.c_str(), 1);
+#ifdef _WIN32
+        fs::copy_file(HALVANE_RUN_HELPER, root + "/tool.exe");
+#else
         fs::create_symlink(HALVANE_RUN_HELPER, root + "/tool");
+#endif
         MakeFile("SAVE.DAT", kGameBytes);
         scriptState.startDirectory = DosCurrentDirectory();
         setenv("RUN_HELPER_ARGS", ArgsFile().c_str(), 1);
@@ -96,9 +114,15 @@ class RunProgramTest : public WorkingFileScriptTest, protected ScratchDirectory 
         Leave();
     }
 
-    std::string ArgsFile() const { return root + "/args.txt"; }
-    std::string AnswerFile() const { return temp + "/KAV$$$$$.TMP"; }
-    static void Answer(const char* line) { setenv("RUN_HELPER_ANSWER", line, 1); }
+    std::string ArgsFile() const {
+        return root + "/args.txt";
+    }
+    std::string AnswerFile() const {
+        return temp + "/KAV$$$$$.TMP";
+    }
+    static void Answer(const char* line) {
+        setenv("RUN_HELPER_ANSWER", line, 1);
+    }
 
     void OpenGameAt(uint32_t position) {
         scriptState.fileName = "SAVE.DAT";
@@ -272,8 +296,14 @@ TEST_F(RunProgramTest, FailuresOfTheRunAreShownAndTheFileStandsOpenAgain) {
         {"254 SAVE.DAT <FN>", "RUN_HELPER_ANSWER", "0",
          "DOS error nr: 5 when run the external program: SAVE.DAT"},
         {"254 TOOL.EXE <FN>", "RUN_HELPER_EXIT", "3", "External program: TOOL.EXE error nr: 3"},
+#ifdef _WIN32
+        // Ended as by Ctrl+C: STATUS_CONTROL_C_EXIT, beyond a byte.
+        {"254 TOOL.EXE <FN>", "RUN_HELPER_SIGNAL", "15",
+         "External program: TOOL.EXE error nr: 314"},
+#else
         {"254 TOOL.EXE <FN>", "RUN_HELPER_SIGNAL", "15",
          "External program: TOOL.EXE error nr: 271"},
+#endif
         {"254 TOOL.EXE <FN>", "RUN_HELPER_EXIT", "0", "Can't read the swap data from KAV$$$$$.TMP"},
         {"254 TOOL.EXE <FN>", "RUN_HELPER_LOCKED", "1", "Can't delete the swap file KAV$$$$$.TMP"},
     };
