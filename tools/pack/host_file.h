@@ -1,8 +1,20 @@
 // Whole-file reads and writes for the packer.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// A name in UTF-8 as a path, and a path as such a name: std::filesystem's
+// own narrow forms are the ANSI code page on Windows, not UTF-8.
+inline std::filesystem::path HostPath(const std::string& name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+inline std::string HostName(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
 
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes bytes to path through a new file of its own in path's directory,
@@ -13,3 +25,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, bool execut
 // True when both paths name one existing file (the same device and inode,
 // through links too).
 bool SameFile(const std::string& a, const std::string& b);
+// The program's arguments after its name, in UTF-8 as the functions above
+// take names (on Windows read from the wide command line, not the ANSI
+// argv).
+std::vector<std::string> HostArguments(int argc, char** argv);

@@ -14,6 +14,6 @@ constexpr std::string_view kProgramSuffix = "";
 // A fresh directory of our own for the temporary editor; empty on failure.
 std::string MakeRunDirectory();
 // Runs the editor with our standard streams and environment, the window
-// title set to title, and returns its exit code (-1 when it did not start).
-// Ctrl+C reaches the editor; we wait for it and clean up afterwards.
-int RunEditor(const std::string& editor, const std::string& title);
+// title set to title, and gives its exit code; false when it did not
+// start. Ctrl+C reaches the editor; we wait for it and clean up afterwards.
+bool RunEditor(const std::string& editor, const std::string& title, int& code);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "pack/host_file.h"
 #include "pack/script_source.h"
 #include "values/codepage.h"
 #include "values/number_scan.h"
@@ -174,7 +175,7 @@ std::string FindBeside(const std::string& directory, std::string_view dosName) {
     if (dosName.empty() || dosName[0] == '\\' || dosName[0] == '/') return {};
     if (dosName.size() >= 2 && dosName[1] == ':') return {};
     // A bare "." adds nothing to the names found.
-    fs::path at(directory == "." ? "" : directory);
+    fs::path at = HostPath(directory == "." ? "" : directory);
     auto folder = [&]() { return at.empty() ? fs::path(".") : at; };
     std::string part;
     auto step = [&]() {
@@ -184,17 +185,17 @@ std::string FindBeside(const std::string& directory, std::string_view dosName) {
             return true;
         }
         std::error_code failed;
-        if (fs::exists(at / part, failed)) {
-            at = at / part;
+        if (fs::exists(at / HostPath(part), failed)) {
+            at = at / HostPath(part);
             return true;
         }
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder(), failed)) {
-            const std::string name = entry.path().filename().string();
+            const std::string name = HostName(entry.path().filename());
             if (UpperText(name) == UpperText(part)) names.push_back(name);
         }
         if (names.empty()) return false;
-        at = at / *std::min_element(names.begin(), names.end());
+        at = at / HostPath(*std::min_element(names.begin(), names.end()));
         return true;
     };
     for (char c : dosName) {
@@ -207,7 +208,7 @@ std::string FindBeside(const std::string& directory, std::string_view dosName) {
     }
     if (!step()) return {};
     std::error_code failed;
-    return fs::is_regular_file(at, failed) ? at.string() : std::string();
+    return fs::is_regular_file(at, failed) ? HostName(at) : std::string();
 }
 
 bool ConvertListFile(std::string_view source, std::string& text, std::string& error) {

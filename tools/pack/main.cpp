@@ -130,8 +130,8 @@ bool LoadScript(const std::string& path, bool raw, std::string& text, std::strin
 
 // The folder a script's list files are looked for in.
 std::string ScriptDirectory(const std::string& script) {
-    const std::filesystem::path folder = std::filesystem::path(script).parent_path();
-    return folder.empty() ? "." : folder.string();
+    const std::filesystem::path folder = HostPath(script).parent_path();
+    return folder.empty() ? "." : HostName(folder);
 }
 
 // A Windows program begins with the two letters of its DOS stub.
@@ -249,7 +249,7 @@ int Unpack(const Arguments& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = HostArguments(argc, argv);
     if (args.empty()) return UsageError("no command given");
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h" || a == "help") {

@@ -27,7 +27,7 @@ int Fail(const std::string& message) {
 std::string DefaultRunner() {
     std::string name = "halvane";
     name += kProgramSuffix;
-    return (fs::path(OwnExecutablePath()).parent_path() / name).string();
+    return HostName(HostPath(OwnExecutablePath()).parent_path() / name);
 }
 
 int RunScriptFile(const std::string& script, const std::string& runner, bool noBackup, bool raw) {
@@ -43,20 +43,19 @@ int RunScriptFile(const std::string& script, const std::string& runner, bool noB
 
     const std::string dir = MakeRunDirectory();
     if (dir.empty()) return Fail("cannot make a temporary directory");
-    std::string editor = (fs::path(dir) / fs::path(script).stem()).string();
+    std::string editor = HostName(HostPath(dir) / HostPath(script).stem());
     editor += kProgramSuffix;
     int code = kRunFailure;
     if (!WriteWholeFile(editor, BuildPackagedImage(image, text, noBackup ? 0 : 1), true)) {
         Fail("cannot write the temporary editor '" + editor + "'");
     } else {
         std::error_code ignored;
-        code = RunEditor(editor, fs::absolute(script, ignored).string());
-        if (code < 0) {
+        if (!RunEditor(editor, HostName(fs::absolute(HostPath(script), ignored)), code)) {
             Fail("cannot start '" + editor + "'");
             code = kRunFailure;
         }
     }
     std::error_code ignored;
-    fs::remove_all(dir, ignored);
+    fs::remove_all(HostPath(dir), ignored);
     return code;
 }

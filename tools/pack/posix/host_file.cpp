@@ -82,3 +82,7 @@ bool SameFile(const std::string& a, const std::string& b) {
     if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
+
+std::vector<std::string> HostArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}

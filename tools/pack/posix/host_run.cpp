@@ -18,7 +18,7 @@ std::string MakeRunDirectory() {
 }
 
 // Ctrl+C reaches the editor through the terminal.
-int RunEditor(const std::string& editor, const std::string& title) {
+bool RunEditor(const std::string& editor, const std::string& title, int& code) {
     struct sigaction ignore {
     }, oldInt{}, oldQuit{};
     ignore.sa_handler = SIG_IGN;
@@ -40,16 +40,17 @@ int RunEditor(const std::string& editor, const std::string& title) {
     // The window shows the script, not the temporary editor that carries it.
     setenv("HALVANE_TITLE", title.c_str(), 1);
     pid_t pid = 0;
-    int code = -1;
+    bool started = false;
     if (posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, environ) == 0) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        started = true;
     }
     posix_spawnattr_destroy(&attr);
     unsetenv("HALVANE_TITLE");
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
-    return code;
+    return started;
 }

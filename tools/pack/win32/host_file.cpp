@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+// Needs windows.h first.
+#include <shellapi.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -90,4 +93,15 @@ bool SameFile(const std::string& a, const std::string& b) {
     return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
            first.nFileIndexHigh == second.nFileIndexHigh &&
            first.nFileIndexLow == second.nFileIndexLow;
+}
+
+std::vector<std::string> HostArguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return std::vector<std::string>(argv + 1, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i)
+        arguments.push_back(Utf8Text(wide[i]));
+    LocalFree(wide);
+    return arguments;
 }
