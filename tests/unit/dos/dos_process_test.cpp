@@ -14,22 +14,6 @@
 
 namespace {
 
-void SetVariable(const char* name, const std::string& value) {
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    setenv(name, value.c_str(), 1);
-#endif
-}
-
-void UnsetVariable(const char* name) {
-#ifdef _WIN32
-    _putenv_s(name, "");
-#else
-    unsetenv(name);
-#endif
-}
-
 class DosProcessTest : public DosDirectoryTest {
   protected:
     void SetUp() override {
@@ -42,9 +26,9 @@ class DosProcessTest : public DosDirectoryTest {
     void TearDown() override {
         for (size_t i = 0; i < std::size(kKept); ++i) {
             if (saved[i]) {
-                SetVariable(kKept[i], *saved[i]);
+                setenv(kKept[i], saved[i]->c_str(), 1);
             } else {
-                UnsetVariable(kKept[i]);
+                unsetenv(kKept[i]);
             }
         }
         DosDirectoryTest::TearDown();
@@ -118,8 +102,8 @@ TEST_F(DosProcessTest, StartErrorsAndEndings) {
 }
 
 TEST_F(DosProcessTest, ProgramsGetTempWhenItIsUnset) {
-    UnsetVariable("TEMP");
-    SetVariable("TMPDIR", root);
+    unsetenv("TEMP");
+    setenv("TMPDIR", root.c_str(), 1);
     MakeProgram("temp", "printf '%s' \"$TEMP\" > \"$TEMP/KAV\\$\\$\\$\\$\\$.TMP\"");
     const DosRunResult result = DosRunProgram("TEMP.EXE", "KAV");
     EXPECT_EQ(result.startError, kStartedError);
@@ -132,7 +116,7 @@ TEST_F(DosProcessTest, ProgramsGetTempWhenItIsUnset) {
 // quoted command line that the program's C runtime splits again.
 TEST_F(DosProcessTest, ProgramGetsEveryWordAsWritten) {
     CopyHelper();
-    SetVariable("RUN_HELPER_ARGS", root + "/args.txt");
+    setenv("RUN_HELPER_ARGS", (root + "/args.txt").c_str(), 1);
     const DosRunResult result = DosRunProgram(
         "HELPER.EXE", "KAV a\"b c:\\dir\\ back\\\\\"q $(x) ; & | < > ^ %PATH% 'q' `x` * \\\\");
     EXPECT_EQ(result.startError, kStartedError);
@@ -181,13 +165,13 @@ TEST_F(DosProcessTest, HelperExitCodesAndAStoppedProgram) {
 #endif
     };
     for (const Case& c : cases) {
-        SetVariable("RUN_HELPER_EXIT", c.code);
+        setenv("RUN_HELPER_EXIT", c.code, 1);
         const DosRunResult result = DosRunProgram("HELPER.EXE", "KAV");
         EXPECT_EQ(result.startError, kStartedError) << c.code;
         EXPECT_EQ(result.exitWord, c.exitWord) << c.code;
     }
-    UnsetVariable("RUN_HELPER_EXIT");
-    SetVariable("RUN_HELPER_SLEEP", "30");
+    unsetenv("RUN_HELPER_EXIT");
+    setenv("RUN_HELPER_SLEEP", "30", 1);
     const DosRunResult stopped = DosRunProgram("HELPER.EXE", "KAV", [] { return true; });
     EXPECT_EQ(stopped.startError, kStartedError);
     EXPECT_EQ(stopped.exitWord, 0x109);

@@ -334,15 +334,7 @@ class PackerTool : public ::testing::Test, protected ScratchDirectory {
             std::string(HALVANE_PACK_TOOL) + " " + arguments + " >" + root + "/out.txt 2>&1";
         const int status = std::system(command.c_str());
         output = Read(root + "/out.txt");
-        return ExitCode(status);
-    }
-    // The exit code of a command std::system ran.
-    static int ExitCode(int status) {
-#ifdef _WIN32
-        return status;
-#else
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
     }
     std::string runner, output;
 };
@@ -466,7 +458,7 @@ TEST_F(PackerTool, PackNeverWritesOverItsInputs) {
         const std::string before = Read(c.guarded);
         const int status = std::system((c.command + " >" + root + "/out.txt 2>&1").c_str());
         output = Read(root + "/out.txt");
-        EXPECT_EQ(ExitCode(status), 2) << c.command << "\n" << output;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.command << "\n" << output;
         EXPECT_NE(output.find(c.words), std::string::npos) << c.command << "\n" << output;
         EXPECT_TRUE(Read(c.guarded) == before) << c.command;
     }
