@@ -28,110 +28,103 @@ bool DecodeBlock(std::span<const uint8_t> input, std::span<uint8_t> output) {
     output[0] = input[2];
     output[1] = input[3];
 
-    const uint8_t* in = input.data();
-    uint32_t at = 4;
-    const uint32_t end = 4 + length;
-    uint8_t* out = output.data() + 2;
-    uint32_t made = 0;
+    const uint8_t* in = input.data() + 4;
+    const uint8_t* const end = in + length;
+    uint8_t* const first = output.data() + 2;
+    uint8_t* const last = first + count;
+    uint8_t* out = first;
 
-    // The next flag bit is bit 15; bitsLeft of the word's bits are unused.
-    uint16_t flags = 0;
-    int bitsLeft = 0;
-    auto nextFlagWord = [&]() {
-        if (end - at < 2) return false;
-        flags = uint16_t(in[at] | in[at + 1] << 8);
-        at += 2;
-        bitsLeft = 16;
-        return true;
+    // The flag bits not yet taken, from bit 31 down: left of them, all of
+    // the word read last. A word is read as soon as the 16th bit of the one
+    // before is taken, before the byte of the token whose bit that was.
+    if (end - in < 2) return false;
+    uint32_t flags = uint32_t(in[0] | in[1] << 8) << 16;
+    int left = 16;
+    in += 2;
+    auto word = [&in]() {
+        const uint32_t w = uint32_t(in[0] | in[1] << 8);
+        in += 2;
+        return w;
     };
-    if (!nextFlagWord()) return false;
 
-    // While 16 bytes are left of the stream and of the text, tokens are
-    // decoded without bounds tests, and literals and matches are copied in
-    // words that may run past their end (the next token writes over that).
-    auto bit = [&]() {
-        const int taken = flags >> 15;
-        flags = uint16_t(flags << 1);
-        // The word after the 16th bit is read at once, before the byte of
-        // the token whose bit it was.
-        if (--bitsLeft == 0) {
-            flags = uint16_t(in[at] | in[at + 1] << 8);
-            at += 2;
-            bitsLeft = 16;
-        }
-        return taken;
-    };
-    while (end - at >= 16 && count - made >= 16) {
-        // A run of literals whose flags lie before the word's last bit: the
-        // bit below that last one stops the count.
-        const int run = std::countl_zero((uint32_t(flags) | 1u << (16 - bitsLeft)) << 16);
-        if (run > 0) {
-            std::memcpy(out + made, in + at, 16);
-            flags = uint16_t(flags << run);
-            bitsLeft -= run;
-            at += uint32_t(run);
-            made += uint32_t(run);
-            continue;
-        }
-        uint32_t c = 0;
-        if (bitsLeft > 4 && flags >> 15) {
-            // A match whose four flag bits all lie before the word's last.
-            c = flags >> 12 & 7;
-            flags = uint16_t(flags << 4);
-            bitsLeft -= 4;
-        } else {
-            if (bit() == 0) {
-                out[made++] = in[at++];
+    for (;;) {
+        // Once 256 bytes of text are made, no match can reach before the
+        // first. Then as many tokens as the stream and the text surely hold
+        // are decoded without bounds tests: a token takes at most 3 bytes of
+        // the stream and makes at most 9 of the text. Tokens are copied in
+        // words that may run past their end (the next token writes over
+        // that), so 16 bytes are kept back of each.
+        ptrdiff_t sure = 0;
+        if (out - first >= 256) sure = std::min((end - in - 16) / 3, (last - out - 16) / 9);
+        while (sure > 0) {
+            if (left > 1 && flags >> 31 == 0) {
+                // A run of literals whose bits lie before the word's last,
+                // copied at once: the last bit set stops the count there.
+                const int run = std::countl_zero(flags | 1u << (32 - left));
+                std::memcpy(out, in, 16);
+                flags <<= run;
+                left -= run;
+                in += run;
+                out += run;
+                sure -= run;
                 continue;
             }
-            c = uint32_t(bit()) << 2;
-            c |= uint32_t(bit()) << 1;
-            c |= uint32_t(bit());
+            --sure;
+            const uint32_t match = flags >> 31;
+            const int bits = match ? 4 : 1;
+            if (left <= bits) {
+                // The token takes the word's last bit: the next word lies
+                // before the token's byte.
+                flags |= word() << (16 - left);
+                left += 16;
+            }
+            const uint32_t size = match ? (flags >> 28 & 7) + 2 : 1;
+            flags <<= bits;
+            left -= bits;
+            const uint32_t distance = 256 - *in++;
+            // A literal is copied from the stream, a match from the text.
+            const uint8_t* from = match ? out - distance : in - 1;
+            if (match && distance < 8) {
+                // A short distance repeats what the match has just written.
+                for (int i = 0; i < 9; ++i)
+                    out[i] = from[i];
+            } else {
+                std::memcpy(out, from, 8);
+                out[8] = from[8];
+            }
+            out += size;
         }
-        const uint32_t distance = 256 - in[at++];
-        if (distance > made) return false;
-        const uint32_t size = c + 2;
-        uint8_t* to = out + made;
-        const uint8_t* from = to - distance;
-        if (distance >= 8) {
-            // Eight at a time never reads what the same copy writes.
-            std::memcpy(to, from, 8);
-            to[8] = from[8];
-        } else {
-            // A short distance repeats what the match has just written.
-            for (uint32_t i = 0; i < size; ++i)
-                to[i] = from[i];
-        }
-        made += size;
-    }
+        if (out >= last) return true;
 
-    // The rest with every bound tested.
-    auto takeBit = [&](int& taken) {
-        taken = flags >> 15 & 1;
-        flags = uint16_t(flags << 1);
-        return --bitsLeft > 0 || nextFlagWord();
-    };
-    while (made < count) {
-        int taken = 0;
+        // One token with every bound tested.
+        auto takeBit = [&](uint32_t& taken) {
+            taken = flags >> 31;
+            flags <<= 1;
+            if (--left > 0) return true;
+            if (end - in < 2) return false;
+            flags = word() << 16;
+            left = 16;
+            return true;
+        };
+        uint32_t taken = 0;
         if (!takeBit(taken)) return false;
         if (taken == 0) {
-            if (at >= end) return false;
-            out[made++] = in[at++];
+            if (in >= end) return false;
+            *out++ = *in++;
             continue;
         }
         uint32_t c = 0;
         for (int i = 0; i < 3; ++i) {
             if (!takeBit(taken)) return false;
-            c = c << 1 | uint32_t(taken);
+            c = c << 1 | taken;
         }
-        if (at >= end) return false;
-        const uint32_t distance = 256 - in[at++];
-        if (distance > made) return false;
+        if (in >= end) return false;
+        const uint32_t distance = 256 - *in++;
+        if (distance > uint32_t(out - first)) return false;
         // The part of a match beyond the block's text is not the block's.
-        for (uint32_t i = 0; i < c + 2 && made < count; ++i, ++made)
-            out[made] = out[made - distance];
+        for (uint32_t i = 0; i < c + 2 && out < last; ++i, ++out)
+            *out = out[-ptrdiff_t(distance)];
     }
-    return true;
 }
 
 bool AppendPendingByte(std::string& pending, uint8_t byte) {

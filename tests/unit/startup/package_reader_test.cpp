@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,36 @@ TEST_F(PackageReaderTest, MatchesRepeatAndReachBack) {
     }
     tokens.push_back({2, 0});
     EXPECT_EQ(Decoded(Block(Stream(tokens), 258)), text + text.substr(0, 2));
+}
+
+TEST_F(PackageReaderTest, LongBlocksOfEveryTokenDecodeAsWritten) {
+    // Random tokens, from mostly literals to mostly matches, with short
+    // (overlapping) and far distances, in blocks of many sizes: each must
+    // give the text its tokens spell, wherever flag words fall.
+    std::mt19937 random(3);
+    for (int percentLiterals : {90, 50, 10}) {
+        for (size_t size : {300, 1000, 5000, 32767}) {
+            std::vector<Token> tokens;
+            std::string text;
+            while (text.size() < size) {
+                const size_t room = size - text.size();
+                if (text.empty() || room < 2 || int(random() % 100) < percentLiterals) {
+                    tokens.push_back({1, uint8_t(random())});
+                    text.push_back(char(tokens.back().byte));
+                    continue;
+                }
+                const int length = 2 + int(random() % std::min<size_t>(8, room - 1));
+                const size_t most = std::min<size_t>(256, text.size());
+                const size_t distance =
+                    random() % 4 ? 1 + random() % most : 1 + random() % 8 % most;
+                tokens.push_back({length, uint8_t(256 - distance)});
+                for (int i = 0; i < length; ++i)
+                    text.push_back(text[text.size() - distance]);
+            }
+            EXPECT_EQ(Decoded(Block(Stream(tokens), uint16_t(size))), text)
+                << percentLiterals << "% literals, size " << size;
+        }
+    }
 }
 
 TEST_F(PackageReaderTest, FlagWordIsReadBeforeTheLiteralOfItsLastBit) {
