@@ -89,16 +89,26 @@ bool ReadPackageOptions(const std::string& exePath) {
     return true;
 }
 
-void AddScriptLine(std::string& pending) {
+namespace {
+
+// Compiles one line text (its line end stripped) and appends it to the
+// store; false when the store cannot take it.
+bool StoreScriptLine(std::string_view text) {
     // A full store (the line count is 16-bit) is treated like a full heap.
-    if (HeapLargestFree() <= 10 || lineStore.lineCount == UINT16_MAX) return;
+    if (HeapLargestFree() <= 10 || lineStore.lineCount == UINT16_MAX) return false;
     // One buffer for the compiled text of every line loaded.
     static std::string compiled;
     CompileFault fault = CompileFault::None;
-    CompileLineInto(StripLineEnd(pending), compiled, fault);
-    if (!InsertAfterCurrent(compiled)) return;
+    CompileLineInto(StripLineEnd(text), compiled, fault);
+    if (!InsertAfterCurrent(compiled)) return false;
     lineStore.lineCount += 1;
-    pending.clear();
+    return true;
+}
+
+}  // namespace
+
+void AddScriptLine(std::string& pending) {
+    if (StoreScriptLine(pending)) pending.clear();
 }
 
 bool LoadPackage(const std::string& exePath) {
@@ -129,6 +139,19 @@ bool LoadPackage(const std::string& exePath) {
         const uint32_t count = output.data()[0] | uint32_t(output.data()[1]) << 8;
         const auto* text = reinterpret_cast<const char*>(output.data() + 2);
         for (uint32_t i = 0; i < count;) {
+            if (pending.empty()) {
+                // A line that lies whole in the block is stored from there;
+                // what is not yet due, or not taken by the store, stays
+                // pending as the appending below would leave it.
+                const size_t most = std::min<size_t>(kPendingLimit, count - i);
+                const void* end = std::memchr(text + i, '\n', most);
+                const size_t run =
+                    end ? size_t(static_cast<const char*>(end) - (text + i)) + 1 : most;
+                const std::string_view line(text + i, run);
+                if (!PendingLineDue(line) || !StoreScriptLine(line)) pending.assign(line);
+                i += uint32_t(run);
+                continue;
+            }
             // The bytes up to the next LF, or as many as the pending text
             // takes: as byte by byte, only the last of them can make the
             // line due.
