@@ -303,7 +303,7 @@ E2eOutcome RunCase(const std::string& caseDirText, const E2eTools& tools) {
         if (fs::exists(caseDir / "stdout.txt")) {
             CompareText(report, "standard output",
                         WithFinalNewline(ReadFileBytes((caseDir / "stdout.txt").string())),
-                        WithPlaceholders(ReadFileBytes(spec.outputPath), box));
+                        WithPlaceholders(ReadOutputText(spec.outputPath), box));
         }
         CompareFiles(caseDir, box, report);
         if (!report.ok) {

@@ -12,6 +12,17 @@ std::string ReadFileBytes(const std::string& path) {
     return s.str();
 }
 
+std::string ReadOutputText(const std::string& path) {
+    std::string text = ReadFileBytes(path);
+#ifdef _WIN32
+    std::string lf;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') lf += text[i];
+    text = lf;
+#endif
+    return text;
+}
+
 static std::string_view NameOf(std::string_view entry) {
     return entry.substr(0, entry.find('='));
 }
@@ -54,7 +65,7 @@ ProgramRun RunHeadless(const std::string& program, const std::string& dir,
     spec.outputPath = dir + "/stdout.txt";
     run.exitCode = RunProgram(spec);
     run.trace = ReadFileBytes(dir + "/trace.txt");
-    run.output = ReadFileBytes(spec.outputPath);
+    run.output = ReadOutputText(spec.outputPath);
     return run;
 }
 

@@ -54,5 +54,9 @@ std::string MakeTempDir(const std::string& prefix = "halvane-smoke-", const std:
 // A file's whole content as bytes (empty when it cannot be read).
 std::string ReadFileBytes(const std::string& path);
 
+// A program's standard output as the tests compare it: on Windows, where
+// the C runtime ends each line with CR LF, without the CRs.
+std::string ReadOutputText(const std::string& path);
+
 // The RGB pixels of a 640 x 480 PNG (empty when it cannot be read).
 std::vector<uint32_t> ReadPng(const std::string& path);

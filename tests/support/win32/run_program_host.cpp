@@ -67,6 +67,24 @@ void OpenFor(InheritedHandle& h, const std::string& path, bool write) {
                            write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Under wine a program that has ended may hold its current directory for
+// some milliseconds more, so that removing it fails; waits until the
+// directory can be opened for deletion (at most a second).
+void AwaitDirectoryReleased(const std::wstring& directory) {
+    for (int i = 0; i < 200; ++i) {
+        const HANDLE h = CreateFileW(directory.c_str(), DELETE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return;
+        }
+        if (GetLastError() != ERROR_SHARING_VIOLATION && GetLastError() != ERROR_ACCESS_DENIED)
+            return;
+        Sleep(5);
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> ProcessEnvironment() {
@@ -146,5 +164,6 @@ int RunProgram(const ProgramSpec& spec) {
         WaitForSingleObject(child.hProcess, INFINITE);
     }
     CloseHandle(child.hProcess);
+    if (!directory.empty()) AwaitDirectoryReleased(directory);
     return code;
 }
