@@ -75,10 +75,10 @@ std::vector<std::string> AwkwardTexts() {
         texts.push_back(std::string(n, '\xFF'));
     }
     // Repeats just beyond the window and runs broken every 9 and 10 bytes.
-    std::string far;
+    std::string beyondWindow;
     for (int i = 0; i < 40; ++i)
-        far += randomText(257, 256);
-    texts.push_back(far);
+        beyondWindow += randomText(257, 256);
+    texts.push_back(beyondWindow);
     std::string broken;
     for (int i = 0; i < 4000; ++i)
         broken += std::string(i % 2 ? 9 : 10, 'q') + char(i % 250);
