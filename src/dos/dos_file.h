@@ -141,6 +141,7 @@ bool DosSetFileTime(const DosFile& file, const DosFileTime& time);
 
 // POSIX: read-only follows the owner's write permission; hidden, system and
 // the other bits have no host form and are accepted and ignored. Windows:
-// read-only, hidden, system and archive are the file's own attributes.
+// read-only, hidden and system are the file's own attributes; the archive
+// bit is left to the host.
 bool DosGetAttributes(std::string_view path, uint8_t& attributes);
 bool DosSetAttributes(std::string_view path, uint8_t attributes);

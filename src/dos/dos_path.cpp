@@ -277,8 +277,11 @@ bool DosChangeDirectory(std::string_view path) {
     int drive = located.drive;
     Names below = located.names;
     if (drive < 0) {
+        // The names of the host root count too ("C:" on Windows).
+        below = SplitNames(located.root);
+        below.insert(below.end(), located.names.begin(), located.names.end());
         size_t rootNames = 0;
-        drive = DriveHolding(located.names, rootNames);
+        drive = DriveHolding(below, rootNames);
         if (drive < 0) return false;
         below.erase(below.begin(), below.begin() + static_cast<std::ptrdiff_t>(rootNames));
     }

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 
 #include "dos/dos_fault.h"
 #include "dos/dos_path.h"
+#include "host_env.h"
 
 // The directory itself, for fixtures of any base: Enter in SetUp, Leave in
 // TearDown. The name tells whose folder a leftover one was.
@@ -24,40 +23,41 @@ struct ScratchDirectory {
             (std::filesystem::temp_directory_path() / ("halvane-" + std::string(name) + "-XXXXXX"))
                 .string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        // The host path as the DOS paths will show it, links resolved.
-        root = std::filesystem::canonical(pattern).string();
+        // The host path as the DOS paths will show it, links resolved
+        // ("C:/Users/..." on Windows).
+        root = HostFsText(std::filesystem::canonical(pattern));
         DosPathsStartup();
-        ASSERT_TRUE(DosChangeDirectory(root));
+        ASSERT_TRUE(DosChangeDirectory(root)) << root;
     }
     // Tests may take the rights away from anything below the directory.
     void Leave() {
         DosClearFaults();
         namespace fs = std::filesystem;
         std::error_code ignored;
-        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::permissions(HostFsPath(root), fs::perms::owner_all, fs::perm_options::add, ignored);
         for (auto it = fs::recursive_directory_iterator(
-                 root, fs::directory_options::skip_permission_denied, ignored);
+                 HostFsPath(root), fs::directory_options::skip_permission_denied, ignored);
              it != fs::recursive_directory_iterator(); it.increment(ignored))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(root, ignored);
+        fs::remove_all(HostFsPath(root), ignored);
         unsetenv("HALVANE_DRIVES");
         DosPathsStartup();
     }
     // Writes a host file below the test directory.
     void MakeFile(const std::string& relative, const std::string& content = "") {
-        const std::filesystem::path path = root + "/" + relative;
+        const std::filesystem::path path = HostFsPath(root + "/" + relative);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
     }
     void MakeDirectory(const std::string& relative) {
-        std::filesystem::create_directories(root + "/" + relative);
+        std::filesystem::create_directories(HostFsPath(root + "/" + relative));
     }
     std::string ReadHostFile(const std::string& relative) {
-        std::ifstream in(root + "/" + relative, std::ios::binary);
+        std::ifstream in(HostFsPath(root + "/" + relative), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     bool HostExists(const std::string& relative) {
-        return std::filesystem::exists(root + "/" + relative);
+        return std::filesystem::exists(HostFsPath(root + "/" + relative));
     }
 
     std::string root;

@@ -121,6 +121,14 @@ bool DosOpen(std::string_view path, DosAccess access, DosFile& file) {
     // does not open for writing.
     const HANDLE handle = OpenHost(hostPath, rights, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE) return false;
+    // Hosts that let an administrator write a read-only file anyway (wine
+    // as root) are held to the attribute, as DOS is.
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (access == DosAccess::ReadWrite && (!GetFileInformationByHandle(handle, &info) ||
+                                           (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))) {
+        CloseHandle(handle);
+        return false;
+    }
     Keep(file, handle, hostPath);
     return true;
 }
@@ -429,7 +437,6 @@ bool DosGetAttributes(std::string_view path, uint8_t& attributes) {
     if (bits & FILE_ATTRIBUTE_READONLY) attributes |= kDosReadOnly;
     if (bits & FILE_ATTRIBUTE_HIDDEN) attributes |= kDosHidden;
     if (bits & FILE_ATTRIBUTE_SYSTEM) attributes |= kDosSystem;
-    if (bits & FILE_ATTRIBUTE_ARCHIVE) attributes |= kDosArchive;
     return true;
 }
 
@@ -442,7 +449,6 @@ bool DosSetAttributes(std::string_view path, uint8_t attributes) {
     if (attributes & kDosReadOnly) wanted |= FILE_ATTRIBUTE_READONLY;
     if (attributes & kDosHidden) wanted |= FILE_ATTRIBUTE_HIDDEN;
     if (attributes & kDosSystem) wanted |= FILE_ATTRIBUTE_SYSTEM;
-    if (attributes & kDosArchive) wanted |= FILE_ATTRIBUTE_ARCHIVE;
     // The host's other bits stay as they are; a directory stays one.
     const DWORD kept = bits & ~(kDosBits | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_NORMAL);
     return SetAttributesOf(hostPath, kept | wanted);

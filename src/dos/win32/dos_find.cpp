@@ -28,7 +28,6 @@ bool HostFindEntry(const std::string& hostDirectory, const std::string& name, Do
     if (bits & FILE_ATTRIBUTE_READONLY) entry.attributes |= kDosReadOnly;
     if ((bits & FILE_ATTRIBUTE_HIDDEN) && !dots) entry.attributes |= kDosHidden;
     if ((bits & FILE_ATTRIBUTE_SYSTEM) && !dots) entry.attributes |= kDosSystem;
-    if (bits & FILE_ATTRIBUTE_ARCHIVE) entry.attributes |= kDosArchive;
     const int64_t ticks = int64_t(uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32 |
                                   data.ftLastWriteTime.dwLowDateTime);
     entry.time = DosPackHostTime(static_cast<time_t>((ticks - kEpochTicks) / kTicksPerSecond));

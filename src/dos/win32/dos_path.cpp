@@ -102,13 +102,23 @@ bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& nam
     return true;
 }
 
-// The host itself takes names without regard to case; only a name in the
-// code page form of a UTF-8 host name needs the folder listed.
+// The host itself takes names without regard to case and tells the name
+// it has (also for a short 8.3 name); only a name in the code page form of
+// a UTF-8 host name needs the folder listed.
 HostMatch HostMatchName(const std::string& hostDirectory, const std::string& name,
                         std::string& match) {
-    if (AttributesOf(HostJoin(hostDirectory, name)) != INVALID_FILE_ATTRIBUTES) {
-        match = name;
-        return HostMatch::Found;
+    std::wstring wide;
+    // Wildcards are no part of a name: the host would take them as a mask.
+    if (name.find_first_of("*?") == std::string::npos &&
+        HostWidePath(HostJoin(hostDirectory, name), wide)) {
+        WIN32_FIND_DATAW found = {};
+        const HANDLE entry = FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found,
+                                              FindExSearchNameMatch, nullptr, 0);
+        if (entry != INVALID_HANDLE_VALUE) {
+            FindClose(entry);
+            match = Utf8FromWide(found.cFileName);
+            return HostMatch::Found;
+        }
     }
     if (IsAscii(name)) return HostMatch::Missing;
     std::vector<std::string> names;

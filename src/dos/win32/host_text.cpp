@@ -27,8 +27,18 @@ std::string Utf8FromWide(std::wstring_view wide) {
 }
 
 bool HostWidePath(std::string_view hostPath, std::wstring& wide) {
-    const size_t colon = hostPath.find(':', 2);
-    if (colon != std::string_view::npos) return false;
+    if (hostPath.find(':', 2) != std::string_view::npos) return false;
     if (hostPath.find('\0') != std::string_view::npos) return false;
+    // The host drops a name's last dots and spaces, so that ".. " would
+    // climb a folder: such names name no file.
+    for (size_t start = 0; start <= hostPath.size();) {
+        size_t end = hostPath.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = hostPath.size();
+        const std::string_view name = hostPath.substr(start, end - start);
+        if (!name.empty() && name != "." && name != ".." &&
+            (name.back() == '.' || name.back() == ' '))
+            return false;
+        start = end + 1;
+    }
     return WideFromUtf8(hostPath, wide);
 }

@@ -56,6 +56,7 @@ TEST_F(DosEnvironmentTest, TempAsSetIsNotCut) {
     EXPECT_TRUE(ChildHas("TEMP=" + longPath));
 }
 
+// POSIX only: skipped on Windows (tests/windows-skips.txt).
 TEST_F(DosEnvironmentTest, TempUnsetOrEmptyIsTheHostTemporaryDirectory) {
     for (const bool empty : {false, true}) {
         if (empty) {

@@ -1,8 +1,6 @@
 #include "dos/dos_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
+#include <filesystem>
 #include <string>
 
 #include "dos/probe_writable.h"
@@ -79,11 +77,11 @@ TEST_F(DosFileTest, ANameWithAZeroByteNamesNoFile) {
     EXPECT_FALSE(DosIsOpen(file));
     EXPECT_EQ(ReadHostFile("BIG"), "big bytes");
     EXPECT_FALSE(HostExists("OTHER"));
-    struct stat info = {};
-    ASSERT_EQ(stat((root + "/BIG").c_str(), &info), 0);
-    EXPECT_NE(info.st_mode & S_IWUSR, 0u);
+    const auto rights = std::filesystem::status(root + "/BIG").permissions();
+    EXPECT_NE(rights & std::filesystem::perms::owner_write, std::filesystem::perms::none);
 }
 
+// POSIX only: skipped on Windows (tests/windows-skips.txt).
 TEST_F(DosFileTest, CreateReplacesButNotReadOnly) {
     MakeFile("old.dat", "old content");
     DosFile file;
@@ -111,8 +109,7 @@ TEST_F(DosFileTest, CreateReplacesButNotReadOnly) {
 
 TEST_F(DosFileTest, CopyCarriesItsSourceTimeExactly) {
     MakeFile("source.dat", "1");
-    struct timespec times[2] = {{0, UTIME_OMIT}, {1000000123, 456789}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (root + "/source.dat").c_str(), times, 0), 0);
+    ASSERT_TRUE(SetModified(root + "/source.dat", 1000000123, 456700));
     DosFile source;
     DosFile copy;
     DosFileTime time;
@@ -123,10 +120,11 @@ TEST_F(DosFileTest, CopyCarriesItsSourceTimeExactly) {
     ASSERT_TRUE(DosSetFileTime(copy, time));
     EXPECT_TRUE(DosClose(copy));
     EXPECT_TRUE(DosClose(source));
-    struct stat info = {};
-    ASSERT_EQ(stat((root + "/SOURCE.BAK").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mtim.tv_sec, 1000000123);
-    EXPECT_EQ(info.st_mtim.tv_nsec, 456789);
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    ASSERT_TRUE(Modified(root + "/SOURCE.BAK", seconds, nanoseconds));
+    EXPECT_EQ(seconds, 1000000123);
+    EXPECT_EQ(nanoseconds, 456700);
 
     // A packed time alone is taken as local time, to two seconds.
     DosFile other;

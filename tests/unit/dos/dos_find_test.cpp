@@ -1,8 +1,6 @@
 #include "dos/dos_find.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,7 +20,12 @@ class DosFindTest : public DosDirectoryTest {
                                  "readme", ".hidden", "ro.dat", "sub/inner.dat"}) {
             MakeFile(name, "12345");
         }
-        chmod((root + "/ro.dat").c_str(), 0444);
+        namespace fs = std::filesystem;
+        fs::permissions(root + "/ro.dat",
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        // Hidden by its name on POSIX, by this attribute on Windows.
+        DosSetAttributes(".hidden", kDosHidden);
     }
 
     std::vector<std::string> Listing(const std::string& pattern, uint8_t mask) {
@@ -90,8 +93,7 @@ TEST_F(DosFindTest, EntryDetails) {
     local.tm_min = 5;
     local.tm_sec = 7;
     local.tm_isdst = -1;
-    struct timespec times[2] = {{0, UTIME_OMIT}, {mktime(&local), 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (root + "/save.dat").c_str(), times, 0), 0);
+    ASSERT_TRUE(SetModified(root + "/save.dat", mktime(&local), 0));
 
     DosSearch search;
     DosFindEntry entry;

@@ -14,6 +14,7 @@ std::string DosFormOf(const std::string& hostPath) {
     return HostToDosPath(hostPath);
 }
 
+// POSIX only: skipped on Windows (tests/windows-skips.txt).
 TEST_F(DosPathTest, ResolvesNamesWithoutRegardToCase) {
     MakeFile("save.dat");
     MakeFile("lists/units.lst");
@@ -56,6 +57,7 @@ TEST_F(DosPathTest, ResolvesNamesWithoutRegardToCase) {
     EXPECT_FALSE(ResolveDosPath("D:SAVE.DAT", hostPath));
 }
 
+// POSIX only: skipped on Windows (tests/windows-skips.txt).
 TEST_F(DosPathTest, CodePageNamesFindTheHostsUtf8Names) {
     MakeFile("n\xC3\xB3\xC5\xBC.dat");  // nóż.dat
     MakeFile("\xE2\x82\xACuro.txt");    // €uro.txt: no € in the code page
@@ -87,6 +89,7 @@ TEST_F(DosPathTest, CodePageNamesFindTheHostsUtf8Names) {
     EXPECT_EQ(HostToDosPath(root + "/g\xC3\xB3ry"), DosFormOf(root) + "\\g\xA2ry");
 }
 
+// POSIX only: skipped on Windows (tests/windows-skips.txt).
 TEST_F(DosPathTest, NamesMadeOrRemovedOutsideAreSeenAtOnce) {
     // Each step changes the folder behind the services' back, as another
     // program would, and the next lookup must see it.
