@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,13 @@
 #include "run_program.h"
 
 namespace {
+
+// A short folder for runs whose paths the window title shows whole.
+#ifdef _WIN32
+constexpr const char* kShortTemp = "C:/tmp";
+#else
+constexpr const char* kShortTemp = "/tmp";
+#endif
 
 class EndToEnd : public testing::TestWithParam<std::string> {};
 
@@ -39,7 +47,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
 TEST(PackRun, RunsInTheCurrentDirectoryPassesTheExitCodeOnAndCleansUp) {
     if (!HALVANE_RUNNER_BUILT) GTEST_SKIP() << "the runner is not part of this build";
     namespace fs = std::filesystem;
-    const std::string dir = MakeTempDir("hve-run-", "/tmp");
+    const std::string dir = MakeTempDir("hve-run-", kShortTemp);
     ASSERT_FALSE(dir.empty());
     const std::string tmp = dir + "/tmp", work = dir + "/work";
     fs::create_directories(tmp);
@@ -59,8 +67,10 @@ TEST(PackRun, RunsInTheCurrentDirectoryPassesTheExitCodeOnAndCleansUp) {
     SetVariable(spec.environment, "TEMP", tmp);
     spec.outputPath = dir + "/stdout.txt";
     EXPECT_EQ(RunProgram(spec), 0);
-    const std::string trace = ReadFileBytes(dir + "/trace.txt");
-    // The title shows the script, not the temporary editor.
+    std::string trace = ReadFileBytes(dir + "/trace.txt");
+    // The title shows the script, not the temporary editor (on Windows with
+    // backslashes).
+    std::replace(trace.begin(), trace.end(), '\\', '/');
     EXPECT_EQ(
         trace.rfind("window: Script Halvane [" + dir + "/try.txt]\nstatus: Trying a script\n", 0),
         0u)

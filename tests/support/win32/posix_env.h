@@ -1,6 +1,7 @@
 // The few POSIX calls the tests use to set their environment, make fresh
-// directories and read std::system's status, for Windows, where the C runtime lacks them. Given to
-// every test source of the Windows build (tests/CMakeLists.txt).
+// directories and read std::system's status, for Windows, where the C
+// runtime lacks them. Given to every test source of the Windows build
+// (tests/CMakeLists.txt).
 #pragma once
 
 #include <direct.h>
@@ -9,19 +10,21 @@
 
 #include <random>
 
+// _putenv_s changes the C runtime's copy and the process's own, which
+// started programs inherit.
 inline int setenv(const char* name, const char* value, int overwrite) {
     if (!overwrite && getenv(name)) return 0;
     return _putenv_s(name, value) == 0 ? 0 : -1;
 }
 
-// std::system gives the program's exit code itself on Windows.
-#define WIFEXITED(status) true
-#define WEXITSTATUS(status) (status)
-
 // An empty value removes the variable.
 inline int unsetenv(const char* name) {
     return _putenv_s(name, "") == 0 ? 0 : -1;
 }
+
+// std::system gives the program's exit code itself on Windows.
+#define WIFEXITED(status) true
+#define WEXITSTATUS(status) (status)
 
 // Replaces the trailing XXXXXX of pattern and makes that directory.
 inline char* mkdtemp(char* pattern) {
