@@ -48,15 +48,15 @@ bool InNumberSet(char c, bool withSign) {
 
 // Drops the text before the number and takes the number text out of text.
 std::string_view TakeNumberText(std::string_view& text, bool withSign) {
-    size_t start = 0;
-    while (start < text.size() && !InNumberSet(text[start], withSign))
+    const char* start = text.data();
+    const char* const end = start + text.size();
+    while (start != end && !InNumberSet(*start, withSign))
         ++start;
-    size_t end = start;
-    while (end < text.size() && InNumberSet(text[end], withSign))
-        ++end;
-    const std::string_view number = text.substr(start, end - start);
-    text.remove_prefix(end);
-    return number;
+    const char* stop = start;
+    while (stop != end && InNumberSet(*stop, withSign))
+        ++stop;
+    text = {stop, size_t(end - stop)};
+    return {start, size_t(stop - start)};
 }
 
 // Converts a whole number text into a 32-bit pattern; false on any error.
@@ -119,18 +119,18 @@ auto OnString(std::string& text, Scan scan) {
 }  // namespace
 
 uint8_t ParseCommandNumber(std::string_view& text) {
-    size_t start = 0;
-    while (start < text.size() && !IsDigit(text[start]))
-        ++start;
-    size_t end = start;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end && !IsDigit(*at))
+        ++at;
+    // Digits after the value reaches 2^31 are taken but not added: the
+    // number is then too large.
     uint64_t value = 0;
-    bool tooLarge = false;
-    for (; end < text.size() && IsDigit(text[end]); ++end) {
-        if (!tooLarge) value = value * 10 + static_cast<uint64_t>(text[end] - '0');
-        if (value >= kLowestMagnitude) tooLarge = true;
+    for (; at != end && IsDigit(*at); ++at) {
+        if (value < kLowestMagnitude) value = value * 10 + static_cast<uint64_t>(*at - '0');
     }
-    text.remove_prefix(end);
-    if (tooLarge) return 0;
+    text = {at, size_t(end - at)};
+    if (value >= kLowestMagnitude) return 0;
     return static_cast<uint8_t>(value);
 }
 
