@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -9,7 +10,14 @@
 #include "platform/platform.h"
 
 bool WriteScreenshot(const std::string& path) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    // The path is UTF-8; Windows' fopen would take it in the ANSI code page.
+#ifdef _WIN32
+    FILE* opened =
+        _wfopen(std::filesystem::path(std::u8string(path.begin(), path.end())).c_str(), L"wb");
+#else
+    FILE* opened = std::fopen(path.c_str(), "wb");
+#endif
+    std::unique_ptr<FILE, int (*)(FILE*)> file(opened, std::fclose);
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
