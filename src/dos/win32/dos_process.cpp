@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,14 @@ std::wstring Wide(std::string_view text) {
     return wide;
 }
 
-// "NAME=value" entries, each ended by a zero, and one more zero at the end.
-std::wstring EnvironmentBlock(const std::vector<std::string>& entries) {
+// "NAME=value" entries, each ended by a zero, and one more zero at the end,
+// sorted by name without regard to case as Windows wants them.
+std::wstring EnvironmentBlock(std::vector<std::string> entries) {
+    auto name = [](const std::string& entry) {
+        return UpperText(std::string_view(entry).substr(0, entry.find('=', 1)));
+    };
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const std::string& a, const std::string& b) { return name(a) < name(b); });
     std::wstring block;
     for (const std::string& entry : entries) {
         block += Wide(entry);
