@@ -95,7 +95,8 @@ class RunProgramTest : public WorkingFileScriptTest, protected ScratchDirectory 
         fs::create_directory(temp);
         setenv("TEMP", temp.c_str(), 1);
 #ifdef _WIN32
-        fs::copy_file(HALVANE_RUN_HELPER, root + "/tool.exe");
+        // Without .exe, as on Linux: TOOL.EXE finds it as its stand-in.
+        fs::copy_file(HALVANE_RUN_HELPER, root + "/tool");
 #else
         fs::create_symlink(HALVANE_RUN_HELPER, root + "/tool");
 #endif
@@ -268,7 +269,11 @@ TEST_F(RunProgramTest, AnAnswerThatCannotBeTakenEndsTheScript) {
     } cases[] = {
         {"7 1", "Wrong data in the swap file KAV$$$$$.TMP"},
         {"6 abc", "Wrong data in the swap file KAV$$$$$.TMP"},
+#ifndef _WIN32
+        // Windows has no empty variable: setting one to "" removes it.
         {"", "Wrong data in the swap file KAV$$$$$.TMP"},
+#endif
+        {"  ", "Wrong data in the swap file KAV$$$$$.TMP"},
         {"x1", "Wrong data in the swap file KAV$$$$$.TMP"},
         {"-1", "Wrong data in the swap file KAV$$$$$.TMP"},
         {"1 abc", "Conversion error or value is out range!"},

@@ -441,16 +441,21 @@ TEST_F(PackerTool, PackNeverWritesOverItsInputs) {
     const std::string script = root + "/s.txt", source = "170 a\n172\n";
     Write(script, source);
     // A copy of the packer, so that a refusal that fails harms no built tool.
-    const std::string packer = root + "/packer";
+    const std::string packer =
+        root + "/packer" + std::filesystem::path(HALVANE_PACK_TOOL).extension().string();
     std::filesystem::copy_file(HALVANE_PACK_TOOL, packer);
     std::filesystem::permissions(packer, std::filesystem::perms::owner_all);
+#ifndef _WIN32
     std::filesystem::create_symlink(script, root + "/link.txt");
+#endif
     const std::string self = packer + " pack " + script + " --runner " + runner + " -o ";
     struct Case {
         std::string command, guarded, words;
     } cases[] = {
         {self + script, script, "is the script it packs"},
+#ifndef _WIN32
         {self + root + "/link.txt", script, "is the script it packs"},
+#endif
         {self + runner, runner, "is the runner it packs into"},
         {self + packer, packer, "is halvane-pack itself"},
     };
