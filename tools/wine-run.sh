@@ -11,15 +11,20 @@ server=/usr/lib/wine/wineserver
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 [ -x "$server" ] || server=$(command -v wineserver)
 prefix=${WINEPREFIX:-$HOME/.wine}
-if [ ! -f "$prefix/system.reg" ]; then
-  # The first run makes the prefix; only one caller does it.
-  mkdir -p "$(dirname "$prefix")"
+export WINEPREFIX=$prefix
+# The first run makes the prefix, once, while the others wait; the mark is
+# written only when wine has finished setting it up.
+if [ ! -f "$prefix/.halvane-ready" ]; then
+  mkdir -p "$prefix"
   (
     flock 9
-    [ -f "$prefix/system.reg" ] || WINEPREFIX=$prefix "$wine" wineboot --init >/dev/null 2>&1 || true
-  ) 9>"$prefix.lock"
+    if [ ! -f "$prefix/system.reg" ]; then
+      "$wine" wineboot --init >/dev/null 2>&1 || true
+      "$server" -w
+    fi
+    touch "$prefix/.halvane-ready"
+  ) 9>"$prefix/.halvane-lock"
 fi
-export WINEPREFIX=$prefix
 # Starts the server unless one already runs for this prefix; it ends 10
 # minutes after its last client.
 "$server" -p600 2>/dev/null || true
