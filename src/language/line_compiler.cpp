@@ -33,7 +33,7 @@ struct Compiler {
     CompileFault fault = CompileFault::None;
     // Room behind the limit for one number written whole; left unset, as
     // only the first size characters are ever read.
-    std::array<char, kLineLimit + 16> text;
+    CompileBuffer& text;
     size_t size = 0;
 
     void Put(std::string_view part) {
@@ -221,20 +221,20 @@ struct Compiler {
 
 }  // namespace
 
-void CompileLineInto(std::string_view source, std::string& out, CompileFault& fault) {
+std::string_view CompileLineInto(std::string_view source, CompileBuffer& buffer,
+                                 CompileFault& fault) {
+    static_assert(std::tuple_size_v<CompileBuffer> >= kLineLimit + 16);
     // A flag left set elsewhere must not fail this line's first scan.
     TakeConversionError();
-    Compiler compiler;
-    compiler.source = source;
+    Compiler compiler{source, CompileFault::None, buffer};
     compiler.Compile();
-    out.assign(compiler.text.data(), compiler.size);
     fault = compiler.fault;
+    return {buffer.data(), compiler.size};
 }
 
 std::string CompileLine(std::string_view source, CompileFault& fault) {
-    std::string out;
-    CompileLineInto(source, out, fault);
-    return out;
+    CompileBuffer buffer;
+    return std::string(CompileLineInto(source, buffer, fault));
 }
 
 std::string CompileLine(std::string_view source) {

@@ -3,6 +3,7 @@
 // already scanned and written back in decimal, defaults filled in.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ enum class CompileFault : uint8_t {
     NoLabel,            // a label command without a label
 };
 std::string CompileLine(std::string_view source, CompileFault& fault);
-// The same into out, which it replaces: a loader compiling many lines keeps
-// one buffer for all of them.
-void CompileLineInto(std::string_view source, std::string& out, CompileFault& fault);
+// Room for a compiled line, with slack behind it for the writing.
+using CompileBuffer = std::array<char, 255 + 16>;
+// The same written into buffer, which holds the line the view shows until
+// the next use: a loader compiling many lines keeps one buffer for all.
+std::string_view CompileLineInto(std::string_view source, CompileBuffer& buffer,
+                                 CompileFault& fault);

@@ -96,11 +96,9 @@ namespace {
 bool StoreScriptLine(std::string_view text) {
     // A full store (the line count is 16-bit) is treated like a full heap.
     if (HeapLargestFree() <= 10 || lineStore.lineCount == UINT16_MAX) return false;
-    // One buffer for the compiled text of every line loaded.
-    static std::string compiled;
+    CompileBuffer compiled;  // left unset: only what the compiler writes is read
     CompileFault fault = CompileFault::None;
-    CompileLineInto(StripLineEnd(text), compiled, fault);
-    if (!InsertAfterCurrent(compiled)) return false;
+    if (!InsertAfterCurrent(CompileLineInto(StripLineEnd(text), compiled, fault))) return false;
     lineStore.lineCount += 1;
     return true;
 }
