@@ -13,6 +13,14 @@
 #include "dos/dos_path.h"
 #include "host_env.h"
 
+// Whether the host tells names apart by letter case: POSIX does, Windows
+// takes SAVE.DAT and save.dat for one name.
+#ifdef _WIN32
+constexpr bool kHostTellsCase = false;
+#else
+constexpr bool kHostTellsCase = true;
+#endif
+
 // The directory itself, for fixtures of any base: Enter in SetUp, Leave in
 // TearDown. The name tells whose folder a leftover one was.
 struct ScratchDirectory {

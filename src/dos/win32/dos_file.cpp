@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
 
 #include "dos/dos_fault.h"
@@ -86,8 +87,10 @@ bool IdentityOf(HANDLE handle, DosFileId& id, DWORD* links = nullptr) {
     return true;
 }
 
-// Erases an open file, read-only or not: through its handle where the
-// handle may, else by its name.
+// Erases an open file, read-only or not, by its name (the handle shares
+// erasing); through the handle where the name will not go. By the name
+// first: wine erases a file through a handle under the name it was opened
+// by, which a rename since then has taken away.
 bool EraseOpen(HANDLE handle, const std::string& hostPath) {
     FILE_BASIC_INFO basic = {};
     if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) &&
@@ -98,14 +101,14 @@ bool EraseOpen(HANDLE handle, const std::string& hostPath) {
         basic.LastWriteTime.QuadPart = basic.ChangeTime.QuadPart = 0;
         SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
     }
-    FILE_DISPOSITION_INFO disposition = {TRUE};
-    if (SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition))
-        return true;
     const DWORD attributes = AttributesOf(hostPath);
     if (IsReadOnly(attributes))
         SetAttributesOf(hostPath, attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
     std::wstring wide;
-    return HostWidePath(hostPath, wide) && DeleteFileW(wide.c_str());
+    if (HostWidePath(hostPath, wide) && DeleteFileW(wide.c_str())) return true;
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
 }
 
 }  // namespace
@@ -280,7 +283,10 @@ bool DosStillNamed(const DosFile& file) {
                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (named == INVALID_HANDLE_VALUE) return false;
     DosFileId id;
-    const bool same = IdentityOf(named, id) && id == open;
+    // Wine gives no volume for a handle whose file was renamed since it
+    // was opened; the index alone tells the file there.
+    const bool same = IdentityOf(named, id) && id.inode == open.inode &&
+                      (id.device == open.device || open.device == 0);
     CloseHandle(named);
     return same;
 }
@@ -455,16 +461,19 @@ bool DosSetAttributes(std::string_view path, uint8_t attributes) {
 }
 
 void HostNoise(uint8_t* bytes, size_t count) {
+    try {
+        std::random_device noise;
+        for (size_t i = 0; i < count; ++i)
+            bytes[i] = static_cast<uint8_t>(noise());
+        return;
+    } catch (const std::exception&) {
+        // No noise to hand: the clock and the process make it unique enough,
+        // as the creates are exclusive and tried again on a clash.
+    }
     static unsigned counter = 0;
     unsigned seed = unsigned(GetTickCount64()) ^ unsigned(GetCurrentProcessId()) * 2654435761u;
     for (size_t i = 0; i < count; ++i) {
-        unsigned value = 0;
-        if (rand_s(&value) != 0) {
-            // No noise to hand: the clock and the process make it unique
-            // enough, as the creates are exclusive and tried again on a clash.
-            seed = seed * 1103515245u + 12345u + ++counter;
-            value = seed >> 16;
-        }
-        bytes[i] = static_cast<uint8_t>(value);
+        seed = seed * 1103515245u + 12345u + ++counter;
+        bytes[i] = static_cast<uint8_t>(seed >> 16);
     }
 }

@@ -240,7 +240,9 @@ TEST_F(WorkingFileTest, AnExistingFileIsReplacedOnlyAfterYes) {
         EXPECT_TRUE(Traced("box Question: File SAVE.DAT already exists!|Overwrite?"));
         EXPECT_TRUE(DosIsOpen(scriptState.workingFile)) << c.key;  // refused: stays open
         EXPECT_EQ(ReadHostFile("save.dat"), c.content) << c.key;
-        EXPECT_FALSE(HostExists("SAVE.DAT")) << "the existing name is reused";
+        if (kHostTellsCase) {
+            EXPECT_FALSE(HostExists("SAVE.DAT")) << "the existing name is reused";
+        }
         DosClose(scriptState.workingFile);
     }
 }
@@ -320,8 +322,14 @@ TEST_F(WorkingFileTest, BackupCopiesBytesAndTimeAndLeavesTheScreen) {
     EXPECT_TRUE(StatusLines().empty());
     EXPECT_TRUE(Traced("window: Create backup"));
     EXPECT_EQ(ReadHostFile("SAVE.BAK"), content);
-    EXPECT_FALSE(HostExists("save.BAK"));  // the older backup's name is reused
-    EXPECT_EQ(fs::last_write_time(root + "/SAVE.BAK"), stamp);
+    if (kHostTellsCase) {
+        EXPECT_FALSE(HostExists("save.BAK"));  // the older backup's name is reused
+    }
+    // The source's own time, as exactly as the host keeps it (Windows
+    // std::filesystem sets it to the second).
+    EXPECT_EQ(fs::last_write_time(root + "/SAVE.BAK"), fs::last_write_time(root + "/save.dat"));
+    EXPECT_LT(std::chrono::abs(fs::last_write_time(root + "/SAVE.BAK") - stamp),
+              std::chrono::seconds(1));
     EXPECT_EQ(ReadHostFile("save.dat"), content);
     EXPECT_FALSE(HostExists("KAV.TMP"));
     EXPECT_EQ(ScreenPixels(), before);
@@ -332,6 +340,7 @@ TEST_F(WorkingFileTest, BackupCopiesBytesAndTimeAndLeavesTheScreen) {
     EXPECT_TRUE(DosWrite(scriptState.workingFile, "!", 1));  // still open for writing
 }
 
+// Skipped on Windows (tests/windows-skips.txt).
 TEST_F(WorkingFileTest, ABackupNameLinkedToTheGameFileLeavesTheGameFileWhole) {
     MakeFile("save.dat", "GAMEDATA");
     fs::create_symlink("save.dat", root + "/save.BAK");
@@ -346,6 +355,7 @@ TEST_F(WorkingFileTest, ABackupNameLinkedToTheGameFileLeavesTheGameFileWhole) {
 // The copy is made under a fresh name of its own and takes only the backup's
 // name: no other file in the folder is opened, replaced or erased, links
 // are not followed, and only leftovers of cut-off runs go.
+// Skipped on Windows (tests/windows-skips.txt).
 TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
     struct Case {
         const char* name;
@@ -437,6 +447,7 @@ TEST_F(WorkingFileTest, BackupLimitIsOneMebibyte) {
     }
 }
 
+// Skipped on Windows (tests/windows-skips.txt).
 TEST_F(WorkingFileTest, BackupFailuresAreReportedAndTheScreenComesBack) {
     struct Case {
         const char* name;

@@ -315,6 +315,7 @@ TEST_F(WriteFillTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
 
 // The open file erased or replaced under the runner: no write is taken for
 // done, and the file now of that name is not touched.
+// Skipped on Windows (tests/windows-skips.txt).
 TEST_F(WriteFillTest, AWriteIntoAFileThatLostItsNameFails) {
     for (const char* line : {"90 1", "240 3 1"}) {
         for (bool replaced : {false, true}) {

@@ -151,12 +151,16 @@ TEST_F(DosWindowsTest, OwnTemporariesAreLockedWhileOpen) {
     EXPECT_FALSE(DosTakeLock(name, other));
     DosRemoveOwnLeftovers("SAVE.BAK");
     EXPECT_TRUE(DosStillNamed(own));
-    // Read-only as the swap file is, and erased through its handle.
+    // Read-only as the swap file is, renamed while open, and erased while
+    // still held.
     ASSERT_TRUE(DosSetAttributes(name, kDosReadOnly | kDosHidden | kDosSystem));
+    ASSERT_TRUE(DosRenameNew(name, "SWAP.TMP"));
+    own.hostPath = root + "/SWAP.TMP";
     EXPECT_TRUE(DosEraseHeld(own));
     EXPECT_FALSE(DosIsOpen(own));
     uint8_t attributes = 0;
     EXPECT_FALSE(DosGetAttributes(name, attributes));
+    EXPECT_FALSE(HostExists("SWAP.TMP"));
 
     // A leftover nobody holds is removed, read-only or not.
     ASSERT_TRUE(DosCreateOwnTemporary("SAVE.BAK", own, name));

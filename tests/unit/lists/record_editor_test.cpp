@@ -773,8 +773,9 @@ TEST_F(RecordWindowTest, ADraggedWindowPutsBackTheScreenAtItsNewPlace) {
 }
 
 TEST_F(RecordWindowTest, AListFieldCanTakeItsListFromAListFile) {
-    std::ofstream(root + "/RANKS.LST") << "; ranks\r\n173 Grades\r\n130 2 Grades\r\n150 1 "
-                                          "Corporal\r\n150 2 Sergeant\r\n";
+    std::ofstream(root + "/RANKS.LST", std::ios::binary)
+        << "; ranks\r\n173 Grades\r\n130 2 Grades\r\n150 1 "
+           "Corporal\r\n150 2 Sergeant\r\n";
     OpenFile({0, 2});
     Load({"190 2 1 Crew", "220 1 0 3 Ranks Rank", "172", "173 Ranks",
           "155 " + root + "/RANKS.LST Grades"});

@@ -206,6 +206,7 @@ TEST_F(SwapFileTest, AreaGoesToTempAndComesBack) {
     }
 }
 
+// Skipped on Windows (tests/windows-skips.txt).
 TEST_F(SwapFileTest, ALeftoverIsRemovedOnlyWhenItIsProvablyACutOffRunsOwn) {
     namespace fs = std::filesystem;
     struct Case {

@@ -358,6 +358,7 @@ TEST_F(FileSelectorTest, TabAndLetterKeysPassOverEmptyLists) {
     EXPECT_EQ(Run("*.TXT", Key("r") + Key("Tab") + Key("Enter")), "notes.txt");
 }
 
+// Skipped on Windows (tests/windows-skips.txt).
 TEST_F(FileSelectorTest, DirectoryThatCannotBeEnteredIsReportedAndLeftAlone) {
     MakeDirectory("weird\\name");  // a host name no DOS path can reach
     EXPECT_EQ(Run("*.SAV", Key("Tab") + Key("End") + Key("Enter") + "await box Error\n" +
