@@ -8,6 +8,8 @@
 
 #include "dos/dos_environment.h"
 #include "dos/dos_path.h"
+#include "dos/win32/host_text.h"
+#include "values/codepage.h"
 #include "values/text_fields.h"
 
 namespace {
@@ -18,12 +20,10 @@ constexpr DWORD kWatchEveryMs = 10;
 // word a program ended by SIGKILL gives on Linux.
 constexpr UINT kStoppedExitCode = 0x109;
 
+// Text that is no UTF-8 gives an empty text.
 std::wstring Wide(std::string_view text) {
-    if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(size_t(size > 0 ? size : 0), L'\0');
-    if (size > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), size);
-    return wide;
+    std::wstring wide;
+    return WideFromUtf8(text, wide) ? wide : std::wstring();
 }
 
 // "NAME=value" entries, each ended by a zero, and one more zero at the end,
@@ -66,7 +66,9 @@ uint16_t ExitWord(DWORD code) {
 }  // namespace
 
 bool HostFileExists(const std::string& hostPath) {
-    return GetFileAttributesW(Wide(hostPath).c_str()) != INVALID_FILE_ATTRIBUTES;
+    std::wstring wide;
+    return HostWidePath(hostPath, wide) &&
+           GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // The program being waited for and the job that holds it and everything it
@@ -133,7 +135,8 @@ DosRunResult DosRunProgram(std::string_view programPath, std::string_view comman
                            DosRunWatch watch) {
     std::string hostPath;
     if (!FindProgramFile(programPath, hostPath)) return {kFileNotFoundError, 0};
-    const std::wstring application = Wide(hostPath);
+    std::wstring application;
+    if (!HostWidePath(hostPath, application)) return {kFileNotFoundError, 0};
     const DWORD attributes = GetFileAttributesW(application.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
         IsBatchFile(hostPath)) {
@@ -141,8 +144,14 @@ DosRunResult DosRunProgram(std::string_view programPath, std::string_view comman
     }
     std::string directory;
     if (!ResolveDosPath(DosCurrentDirectory(), directory)) directory.clear();
-    const std::wstring wideDirectory = Wide(directory);
-    std::wstring commandLine = Wide(WindowsArgumentLine(hostPath, CommandTailWords(commandTail)));
+    std::wstring wideDirectory;
+    if (!HostWidePath(directory, wideDirectory)) wideDirectory.clear();
+    // The tail is the script's text, in code page 852: the program gets its
+    // characters, which Windows hands over in UTF-16.
+    std::vector<std::string> words = CommandTailWords(commandTail);
+    for (std::string& word : words)
+        word = CodePageToUtf8(word);
+    std::wstring commandLine = Wide(WindowsArgumentLine(hostPath, words));
     std::wstring environment = EnvironmentBlock(ChildEnvironment());
 
     // Started suspended and put into the job first, so that nothing it

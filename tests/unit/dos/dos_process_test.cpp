@@ -125,6 +125,13 @@ TEST_F(DosProcessTest, ProgramGetsEveryWordAsWritten) {
         "KAV", "a\"b", "c:\\dir\\", "back\\\\\"q", "$(x)", ";",   "&", "|",
         "<",   ">",    "^",         "%PATH%",      "'q'",  "`x`", "*", "\\\\"};
     EXPECT_EQ(HelperArguments(), expected);
+    // A letter of the script's code page (0xA5, a with ogonek) leaves the
+    // other words whole.
+    ASSERT_EQ(DosRunProgram("HELPER.EXE", "KAV \xA5x y").startError, kStartedError);
+    const std::vector<std::string> words = HelperArguments();
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[0], "KAV");
+    EXPECT_EQ(words[2], "y");
 }
 
 TEST(WindowsArgumentLine, QuotesOnlyWhatTheRuntimeWouldSplit) {
