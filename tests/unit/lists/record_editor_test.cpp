@@ -688,7 +688,9 @@ TEST_F(RecordWindowTest, AFieldsProgramGetsTheValueAndLeavesTheTempValueAsItWas)
     setenv("RUN_HELPER_ANSWER", "1 42", 1);
     OpenFile({10, 0});
     Load({"190 2 1 Crew", "220 0 0 100 Calc Health", "172", "173 calc",
-          std::string("254 ") + HALVANE_RUN_HELPER + " <TB>"});
+          // Absolute with its drive on Windows, where a path from / lies on
+          // the current drive.
+          "254 " + std::filesystem::absolute(HALVANE_RUN_HELPER).generic_string() + " <TB>"});
     scriptState.tempByte = 7;
     scriptState.tempWord = 7000;
     scriptState.tempLongInt = -7;

@@ -106,9 +106,13 @@ TEST_F(EventScriptTest, WaitingPastTheLastEventEndsWithCode8) {
 TEST(FatalStop, WritesThreeLinesAndExitsWithTheCode) {
     testing::internal::CaptureStdout();
     EXPECT_EXIT(FatalStop("Disk full", 3), ::testing::ExitedWithCode(3), "");
-    // The child's output goes to the same captured stream.
+    // The child's output goes to the same captured stream. On Windows the
+    // child is a new run of the test program, which captures its output
+    // for itself: only the exit code can be seen.
     std::string out = testing::internal::GetCapturedStdout();
+#ifndef _WIN32
     EXPECT_EQ(out, "\nError running program nr: 3\nInfo: Disk full\n");
+#endif
 }
 
 TEST(TraceStartup, ATraceThatCannotBeWrittenIsOneWarningAndNoTrace) {
