@@ -79,6 +79,9 @@ bool HostCurrentDirectory(std::string& hostPath) {
 }
 
 void HostDefaultDrives(std::array<std::string, 26>& roots) {
+    // A drive without a disk in it fails its lookups instead of asking the
+    // player in a box of the system's.
+    SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);
     roots = {};
     const DWORD drives = GetLogicalDrives();
     for (int drive = 0; drive < 26; ++drive) {
