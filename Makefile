@@ -66,7 +66,7 @@ windows-deps:
 
 $(WINBUILD)/CMakeCache.txt:
 	cmake -S . -B $(WINBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHALVANE_WINDOWS_DEPS=$(CURDIR)/$(WINBUILD)/deps
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHALVANE_WINDOWS_DEPS=$(abspath $(WINBUILD))/deps
 
 windows: windows-deps $(WINBUILD)/CMakeCache.txt
 	cmake --build $(WINBUILD) -j $(JOBS) --target halvane halvane-pack
