@@ -29,6 +29,14 @@ std::string FreshOwnName() {
     return name + std::string(kOwnSuffix);
 }
 
+std::string OwnSlotName(int slot) {
+    std::string name(kOwnPrefix);
+    name += "BACKUP";
+    name += static_cast<char>('0' + slot / 10 % 10);
+    name += static_cast<char>('0' + slot % 10);
+    return name + std::string(kOwnSuffix);
+}
+
 std::string HostFolderOf(const std::string& hostPath) {
     const size_t slash = hostPath.rfind('/');
     if (slash == std::string::npos) return ".";

@@ -60,6 +60,13 @@ void HostNoise(uint8_t* bytes, size_t count);
 // The runner's own temporary names: ".KAV~" + 8 letters or digits + ".TMP".
 bool IsOwnTemporaryName(std::string_view name);
 std::string FreshOwnName();
+// The few fixed names own temporary files are made under first
+// (".KAV~BACKUP00.TMP" to ".KAV~BACKUP15.TMP"), so that a leftover of a
+// killed run is found again by trying each, without listing a folder that
+// may hold thousands of files. Fresh names are used only while every one
+// of them is taken.
+constexpr int kOwnSlots = 16;
+std::string OwnSlotName(int slot);
 // The host folder that holds a host path ("/" for "/x", "C:/" for "C:/x").
 std::string HostFolderOf(const std::string& hostPath);
 std::string HostJoin(const std::string& folder, std::string_view name);

@@ -26,6 +26,37 @@ bool IsReadOnly(const struct stat& info) {
     return (info.st_mode & S_IWUSR) == 0;
 }
 
+// Opens an existing regular file by its host path, read-only and without
+// following a link, and takes its lock without waiting.
+bool TakeHostLock(const std::string& hostPath, DosFile& file) {
+    file = {};
+    const int descriptor = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat info = {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+        flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        close(descriptor);
+        return false;
+    }
+    file.descriptor = descriptor;
+    file.hostPath = hostPath;
+    return true;
+}
+
+// Removes an own temporary file that no running program holds; true when
+// nothing is left under the name.
+bool RemoveIfLeftover(const std::string& hostPath) {
+    DosFile held;
+    if (TakeHostLock(hostPath, held)) {
+        unlink(held.hostPath.c_str());
+        close(static_cast<int>(held.descriptor));
+        return true;
+    }
+    if (errno == ENOENT) return true;
+    struct stat info = {};
+    return lstat(hostPath.c_str(), &info) != 0;
+}
+
 }  // namespace
 
 bool DosOpen(std::string_view path, DosAccess access, DosFile& file) {
@@ -194,9 +225,10 @@ bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::stri
     std::string hostPath;
     if (!ResolveDosPath(besidePath, hostPath)) return false;
     const std::string folder = HostFolderOf(hostPath);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < kOwnSlots + 100; ++attempt) {
         if (DosFaultHere(DosOperation::Open)) return false;
-        const std::string candidate = HostJoin(folder, FreshOwnName());
+        const std::string candidate =
+            HostJoin(folder, attempt < kOwnSlots ? OwnSlotName(attempt) : FreshOwnName());
         const int descriptor =
             open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                  S_IRUSR | S_IRGRP | S_IROTH | kAnyWrite);
@@ -219,12 +251,12 @@ void DosRemoveOwnLeftovers(std::string_view besidePath) {
     std::string hostPath;
     if (!ResolveDosPath(besidePath, hostPath)) return;
     const std::string folder = HostFolderOf(hostPath);
-    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName)) {
-        DosFile held;
-        if (!DosTakeLock(HostJoin(folder, name), held)) continue;
-        unlink(held.hostPath.c_str());
-        close(held.descriptor);
-    }
+    bool everySlotHeld = true;
+    for (int slot = 0; slot < kOwnSlots; ++slot)
+        everySlotHeld = !RemoveIfLeftover(HostJoin(folder, OwnSlotName(slot))) && everySlotHeld;
+    if (!everySlotHeld) return;
+    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName))
+        RemoveIfLeftover(HostJoin(folder, name));
 }
 
 bool DosEraseHeld(DosFile& file) {
@@ -236,18 +268,7 @@ bool DosEraseHeld(DosFile& file) {
 bool DosTakeLock(std::string_view path, DosFile& file) {
     file = {};
     std::string hostPath;
-    if (!ResolveDosPath(path, hostPath)) return false;
-    const int descriptor = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return false;
-    struct stat info = {};
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
-        flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        close(descriptor);
-        return false;
-    }
-    file.descriptor = descriptor;
-    file.hostPath = hostPath;
-    return true;
+    return ResolveDosPath(path, hostPath) && TakeHostLock(hostPath, file);
 }
 
 DosProbe DosProbeCurrentDirectory() {

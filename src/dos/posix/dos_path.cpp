@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dos/dos_host.h"
@@ -26,9 +27,14 @@ struct FolderListing {
     dev_t device;
     ino_t inode;
     int watch;
+    // Whether names and shown hold the whole folder; a folder only watched
+    // keeps the names found missing instead.
+    bool listed;
     std::unordered_multimap<std::string, std::string> names;
     // UTF-8 names by the lower-case form of their code page text.
     std::unordered_multimap<std::string, std::string> shown;
+    // Lower-case forms of ASCII names none of whose case variants exists.
+    std::unordered_set<std::string> missing;
 };
 
 constexpr size_t kListingsKept = 4;
@@ -138,8 +144,12 @@ void ApplyFolderNotes() {
             if (note->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) {
                 DropListing(static_cast<size_t>(folder - listings.folders.begin()));
             } else if (note->mask & (IN_CREATE | IN_MOVED_TO)) {
-                AddListedName(*folder, note->name);
-            } else if (note->mask & (IN_DELETE | IN_MOVED_FROM)) {
+                if (folder->listed) {
+                    AddListedName(*folder, note->name);
+                } else {
+                    folder->missing.erase(LowerName(note->name));
+                }
+            } else if (folder->listed && (note->mask & (IN_DELETE | IN_MOVED_FROM))) {
                 RemoveListedName(*folder, note->name);
             }
         }
@@ -163,9 +173,35 @@ bool NotesAreWhole(const std::string& hostDirectory) {
     }
 }
 
-// The kept listing of a host folder, listed now when it is not kept;
-// nullptr where listings cannot be kept.
-const FolderListing* ListedFolder(const std::string& hostDirectory) {
+// Lists a watched folder into its kept names; false when the folder read
+// is not the one watched.
+bool ListInto(FolderListing& folder) {
+    DIR* directory = opendir(folder.path.c_str());
+    struct stat listed = {};
+    if (directory == nullptr || fstat(dirfd(directory), &listed) != 0 ||
+        listed.st_ino != folder.inode || listed.st_dev != folder.device) {
+        if (directory) closedir(directory);
+        return false;
+    }
+    // A listing names each entry once: no test for names already there.
+    while (const dirent* entry = readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        folder.names.emplace(LowerName(name), name);
+        if (!IsAscii(name)) {
+            const std::string shown = HostNameToCodePage(name);
+            if (shown != name) folder.shown.emplace(LowerName(shown), name);
+        }
+    }
+    closedir(directory);
+    folder.listed = true;
+    folder.missing.clear();
+    return true;
+}
+
+// The kept entry of a host folder (info is its stat), watched now when it
+// is not kept, and listed now when list is true and it is not listed yet;
+// nullptr where folders cannot be kept.
+FolderListing* KeptFolder(const std::string& hostDirectory, const struct stat& info, bool list) {
     if (listings.unavailable) return nullptr;
     if (listings.notes < 0) {
         listings.notes = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -174,14 +210,14 @@ const FolderListing* ListedFolder(const std::string& hostDirectory) {
             return nullptr;
         }
     }
-    struct stat info = {};
-    if (stat(hostDirectory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
     ApplyFolderNotes();
     for (size_t i = 0; i < listings.folders.size(); ++i) {
-        const FolderListing& folder = listings.folders[i];
+        FolderListing& folder = listings.folders[i];
         if (folder.path != hostDirectory) continue;
-        // Another folder under the same path is listed afresh.
-        if (folder.device == info.st_dev && folder.inode == info.st_ino) return &folder;
+        // Another folder under the same path is kept afresh.
+        if (folder.device == info.st_dev && folder.inode == info.st_ino) {
+            if (!list || folder.listed || ListInto(folder)) return &folder;
+        }
         DropListing(i);
         break;
     }
@@ -194,28 +230,81 @@ const FolderListing* ListedFolder(const std::string& hostDirectory) {
     for (const FolderListing& folder : listings.folders) {
         if (folder.watch == watch) return nullptr;  // the same folder by another path
     }
-    DIR* directory = opendir(hostDirectory.c_str());
-    struct stat listed = {};
-    if (directory == nullptr || fstat(dirfd(directory), &listed) != 0 ||
-        listed.st_ino != info.st_ino || listed.st_dev != info.st_dev) {
-        if (directory) closedir(directory);
+    FolderListing folder{hostDirectory, info.st_dev, info.st_ino, watch, false, {}, {}, {}};
+    if (list && !ListInto(folder)) {
         inotify_rm_watch(listings.notes, watch);
         return nullptr;
     }
-    FolderListing folder{hostDirectory, info.st_dev, info.st_ino, watch, {}, {}};
-    // A listing names each entry once: no test for names already there.
-    while (const dirent* entry = readdir(directory)) {
-        const std::string_view name = entry->d_name;
-        folder.names.emplace(LowerName(name), name);
-        if (!IsAscii(name)) {
-            const std::string shown = HostNameToCodePage(name);
-            if (shown != name) folder.shown.emplace(LowerName(shown), name);
-        }
-    }
-    closedir(directory);
     if (listings.folders.size() == kListingsKept) DropListing(0);
     listings.folders.push_back(std::move(folder));
     return &listings.folders.back();
+}
+
+// The kept listing of a host folder, listed now when it is not kept;
+// nullptr where listings cannot be kept.
+const FolderListing* ListedFolder(const std::string& hostDirectory) {
+    struct stat info = {};
+    if (stat(hostDirectory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+    return KeptFolder(hostDirectory, info, true);
+}
+
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Trying every letter-case variant of a name stands in for a listing when
+// the name is ASCII without "?" (the code page form of a name beyond ASCII
+// always holds a byte beyond ASCII or a "?", so only case variants can
+// match it) and the folder is so large that listing it costs more.
+constexpr int kMostVariantLetters = 12;
+constexpr off_t kFolderBytesPerVariant = 128;
+
+bool VariantsStandIn(std::string_view name, off_t folderSize) {
+    int letters = 0;
+    for (const char c : name) {
+        if (uint8_t(c) >= 0x80 || c == '?') return false;
+        letters += IsLetter(c) ? 1 : 0;
+    }
+    return letters <= kMostVariantLetters &&
+           (off_t(1) << letters) * kFolderBytesPerVariant <= folderSize;
+}
+
+// The first existing letter-case variant of name in byte order (capitals
+// sort first), tried one by one; a name found missing in a watched folder
+// is kept as missing until a change note names one of its variants.
+HostMatch MatchByVariants(const std::string& hostDirectory, const struct stat& info,
+                          const std::string& name, std::string& match) {
+    FolderListing* folder = KeptFolder(hostDirectory, info, false);
+    const std::string key = LowerName(name);
+    if (folder != nullptr && folder->listed) {
+        const auto [first, last] = folder->names.equal_range(key);
+        if (first == last) return HostMatch::Missing;
+        match = first->second;
+        for (auto at = first; at != last; ++at)
+            if (at->second < match) match = at->second;
+        return HostMatch::Found;
+    }
+    if (folder != nullptr && folder->missing.count(key) != 0) return HostMatch::Missing;
+    std::vector<size_t> letters;
+    for (size_t i = 0; i < key.size(); ++i)
+        if (IsLetter(key[i])) letters.push_back(i);
+    std::string variant = key;
+    struct stat entry = {};
+    // The first letter is the highest bit: counting up is byte order.
+    for (uint32_t lower = 0; lower < (uint32_t(1) << letters.size()); ++lower) {
+        for (size_t bit = 0; bit < letters.size(); ++bit) {
+            const size_t at = letters[bit];
+            const bool small = (lower >> (letters.size() - 1 - bit)) & 1;
+            variant[at] = small ? key[at] : static_cast<char>(key[at] - 'a' + 'A');
+        }
+        if (variant == name) continue;  // tried before
+        if (lstat(HostPathOf(hostDirectory, {variant}).c_str(), &entry) == 0) {
+            match = variant;
+            return HostMatch::Found;
+        }
+    }
+    if (folder != nullptr) folder->missing.insert(key);
+    return HostMatch::Missing;
 }
 
 }  // namespace
@@ -231,6 +320,10 @@ HostMatch HostMatchName(const std::string& hostDirectory, const std::string& nam
         match = name;
         return HostMatch::Found;
     }
+    struct stat folder = {};
+    if (stat(hostDirectory.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+        VariantsStandIn(name, folder.st_size))
+        return MatchByVariants(hostDirectory, folder, name, match);
     std::string best;
     bool found = false;
     if (const FolderListing* folder = ListedFolder(hostDirectory)) {

@@ -296,9 +296,10 @@ bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::stri
     std::string hostPath;
     if (!ResolveDosPath(besidePath, hostPath)) return false;
     const std::string folder = HostFolderOf(hostPath);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < kOwnSlots + 100; ++attempt) {
         if (DosFaultHere(DosOperation::Open)) return false;
-        const std::string candidate = HostJoin(folder, FreshOwnName());
+        const std::string candidate =
+            HostJoin(folder, attempt < kOwnSlots ? OwnSlotName(attempt) : FreshOwnName());
         const HANDLE handle = OpenHost(candidate, GENERIC_READ | GENERIC_WRITE | DELETE, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
@@ -319,12 +320,23 @@ void DosRemoveOwnLeftovers(std::string_view besidePath) {
     std::string hostPath;
     if (!ResolveDosPath(besidePath, hostPath)) return;
     const std::string folder = HostFolderOf(hostPath);
-    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName)) {
+    // Removes an own temporary file that no running program holds; true when
+    // nothing is left under the name.
+    const auto removeIfLeftover = [](const std::string& path) {
         DosFile held;
-        if (!DosTakeLock(HostJoin(folder, name), held)) continue;
-        EraseOpen(HandleOf(held), held.hostPath);
-        DosClose(held);
-    }
+        if (DosTakeLock(path, held)) {
+            EraseOpen(HandleOf(held), held.hostPath);
+            DosClose(held);
+            return true;
+        }
+        return AttributesOf(path) == INVALID_FILE_ATTRIBUTES;
+    };
+    bool everySlotHeld = true;
+    for (int slot = 0; slot < kOwnSlots; ++slot)
+        everySlotHeld = !removeIfLeftover(HostJoin(folder, OwnSlotName(slot))) && everySlotHeld;
+    if (!everySlotHeld) return;
+    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName))
+        removeIfLeftover(HostJoin(folder, name));
 }
 
 bool DosEraseHeld(DosFile& file) {

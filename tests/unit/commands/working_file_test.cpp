@@ -62,7 +62,7 @@ class WorkingFileTest : public ScriptTest, public ScratchDirectory {
         HeapSetBudget(kDefaultHeapBudget);
         HeapSetBudget(kDefaultHeapBudget - HeapTotalFree() + bytes);
     }
-    DosFile holder;  // another run's hold on a file
+    std::array<DosFile, 16> holders;  // other runs' holds on files
     void MakeReadOnly(const std::string& name) {
         fs::permissions(root + "/" + name, fs::perms::all, fs::perm_options::remove);
         fs::permissions(root + "/" + name, fs::perms::owner_read, fs::perm_options::add);
@@ -356,6 +356,18 @@ TEST_F(WorkingFileTest, ABackupNameLinkedToTheGameFileLeavesTheGameFileWhole) {
 // name: no other file in the folder is opened, replaced or erased, links
 // are not followed, and only leftovers of cut-off runs go.
 // Skipped on Windows (tests/windows-skips.txt).
+// The fixed names of the runner's own copies, and a folder's names with them.
+static std::string Slot(size_t i) {
+    return ".KAV~BACKUP" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".TMP";
+}
+
+static std::vector<std::string> SlotsAnd(std::vector<std::string> names) {
+    for (size_t i = 0; i < 16; ++i)
+        names.push_back(Slot(i));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
     struct Case {
         const char* name;
@@ -378,17 +390,28 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
          {"GAME.BAK", "GAME.BAK$", "GAME.DAT"}},
         {"a cut-off run's copy",
          "GAME.DAT",
-         [](WorkingFileTest& t) { t.MakeFile(".KAV~ABCD1234.TMP", "half a copy"); },
+         [](WorkingFileTest& t) { t.MakeFile(".KAV~BACKUP03.TMP", "half a copy"); },
          "GAME.BAK",
          {"GAME.BAK", "GAME.DAT"}},
         {"a copy being made",
          "GAME.DAT",
          [](WorkingFileTest& t) {
-             t.MakeFile(".KAV~INUSE000.TMP", "in use");
-             ASSERT_TRUE(DosTakeLock(t.root + "/.KAV~INUSE000.TMP", t.holder));
+             t.MakeFile(".KAV~BACKUP00.TMP", "in use");
+             ASSERT_TRUE(DosTakeLock(t.root + "/.KAV~BACKUP00.TMP", t.holders[0]));
          },
          "GAME.BAK",
-         {".KAV~INUSE000.TMP", "GAME.BAK", "GAME.DAT"}},
+         {".KAV~BACKUP00.TMP", "GAME.BAK", "GAME.DAT"}},
+        // Only with every fixed name held is a fresh name made, and looked for.
+        {"every fixed name in use", "GAME.DAT",
+         [](WorkingFileTest& t) {
+             for (size_t i = 0; i < t.holders.size(); ++i) {
+                 const std::string name = Slot(i);
+                 t.MakeFile(name, "in use");
+                 ASSERT_TRUE(DosTakeLock(t.root + "/" + name, t.holders[i]));
+             }
+             t.MakeFile(".KAV~ABCD1234.TMP", "half a copy");
+         },
+         "GAME.BAK", SlotsAnd({"GAME.BAK", "GAME.DAT"})},
     };
     for (const Case& c : cases) {
         fs::remove_all(root);
@@ -410,7 +433,8 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
                       fs::is_symlink(root + "/GAME.BAK$") ? "GAMEDATA" : "someone's")
                 << c.name;
         }
-        if (DosIsOpen(holder)) DosClose(holder);
+        for (DosFile& holder : holders)
+            if (DosIsOpen(holder)) DosClose(holder);
         DosClose(scriptState.workingFile);
     }
 }

@@ -1,6 +1,7 @@
 #include "dos/dos_path.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "dos_fixture.h"
@@ -8,6 +9,13 @@
 namespace {
 
 using DosPathTest = DosDirectoryTest;
+
+// Fills a folder with so many other names that looking up each letter-case
+// variant of a name costs less than listing it.
+void Crowd(const std::string& folder) {
+    for (int i = 0; i < 3000; ++i)
+        std::ofstream(folder + "/F" + std::to_string(10000 + i) + ".DAT");
+}
 
 // The DOS form of the test directory without its trailing backslash.
 std::string DosFormOf(const std::string& hostPath) {
@@ -45,16 +53,24 @@ TEST_F(DosPathTest, ResolvesNamesWithoutRegardToCase) {
         {root + "/SAVE.DAT", "/save.dat"},
         {root + "\\LISTS\\UNITS.LST", "/lists/units.lst"},
     };
-    for (const Case& c : cases) {
+    // A small folder is listed; in a crowded one each variant is looked up.
+    for (const bool crowded : {false, true}) {
+        SCOPED_TRACE(crowded ? "crowded folder" : "small folder");
+        if (crowded) {
+            Crowd(root);
+            DosPathsDropListings();
+        }
+        for (const Case& c : cases) {
+            std::string hostPath;
+            ASSERT_TRUE(ResolveDosPath(c.dosPath, hostPath)) << c.dosPath;
+            EXPECT_EQ(hostPath, root + c.hostPath) << c.dosPath;
+        }
         std::string hostPath;
-        ASSERT_TRUE(ResolveDosPath(c.dosPath, hostPath)) << c.dosPath;
-        EXPECT_EQ(hostPath, root + c.hostPath) << c.dosPath;
+        EXPECT_TRUE(ResolveDosPath("\\", hostPath));
+        EXPECT_EQ(hostPath, "/");
+        EXPECT_FALSE(ResolveDosPath("C:\\..", hostPath));
+        EXPECT_FALSE(ResolveDosPath("D:SAVE.DAT", hostPath));
     }
-    std::string hostPath;
-    EXPECT_TRUE(ResolveDosPath("\\", hostPath));
-    EXPECT_EQ(hostPath, "/");
-    EXPECT_FALSE(ResolveDosPath("C:\\..", hostPath));
-    EXPECT_FALSE(ResolveDosPath("D:SAVE.DAT", hostPath));
 }
 
 // POSIX only: skipped on Windows (tests/windows-skips.txt).
@@ -93,33 +109,44 @@ TEST_F(DosPathTest, CodePageNamesFindTheHostsUtf8Names) {
 TEST_F(DosPathTest, NamesMadeOrRemovedOutsideAreSeenAtOnce) {
     // Each step changes the folder behind the services' back, as another
     // program would, and the next lookup must see it.
-    MakeFile("other.dat");
-    auto resolve = [](const std::string& dosPath) {
-        std::string hostPath;
-        EXPECT_TRUE(ResolveDosPath(dosPath, hostPath)) << dosPath;
-        return hostPath;
-    };
-    EXPECT_EQ(resolve("SAVE.DAT"), root + "/SAVE.DAT");
-    MakeFile("save.dat");
-    EXPECT_EQ(resolve("SAVE.DAT"), root + "/save.dat");
-    MakeFile("Save.dat");  // before save.dat in byte order
-    EXPECT_EQ(resolve("SAVE.DAT"), root + "/Save.dat");
-    std::filesystem::rename(root + "/Save.dat", root + "/moved.dat");
-    EXPECT_EQ(resolve("SAVE.DAT"), root + "/save.dat");
-    EXPECT_EQ(resolve("MOVED.DAT"), root + "/moved.dat");
-    std::filesystem::remove(root + "/save.dat");
-    EXPECT_EQ(resolve("SAVE.DAT"), root + "/SAVE.DAT");
-    // Another folder in the place of the first, the folder itself moved
-    // and its parent moved.
-    for (const char* moved : {"up/sub", "up"}) {
-        std::filesystem::remove_all(root + "/up");
-        std::filesystem::remove_all(root + "/old");
-        MakeFile("up/sub/first.dat");
-        EXPECT_EQ(resolve("UP\\SUB\\SECOND.DAT"), root + "/up/sub/SECOND.DAT");
-        std::filesystem::rename(root + "/" + moved, root + "/old");
-        MakeFile("up/sub/second.dat");
-        EXPECT_EQ(resolve("UP\\SUB\\SECOND.DAT"), root + "/up/sub/second.dat") << moved;
-        EXPECT_EQ(resolve("UP\\SUB\\FIRST.DAT"), root + "/up/sub/FIRST.DAT") << moved;
+    // Once in a small folder, which is listed, and once in a crowded one, in
+    // which each variant is looked up and missing names are kept.
+    for (const bool crowded : {false, true}) {
+        SCOPED_TRACE(crowded ? "crowded folder" : "small folder");
+        if (crowded) {
+            for (const char* name : {"other.dat", "moved.dat", "up", "old"})
+                std::filesystem::remove_all(root + "/" + name);
+            Crowd(root);
+            DosPathsDropListings();
+        }
+        MakeFile("other.dat");
+        auto resolve = [](const std::string& dosPath) {
+            std::string hostPath;
+            EXPECT_TRUE(ResolveDosPath(dosPath, hostPath)) << dosPath;
+            return hostPath;
+        };
+        EXPECT_EQ(resolve("SAVE.DAT"), root + "/SAVE.DAT");
+        MakeFile("save.dat");
+        EXPECT_EQ(resolve("SAVE.DAT"), root + "/save.dat");
+        MakeFile("Save.dat");  // before save.dat in byte order
+        EXPECT_EQ(resolve("SAVE.DAT"), root + "/Save.dat");
+        std::filesystem::rename(root + "/Save.dat", root + "/moved.dat");
+        EXPECT_EQ(resolve("SAVE.DAT"), root + "/save.dat");
+        EXPECT_EQ(resolve("MOVED.DAT"), root + "/moved.dat");
+        std::filesystem::remove(root + "/save.dat");
+        EXPECT_EQ(resolve("SAVE.DAT"), root + "/SAVE.DAT");
+        // Another folder in the place of the first, the folder itself moved
+        // and its parent moved.
+        for (const char* moved : {"up/sub", "up"}) {
+            std::filesystem::remove_all(root + "/up");
+            std::filesystem::remove_all(root + "/old");
+            MakeFile("up/sub/first.dat");
+            EXPECT_EQ(resolve("UP\\SUB\\SECOND.DAT"), root + "/up/sub/SECOND.DAT");
+            std::filesystem::rename(root + "/" + moved, root + "/old");
+            MakeFile("up/sub/second.dat");
+            EXPECT_EQ(resolve("UP\\SUB\\SECOND.DAT"), root + "/up/sub/second.dat") << moved;
+            EXPECT_EQ(resolve("UP\\SUB\\FIRST.DAT"), root + "/up/sub/FIRST.DAT") << moved;
+        }
     }
 }
 
