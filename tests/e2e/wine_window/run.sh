@@ -51,6 +51,7 @@ drive() {
   return $ok
 }
 if [ "${1:-}" = --drive ]; then
+  "$4" "$5" pack "$6" -o "$3" --runner "$7" >"$2/pack.txt" 2>&1 || { cat "$2/pack.txt"; exit 1; }
   drive "$2" "$3" "$4"
   exit
 fi
@@ -63,13 +64,23 @@ for tool in xvfb-run xdotool Xvfb xauth; do
   fi
 done
 
+# The window needs a wineserver of its own: wine's desktop process, started
+# by the first program that uses windows, keeps the display it started with
+# (none for a headless test). So this case runs in a wine prefix no other
+# test uses, and ends its server before and after.
+export WINEPREFIX=${WINEPREFIX:-$HOME/.wine}
+server=/usr/lib/wine/wineserver
+[ -x "$server" ] || server=$(command -v wineserver)
+"$server" -k 2>/dev/null
+trap '"$server" -k 2>/dev/null' EXIT
+
 root=$(mktemp -d /tmp/hvw-XXXXXX)
 mkdir -p "$root/bin" "$root/run"
 editor=$root/bin/EDITOR.EXE
-"$wine_run" "$pack" pack "$case_dir/script.txt" -o "$editor" --runner "$runner" >"$root/pack.txt" 2>&1 ||
-  { cat "$root/pack.txt"; exit 1; }
-
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --drive "$root" "$editor" "$wine_run"
+# The packer too runs on the display, so that no program of this server
+# starts wine's desktop without one.
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --drive "$root" "$editor" "$wine_run" \
+  "$pack" "$case_dir/script.txt" "$runner"
 status=$?
 
 # Under wine the editor's own path lies on drive Z:.
