@@ -170,6 +170,16 @@ void CompareText(Report& report, const std::string& what, const std::string& exp
     report.Fail(what + " differs (- expected, + found):\n" + LineDiff(expected, actual));
 }
 
+// True when the folder holds an entry of exactly this name (a dangling link
+// too). A listing, not a lookup: on a host whose names ignore case a lookup
+// of old.dat finds OLD.DAT.
+bool HasEntryNamed(const fs::path& path) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), ec))
+        if (entry.path().filename() == path.filename()) return true;
+    return false;
+}
+
 void CompareFiles(const fs::path& caseDir, const E2eSandbox& box, Report& report) {
     const fs::path expectDir = caseDir / "expect";
     if (fs::is_directory(expectDir)) {
@@ -195,8 +205,7 @@ void CompareFiles(const fs::path& caseDir, const E2eSandbox& box, Report& report
     if (fs::exists(caseDir / "absent")) {
         for (const std::string& name : SettingLines(caseDir / "absent")) {
             for (const std::string& dir : {box.run, box.temp}) {
-                std::error_code ec;
-                if (fs::exists(fs::symlink_status(fs::path(dir) / name, ec)))
+                if (HasEntryNamed(fs::path(dir) / name))
                     report.Fail("file " + name + " was left in " + WithPlaceholders(dir, box));
             }
         }
