@@ -27,5 +27,5 @@ if [ ! -f "$prefix/.halvane-ready" ]; then
 fi
 # Starts the server unless one already runs for this prefix; it ends 10
 # minutes after its last client.
-"$server" -p600 2>/dev/null || true
+"$server" -p600 </dev/null >/dev/null 2>&1 || true
 exec "$wine" "$@"
