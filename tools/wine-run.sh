@@ -14,7 +14,7 @@ prefix=${WINEPREFIX:-$HOME/.wine}
 export WINEPREFIX=$prefix
 # The first run makes the prefix, once, while the others wait; the mark is
 # written only when wine has finished setting it up.
-if [ ! -f "$prefix/.halvane-ready" ]; then
+if [ ! -f "$prefix/.halvane-ready-2" ]; then
   mkdir -p "$prefix"
   (
     flock 9
@@ -22,7 +22,13 @@ if [ ! -f "$prefix/.halvane-ready" ]; then
       "$wine" wineboot --init >/dev/null 2>&1 || true
       "$server" -w
     fi
-    touch "$prefix/.halvane-ready"
+    # Temporary files go to C:\tmp, a short path as /tmp is on Linux (wine
+    # sets TEMP and TMP itself, from these values, not from the caller's).
+    mkdir -p "$prefix/drive_c/tmp"
+    for name in TEMP TMP; do
+      "$wine" reg add 'HKCU\Environment' /v "$name" /t REG_EXPAND_SZ /d 'C:\tmp' /f >/dev/null 2>&1 || true
+    done
+    touch "$prefix/.halvane-ready-2"
   ) 9>"$prefix/.halvane-lock"
 fi
 # Starts the server unless one already runs for this prefix; it ends 10
