@@ -537,7 +537,8 @@ TEST_F(FileSelectorTest, DrawnAsLaidOut) {
     DrawHotkeyText(X + 300, Y + 58, 0, "D&rive");
     expectRegion(X + 7, Y + 58, X + W - 7, Y + 77, "labels");
     FillBox(X + 10, Y + 191, W - 20, 15, 7);
-    DrawText(X + 10, Y + 190, 0, DosDirectory(""));
+    // Shortened as the selector shortens it: a host's temporary folder may be long.
+    DrawText(X + 10, Y + 190, 0, DirectoryLineText(DosDirectory(""), W - 20));
     expectRegion(X + 10, Y + 191, X + W - 11, Y + 205, "directory line");
     FillBox(X + 10, Y + 210, W - 20, 17, 7);
     DrawText(X + 10, Y + 210, 0, "save.dat");
