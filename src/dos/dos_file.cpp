@@ -1,5 +1,8 @@
 #include "dos/dos_file.h"
 
+#include <cerrno>
+
+#include "dos/dos_fault.h"
 #include "dos/dos_host.h"
 
 namespace {
@@ -47,6 +50,42 @@ std::string HostFolderOf(const std::string& hostPath) {
 
 std::string HostJoin(const std::string& folder, std::string_view name) {
     return folder.back() == '/' ? folder + std::string(name) : folder + "/" + std::string(name);
+}
+
+bool DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& done) {
+    done = 0;
+    if (!DosIsOpen(file)) return false;
+    if (DosFaultHere(DosOperation::Read)) return false;
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    while (done < count) {
+        uint32_t got = 0;
+        if (!HostRead(file, bytes + done, count - done, got)) return false;
+        if (got == 0) break;
+        done += got;
+    }
+    return true;
+}
+
+bool DosWrite(DosFile& file, const void* buffer, uint32_t count, uint32_t& done) {
+    done = 0;
+    if (!DosIsOpen(file)) return false;
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    DosFault fault = DosFault::IoError;
+    if (DosFaultHere(DosOperation::Write, &fault)) {
+        const int error = errno;
+        // A full disk takes what fits before it refuses the rest.
+        uint32_t put = 0;
+        if (fault == DosFault::NoSpace && count / 2 > 0 && HostWrite(file, bytes, count / 2, put))
+            done = put;
+        errno = error;
+        return false;
+    }
+    while (done < count) {
+        uint32_t put = 0;
+        if (!HostWrite(file, bytes + done, count - done, put) || put == 0) return false;
+        done += put;
+    }
+    return true;
 }
 
 bool DosRead(DosFile& file, void* buffer, uint32_t count) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+struct DosFile;
 struct DosFindEntry;
 
 // How many characters of path are a host root ("/", or "C:/" on Windows);
@@ -56,6 +57,16 @@ std::vector<std::string> HostEnvironment();
 // Fills bytes with noise for fresh names; never fails (the clock and the
 // process stand in where the host has no noise to give).
 void HostNoise(uint8_t* bytes, size_t count);
+
+// One read or write of at most count bytes at the file's position, which
+// may do fewer; false on a host error.
+bool HostRead(DosFile& file, uint8_t* bytes, uint32_t count, uint32_t& got);
+bool HostWrite(DosFile& file, const uint8_t* bytes, uint32_t count, uint32_t& put);
+
+// Names compared as DOS compares them: only a to z and A to Z are the same
+// letters in two cases.
+char LowerLetter(char c);
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // The runner's own temporary names: ".KAV~" + 8 letters or digits + ".TMP".
 bool IsOwnTemporaryName(std::string_view name);

@@ -110,43 +110,24 @@ bool DosCreateNew(std::string_view path, DosFile& file) {
     return true;
 }
 
-bool DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& done) {
-    done = 0;
-    if (!DosIsOpen(file)) return false;
-    if (DosFaultHere(DosOperation::Read)) return false;
-    auto* bytes = static_cast<uint8_t*>(buffer);
-    while (done < count) {
-        const ssize_t got = read(file.descriptor, bytes + done, count - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) break;
-        done += static_cast<uint32_t>(got);
+bool HostRead(DosFile& file, uint8_t* bytes, uint32_t count, uint32_t& got) {
+    for (;;) {
+        const ssize_t read = ::read(static_cast<int>(file.descriptor), bytes, count);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) return false;
+        got = static_cast<uint32_t>(read);
+        return true;
     }
-    return true;
 }
 
-bool DosWrite(DosFile& file, const void* buffer, uint32_t count, uint32_t& done) {
-    done = 0;
-    if (!DosIsOpen(file)) return false;
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    DosFault fault = DosFault::IoError;
-    if (DosFaultHere(DosOperation::Write, &fault)) {
-        const int error = errno;
-        // A full disk takes what fits before it refuses the rest.
-        if (fault == DosFault::NoSpace && count / 2 > 0) {
-            const ssize_t put = write(file.descriptor, bytes, count / 2);
-            if (put > 0) done = static_cast<uint32_t>(put);
-        }
-        errno = error;
-        return false;
+bool HostWrite(DosFile& file, const uint8_t* bytes, uint32_t count, uint32_t& put) {
+    for (;;) {
+        const ssize_t written = ::write(static_cast<int>(file.descriptor), bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        put = static_cast<uint32_t>(written);
+        return true;
     }
-    while (done < count) {
-        const ssize_t put = write(file.descriptor, bytes + done, count - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += static_cast<uint32_t>(put);
-    }
-    return true;
 }
 
 bool DosSeek(DosFile& file, uint32_t position) {

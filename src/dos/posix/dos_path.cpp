@@ -51,18 +51,6 @@ static struct {
 
 namespace {
 
-char LowerLetter(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerLetter(a[i]) != LowerLetter(b[i])) return false;
-    }
-    return true;
-}
-
 std::string HostPathOf(const std::string& root, const std::vector<std::string>& names) {
     std::string path = root;
     for (const std::string& name : names) {

@@ -167,41 +167,17 @@ bool DosCreateNew(std::string_view path, DosFile& file) {
     return true;
 }
 
-bool DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& done) {
-    done = 0;
-    if (!DosIsOpen(file)) return false;
-    if (DosFaultHere(DosOperation::Read)) return false;
-    auto* bytes = static_cast<uint8_t*>(buffer);
-    while (done < count) {
-        DWORD got = 0;
-        if (!ReadFile(HandleOf(file), bytes + done, count - done, &got, nullptr)) return false;
-        if (got == 0) break;
-        done += got;
-    }
+bool HostRead(DosFile& file, uint8_t* bytes, uint32_t count, uint32_t& got) {
+    DWORD read = 0;
+    if (!ReadFile(HandleOf(file), bytes, count, &read, nullptr)) return false;
+    got = read;
     return true;
 }
 
-bool DosWrite(DosFile& file, const void* buffer, uint32_t count, uint32_t& done) {
-    done = 0;
-    if (!DosIsOpen(file)) return false;
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    DosFault fault = DosFault::IoError;
-    if (DosFaultHere(DosOperation::Write, &fault)) {
-        const int error = errno;
-        // A full disk takes what fits before it refuses the rest.
-        if (fault == DosFault::NoSpace && count / 2 > 0) {
-            DWORD put = 0;
-            if (WriteFile(HandleOf(file), bytes, count / 2, &put, nullptr)) done = put;
-        }
-        errno = error;
-        return false;
-    }
-    while (done < count) {
-        DWORD put = 0;
-        if (!WriteFile(HandleOf(file), bytes + done, count - done, &put, nullptr) || put == 0)
-            return false;
-        done += put;
-    }
+bool HostWrite(DosFile& file, const uint8_t* bytes, uint32_t count, uint32_t& put) {
+    DWORD written = 0;
+    if (!WriteFile(HandleOf(file), bytes, count, &written, nullptr)) return false;
+    put = written;
     return true;
 }
 
