@@ -252,6 +252,10 @@ bool ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
     return true;
 }
 
+std::string HostShownPath(std::string_view hostPath) {
+    return HostNativeForm(hostPath);
+}
+
 std::string HostToDosPath(std::string_view hostPath) {
     if (!paths.ready) DosPathsStartup();
     const Names names = NormalNames(hostPath);

@@ -45,6 +45,9 @@ std::vector<std::string> HostFolderNames(const std::string& hostFolder,
 // The DOS form of a host path ("C:\home\ann"), through the drive whose root
 // holds it; a host path that no drive holds comes back as it is.
 std::string HostToDosPath(std::string_view hostPath);
+// A host path as the host's own users write it, for showing: as it is on
+// POSIX, with backslashes on Windows ("C:\Games\EDITOR.EXE").
+std::string HostShownPath(std::string_view hostPath);
 
 // The current directory of a drive (0 = current drive, 1 = A:, 3 = C:) in
 // DOS form, always ending in "\" ("C:\", "C:\home\ann\games\"); host letter

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "dos/dos_path.h"
 #include "script/interpreter.h"
 #include "startup/package_reader.h"
 #include "ui/font.h"
@@ -33,6 +34,6 @@ void RunPackagedScript(const std::string& exePath) {
     // program's own path (halvane-pack run sets it to the script).
     const char* title = std::getenv("HALVANE_TITLE");
     std::string line(1, '\xff');
-    line += ShortenText(title && *title ? title : exePath, 40);
+    line += ShortenText(title && *title ? std::string(title) : HostShownPath(exePath), 40);
     RunScript(std::move(line), options);
 }

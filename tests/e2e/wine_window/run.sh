@@ -84,7 +84,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --drive "$root" "$editor" "$win
 status=$?
 
 # Under wine the editor's own path lies on drive Z:.
-actual=$(sed -e "s|Z:$editor|\$EDITOR|g" -e "s|$editor|\$EDITOR|g" "$root/trace.txt" 2>/dev/null)
+# The title shows the editor's path as Windows writes it, with backslashes.
+shown=$(printf '%s' "Z:$editor" | sed 's|/|\\\\|g')
+actual=$(sed -e "s|$shown|\$EDITOR|g" -e "s|Z:$editor|\$EDITOR|g" -e "s|$editor|\$EDITOR|g" \
+  "$root/trace.txt" 2>/dev/null)
 if [ "$actual" != "$(cat "$case_dir/trace.txt")" ]; then
   echo "trace differs:"
   diff -u "$case_dir/trace.txt" <(printf '%s\n' "$actual")
