@@ -352,10 +352,6 @@ TEST_F(WorkingFileTest, ABackupNameLinkedToTheGameFileLeavesTheGameFileWhole) {
     EXPECT_FALSE(HostExists("save.BAK$"));  // the copy's passing name is gone
 }
 
-// The copy is made under a fresh name of its own and takes only the backup's
-// name: no other file in the folder is opened, replaced or erased, links
-// are not followed, and only leftovers of cut-off runs go.
-// Skipped on Windows (tests/windows-skips.txt).
 // The fixed names of the runner's own copies, and a folder's names with them.
 static std::string Slot(size_t i) {
     return ".KAV~BACKUP" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".TMP";
@@ -368,6 +364,9 @@ static std::vector<std::string> SlotsAnd(std::vector<std::string> names) {
     return names;
 }
 
+// The copy is made under a name of the runner's own and takes only the
+// backup's name: no other file in the folder is opened, replaced or erased,
+// links are not followed, and only leftovers of cut-off runs go.
 TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
     struct Case {
         const char* name;
@@ -383,11 +382,13 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
          [](WorkingFileTest& t) { t.MakeFile("GAME.BAK$", "someone's"); },
          "GAME.BAK",
          {"GAME.BAK", "GAME.BAK$", "GAME.DAT"}},
+#ifndef _WIN32  // links need rights on Windows that a player seldom has
         {"a link at the old passing name",
          "GAME.DAT",
          [](WorkingFileTest& t) { fs::create_symlink("GAME.DAT", t.root + "/GAME.BAK$"); },
          "GAME.BAK",
          {"GAME.BAK", "GAME.BAK$", "GAME.DAT"}},
+#endif
         {"a cut-off run's copy",
          "GAME.DAT",
          [](WorkingFileTest& t) { t.MakeFile(".KAV~BACKUP03.TMP", "half a copy"); },
