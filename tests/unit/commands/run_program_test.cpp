@@ -445,14 +445,21 @@ TEST_F(RunProgramTest, TheScriptGoesOnAfterAnAnswerWithTheScreenAsItWas) {
 // asks, and Yes ends it with the processes it started. The command then
 // fails as for a killed program, with the file open again at its place.
 TEST_F(RunProgramTest, AHangingProgramIsEndedWhenThePlayerSaysSo) {
+    // Time for the helper to start its child and name it: a program start
+    // takes some 70 ms under wine, 3 ms on Linux.
+#ifdef _WIN32
+    const std::string started = "wait 1000\n";
+#else
+    const std::string started = "wait 20\n";
+#endif
     struct Case {
-        const char* events;
+        std::string events;
         size_t questions;
     } cases[] = {
-        {"wait 20\nkey Esc\nawait box Question\nkey y\n", 1},
-        {"wait 20\nclose\nawait box Question\nkey y\n", 1},
-        {"wait 20\nkey x\nkey Esc\nawait box Question\nkey n\nwait 20\nkey Esc\n"
-         "await box Question\nkey y\n",
+        {started + "key Esc\nawait box Question\nkey y\n", 1},
+        {started + "close\nawait box Question\nkey y\n", 1},
+        {started + "key x\nkey Esc\nawait box Question\nkey n\nwait 20\nkey Esc\n"
+                   "await box Question\nkey y\n",
          2},
     };
     const std::string childFile = root + "/child.txt";
@@ -461,7 +468,7 @@ TEST_F(RunProgramTest, AHangingProgramIsEndedWhenThePlayerSaysSo) {
     for (const Case& c : cases) {
         OpenGameAt(3);
         traced().clear();
-        Events(std::string(c.events) + "await box Error\nkey Enter\n");
+        Events(c.events + "await box Error\nkey Enter\n");
         EXPECT_FALSE(RunLine("254 TOOL.EXE <FN>")) << c.events;
         EXPECT_TRUE(HeadlessEventsDone()) << c.events;
         size_t questions = 0;
