@@ -132,17 +132,6 @@ bool AppendPendingByte(std::string& pending, uint8_t byte) {
     return PendingLineDue(pending);
 }
 
-bool PendingLineDue(std::string_view pending) {
-    // A lone LF is not a line: it stays in front of the next one.
-    return pending.size() > 1 && (pending.back() == '\n' || pending.size() == kPendingLimit);
-}
-
-std::string_view StripLineEnd(std::string_view text) {
-    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return text;
-}
-
 uint8_t BlockCheck(std::span<const uint8_t> bytes) {
     uint8_t check = 0;
     for (const uint8_t byte : bytes)

@@ -36,6 +36,14 @@ uint8_t BlockCheck(std::span<const uint8_t> bytes);
 bool AppendPendingByte(std::string& pending, uint8_t byte);
 // Whether the pending text is due to be stored: longer than one character
 // and ending with LF, or at 255 characters.
-bool PendingLineDue(std::string_view pending);
+// Inline, as loading asks it of every line.
+inline bool PendingLineDue(std::string_view pending) {
+    // A lone LF is not a line: it stays in front of the next one.
+    return pending.size() > 1 && (pending.back() == '\n' || pending.size() == kPendingLimit);
+}
 // The text without a final LF and then without a final CR.
-std::string_view StripLineEnd(std::string_view text);
+inline std::string_view StripLineEnd(std::string_view text) {
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return text;
+}

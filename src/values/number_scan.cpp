@@ -99,6 +99,30 @@ bool ConvertNumber(std::string_view number, uint32_t& value) {
 
 // Scans one number; on failure sets the flag and gives 0.
 uint32_t ScanNumber(std::string_view& text, bool withSign) {
+    // Most numbers are up to nine decimal digits or "$" and up to seven
+    // hexadecimal ones, ending the number text: they are converted as they
+    // are passed over. Anything else is converted from the whole number
+    // text below.
+    const char* start = text.data();
+    const char* const end = start + text.size();
+    while (start != end && !InNumberSet(*start, withSign))
+        ++start;
+    const bool hex = start != end && *start == '$';
+    const char* const digits = hex ? start + 1 : start;
+    const int most = hex ? 7 : 9;
+    const uint32_t base = hex ? 16 : 10;
+    const char* at = digits;
+    uint32_t quick = 0;
+    for (; at != end && at - digits < most; ++at) {
+        const int kind = kCharKinds[uint8_t(*at)];
+        if (kind < 0 || (!hex && kind > 9)) break;
+        quick = quick * base + static_cast<uint32_t>(kind);
+    }
+    if (at != digits && (at == end || !InNumberSet(*at, withSign))) {
+        text = {at, size_t(end - at)};
+        return quick;
+    }
+    text = {start, size_t(end - start)};
     uint32_t value = 0;
     if (!ConvertNumber(TakeNumberText(text, withSign), value)) {
         scan.conversionError = true;
