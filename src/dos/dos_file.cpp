@@ -1,9 +1,11 @@
 #include "dos/dos_file.h"
 
 #include <cerrno>
+#include <ctime>
 
 #include "dos/dos_fault.h"
 #include "dos/dos_host.h"
+#include "dos/dos_path.h"
 
 namespace {
 
@@ -26,18 +28,41 @@ bool IsOwnTemporaryName(std::string_view name) {
 std::string FreshOwnName() {
     std::string name(kOwnPrefix);
     uint8_t noise[kOwnLetters] = {};
-    HostNoise(noise, sizeof noise);
+    if (!HostNoise(noise, sizeof noise)) {
+        // No noise to hand: the clock and a count make it unique enough, as
+        // the creates are exclusive and tried again on a clash.
+        static unsigned counter = 0;
+        unsigned seed = unsigned(std::time(nullptr)) * 2654435761u ^ ++counter;
+        for (uint8_t& byte : noise) {
+            seed = seed * 1103515245u + 12345u;
+            byte = static_cast<uint8_t>(seed >> 16);
+        }
+    }
     for (uint8_t byte : noise)
         name += kOwnAlphabet[byte % kOwnAlphabet.size()];
     return name + std::string(kOwnSuffix);
 }
 
-std::string OwnSlotName(int slot) {
+std::string OwnTryName(int attempt) {
+    if (attempt >= kOwnSlots) return FreshOwnName();
     std::string name(kOwnPrefix);
     name += "BACKUP";
-    name += static_cast<char>('0' + slot / 10 % 10);
-    name += static_cast<char>('0' + slot % 10);
+    name += static_cast<char>('0' + attempt / 10 % 10);
+    name += static_cast<char>('0' + attempt % 10);
     return name + std::string(kOwnSuffix);
+}
+
+void DosRemoveOwnLeftovers(std::string_view besidePath) {
+    std::string hostPath;
+    if (!ResolveDosPath(besidePath, hostPath)) return;
+    const std::string folder = HostFolderOf(hostPath);
+    bool everySlotHeld = true;
+    for (int slot = 0; slot < kOwnSlots; ++slot)
+        everySlotHeld = !HostRemoveIfLeftover(HostJoin(folder, OwnTryName(slot))) && everySlotHeld;
+    // Fresh names are made only while every fixed one is held.
+    if (!everySlotHeld) return;
+    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName))
+        HostRemoveIfLeftover(HostJoin(folder, name));
 }
 
 std::string HostFolderOf(const std::string& hostPath) {

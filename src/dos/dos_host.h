@@ -54,9 +54,9 @@ bool HostLocalTime(time_t hostTime, struct tm& local);
 bool HostGetEnv(const std::string& upperName, std::string& value);
 std::vector<std::string> HostEnvironment();
 
-// Fills bytes with noise for fresh names; never fails (the clock and the
-// process stand in where the host has no noise to give).
-void HostNoise(uint8_t* bytes, size_t count);
+// Fills bytes with the host's noise for fresh names; false when it has none
+// to give.
+bool HostNoise(uint8_t* bytes, size_t count);
 
 // One read or write of at most count bytes at the file's position, which
 // may do fewer; false on a host error.
@@ -77,7 +77,13 @@ std::string FreshOwnName();
 // may hold thousands of files. Fresh names are used only while every one
 // of them is taken.
 constexpr int kOwnSlots = 16;
-std::string OwnSlotName(int slot);
+// The name of the nth try at a new own temporary file: the fixed names in
+// turn, then fresh ones, kOwnTries in all.
+constexpr int kOwnTries = kOwnSlots + 100;
+std::string OwnTryName(int attempt);
+// Removes an own temporary file that no running program holds; true when
+// nothing is left under the host name.
+bool HostRemoveIfLeftover(const std::string& hostPath);
 // The host folder that holds a host path ("/" for "/x", "C:/" for "C:/x").
 std::string HostFolderOf(const std::string& hostPath);
 std::string HostJoin(const std::string& folder, std::string_view name);

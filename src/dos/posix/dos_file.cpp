@@ -43,20 +43,6 @@ bool TakeHostLock(const std::string& hostPath, DosFile& file) {
     return true;
 }
 
-// Removes an own temporary file that no running program holds; true when
-// nothing is left under the name.
-bool RemoveIfLeftover(const std::string& hostPath) {
-    DosFile held;
-    if (TakeHostLock(hostPath, held)) {
-        unlink(held.hostPath.c_str());
-        close(static_cast<int>(held.descriptor));
-        return true;
-    }
-    if (errno == ENOENT) return true;
-    struct stat info = {};
-    return lstat(hostPath.c_str(), &info) != 0;
-}
-
 }  // namespace
 
 bool DosOpen(std::string_view path, DosAccess access, DosFile& file) {
@@ -206,10 +192,9 @@ bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::stri
     std::string hostPath;
     if (!ResolveDosPath(besidePath, hostPath)) return false;
     const std::string folder = HostFolderOf(hostPath);
-    for (int attempt = 0; attempt < kOwnSlots + 100; ++attempt) {
+    for (int attempt = 0; attempt < kOwnTries; ++attempt) {
         if (DosFaultHere(DosOperation::Open)) return false;
-        const std::string candidate =
-            HostJoin(folder, attempt < kOwnSlots ? OwnSlotName(attempt) : FreshOwnName());
+        const std::string candidate = HostJoin(folder, OwnTryName(attempt));
         const int descriptor =
             open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                  S_IRUSR | S_IRGRP | S_IROTH | kAnyWrite);
@@ -228,16 +213,16 @@ bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::stri
     return false;
 }
 
-void DosRemoveOwnLeftovers(std::string_view besidePath) {
-    std::string hostPath;
-    if (!ResolveDosPath(besidePath, hostPath)) return;
-    const std::string folder = HostFolderOf(hostPath);
-    bool everySlotHeld = true;
-    for (int slot = 0; slot < kOwnSlots; ++slot)
-        everySlotHeld = !RemoveIfLeftover(HostJoin(folder, OwnSlotName(slot))) && everySlotHeld;
-    if (!everySlotHeld) return;
-    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName))
-        RemoveIfLeftover(HostJoin(folder, name));
+bool HostRemoveIfLeftover(const std::string& hostPath) {
+    DosFile held;
+    if (TakeHostLock(hostPath, held)) {
+        unlink(held.hostPath.c_str());
+        close(static_cast<int>(held.descriptor));
+        return true;
+    }
+    if (errno == ENOENT) return true;
+    struct stat info = {};
+    return lstat(hostPath.c_str(), &info) != 0;
 }
 
 bool DosEraseHeld(DosFile& file) {
@@ -354,14 +339,6 @@ bool DosSetAttributes(std::string_view path, uint8_t attributes) {
     return chmod(hostPath.c_str(), mode) == 0;
 }
 
-void HostNoise(uint8_t* bytes, size_t count) {
-    if (getrandom(bytes, count, GRND_NONBLOCK) == ssize_t(count)) return;
-    // No entropy to hand: the clock and the process make it unique enough,
-    // as the creates are exclusive and tried again on a clash.
-    static unsigned counter = 0;
-    unsigned seed = unsigned(time(nullptr)) ^ unsigned(getpid()) * 2654435761u ^ ++counter;
-    for (size_t i = 0; i < count; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        bytes[i] = static_cast<uint8_t>(seed >> 16);
-    }
+bool HostNoise(uint8_t* bytes, size_t count) {
+    return getrandom(bytes, count, GRND_NONBLOCK) == ssize_t(count);
 }

@@ -1,7 +1,5 @@
-#define _CRT_RAND_S
 #include "dos/dos_file.h"
 
-#include <stdlib.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -272,10 +270,9 @@ bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::stri
     std::string hostPath;
     if (!ResolveDosPath(besidePath, hostPath)) return false;
     const std::string folder = HostFolderOf(hostPath);
-    for (int attempt = 0; attempt < kOwnSlots + 100; ++attempt) {
+    for (int attempt = 0; attempt < kOwnTries; ++attempt) {
         if (DosFaultHere(DosOperation::Open)) return false;
-        const std::string candidate =
-            HostJoin(folder, attempt < kOwnSlots ? OwnSlotName(attempt) : FreshOwnName());
+        const std::string candidate = HostJoin(folder, OwnTryName(attempt));
         const HANDLE handle = OpenHost(candidate, GENERIC_READ | GENERIC_WRITE | DELETE, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
@@ -292,27 +289,14 @@ bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::stri
     return false;
 }
 
-void DosRemoveOwnLeftovers(std::string_view besidePath) {
-    std::string hostPath;
-    if (!ResolveDosPath(besidePath, hostPath)) return;
-    const std::string folder = HostFolderOf(hostPath);
-    // Removes an own temporary file that no running program holds; true when
-    // nothing is left under the name.
-    const auto removeIfLeftover = [](const std::string& path) {
-        DosFile held;
-        if (DosTakeLock(path, held)) {
-            EraseOpen(HandleOf(held), held.hostPath);
-            DosClose(held);
-            return true;
-        }
-        return AttributesOf(path) == INVALID_FILE_ATTRIBUTES;
-    };
-    bool everySlotHeld = true;
-    for (int slot = 0; slot < kOwnSlots; ++slot)
-        everySlotHeld = !removeIfLeftover(HostJoin(folder, OwnSlotName(slot))) && everySlotHeld;
-    if (!everySlotHeld) return;
-    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName))
-        removeIfLeftover(HostJoin(folder, name));
+bool HostRemoveIfLeftover(const std::string& hostPath) {
+    DosFile held;
+    if (DosTakeLock(hostPath, held)) {
+        EraseOpen(HandleOf(held), held.hostPath);
+        DosClose(held);
+        return true;
+    }
+    return AttributesOf(hostPath) == INVALID_FILE_ATTRIBUTES;
 }
 
 bool DosEraseHeld(DosFile& file) {
@@ -448,20 +432,13 @@ bool DosSetAttributes(std::string_view path, uint8_t attributes) {
     return SetAttributesOf(hostPath, kept | wanted);
 }
 
-void HostNoise(uint8_t* bytes, size_t count) {
+bool HostNoise(uint8_t* bytes, size_t count) {
     try {
         std::random_device noise;
         for (size_t i = 0; i < count; ++i)
             bytes[i] = static_cast<uint8_t>(noise());
-        return;
+        return true;
     } catch (const std::exception&) {
-        // No noise to hand: the clock and the process make it unique enough,
-        // as the creates are exclusive and tried again on a clash.
-    }
-    static unsigned counter = 0;
-    unsigned seed = unsigned(GetTickCount64()) ^ unsigned(GetCurrentProcessId()) * 2654435761u;
-    for (size_t i = 0; i < count; ++i) {
-        seed = seed * 1103515245u + 12345u + ++counter;
-        bytes[i] = static_cast<uint8_t>(seed >> 16);
+        return false;
     }
 }
