@@ -258,20 +258,12 @@ bool VariantsStandIn(std::string_view name, off_t folderSize) {
 }
 
 // The first existing letter-case variant of name in byte order (capitals
-// sort first), tried one by one; a name found missing in a watched folder
-// is kept as missing until a change note names one of its variants.
-HostMatch MatchByVariants(const std::string& hostDirectory, const struct stat& info,
+// sort first), tried one by one, in a folder that is not listed; a name
+// found missing in a watched folder is kept as missing until a change note
+// names one of its variants.
+HostMatch MatchByVariants(const std::string& hostDirectory, FolderListing* folder,
                           const std::string& name, std::string& match) {
-    FolderListing* folder = KeptFolder(hostDirectory, info, false);
     const std::string key = LowerName(name);
-    if (folder != nullptr && folder->listed) {
-        const auto [first, last] = folder->names.equal_range(key);
-        if (first == last) return HostMatch::Missing;
-        match = first->second;
-        for (auto at = first; at != last; ++at)
-            if (at->second < match) match = at->second;
-        return HostMatch::Found;
-    }
     if (folder != nullptr && folder->missing.count(key) != 0) return HostMatch::Missing;
     std::vector<size_t> letters;
     for (size_t i = 0; i < key.size(); ++i)
@@ -308,13 +300,18 @@ HostMatch HostMatchName(const std::string& hostDirectory, const std::string& nam
         match = name;
         return HostMatch::Found;
     }
-    struct stat folder = {};
-    if (stat(hostDirectory.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
-        VariantsStandIn(name, folder.st_size))
-        return MatchByVariants(hostDirectory, folder, name, match);
+    struct stat folderInfo = {};
+    const bool isFolder =
+        stat(hostDirectory.c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode);
+    if (isFolder && VariantsStandIn(name, folderInfo.st_size)) {
+        FolderListing* kept = KeptFolder(hostDirectory, folderInfo, false);
+        if (kept == nullptr || !kept->listed)
+            return MatchByVariants(hostDirectory, kept, name, match);
+    }
     std::string best;
     bool found = false;
-    if (const FolderListing* folder = ListedFolder(hostDirectory)) {
+    if (const FolderListing* folder =
+            isFolder ? KeptFolder(hostDirectory, folderInfo, true) : nullptr) {
         const std::string key = LowerName(name);
         for (const NamesByLowerCase* names : {&folder->names, &folder->shown}) {
             const auto [first, last] = names->equal_range(key);
