@@ -67,6 +67,10 @@ bool HostWrite(DosFile& file, const uint8_t* bytes, uint32_t count, uint32_t& pu
 // letters in two cases.
 char LowerLetter(char c);
 bool SameIgnoringCase(std::string_view a, std::string_view b);
+// Whether only a host name that differs in letter case can match name: the
+// code page form of a host name beyond ASCII always holds a byte beyond
+// ASCII or a "?", so an ASCII name without "?" is matched by case alone.
+bool OnlyCaseMatches(std::string_view name);
 
 // The runner's own temporary names: ".KAV~" + 8 letters or digits + ".TMP".
 bool IsOwnTemporaryName(std::string_view name);

@@ -43,6 +43,12 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool OnlyCaseMatches(std::string_view name) {
+    for (const char c : name)
+        if (uint8_t(c) >= 0x80 || c == '?') return false;
+    return true;
+}
+
 namespace {
 
 bool IsSeparator(char c) {

@@ -241,18 +241,14 @@ bool IsLetter(char c) {
 }
 
 // Trying every letter-case variant of a name stands in for a listing when
-// the name is ASCII without "?" (the code page form of a name beyond ASCII
-// always holds a byte beyond ASCII or a "?", so only case variants can
-// match it) and the folder is so large that listing it costs more.
+// only case variants can match it and the folder is so large that listing
+// it costs more.
 constexpr int kMostVariantLetters = 12;
 constexpr off_t kFolderBytesPerVariant = 128;
 
 bool VariantsStandIn(std::string_view name, off_t folderSize) {
-    int letters = 0;
-    for (const char c : name) {
-        if (uint8_t(c) >= 0x80 || c == '?') return false;
-        letters += IsLetter(c) ? 1 : 0;
-    }
+    if (!OnlyCaseMatches(name)) return false;
+    const auto letters = std::count_if(name.begin(), name.end(), IsLetter);
     return letters <= kMostVariantLetters &&
            (off_t(1) << letters) * kFolderBytesPerVariant <= folderSize;
 }

@@ -14,10 +14,6 @@ bool IsDriveLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool IsAscii(std::string_view name) {
-    return std::all_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 0x80; });
-}
-
 DWORD AttributesOf(const std::string& hostPath) {
     std::wstring wide;
     if (!HostWidePath(hostPath, wide)) return INVALID_FILE_ATTRIBUTES;
@@ -111,7 +107,7 @@ HostMatch HostMatchName(const std::string& hostDirectory, const std::string& nam
             return HostMatch::Found;
         }
     }
-    if (IsAscii(name)) return HostMatch::Missing;
+    if (OnlyCaseMatches(name)) return HostMatch::Missing;
     std::vector<std::string> names;
     if (!HostListFolder(hostDirectory, names)) return HostMatch::Unlisted;
     bool found = false;

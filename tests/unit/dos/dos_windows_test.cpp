@@ -71,10 +71,13 @@ TEST_F(DosWindowsTest, NamesInAnyCaseShowTheHostsCase) {
 
 TEST_F(DosWindowsTest, CodePageNamesAndNamesTheHostWouldChange) {
     MakeFile("n\xC3\xB3\xC5\xBC.dat", "utf8");  // nóż.dat
+    MakeFile("\xE2\x82\xACuro.txt");            // €uro.txt: no € in the code page
     MakeDirectory("d");
     std::string hostPath;
     ASSERT_TRUE(ResolveDosPath("N\xA2\xBE.DAT", hostPath));
     EXPECT_EQ(hostPath, root + "/n\xC3\xB3\xC5\xBC.dat");
+    ASSERT_TRUE(ResolveDosPath("?URO.TXT", hostPath));
+    EXPECT_EQ(hostPath, root + "/\xE2\x82\xACuro.txt");
     DosFile file;
     ASSERT_TRUE(DosOpen("N\xA2\xBE.DAT", DosAccess::ReadOnly, file));
     EXPECT_TRUE(DosClose(file));
