@@ -13,4 +13,8 @@ export WINEPREFIX=$build/wine-prefix
 skips=$(sed -e 's/#.*//' -e 's/[[:space:]]*$//' -e '/^$/d' -e 's/[[:space:]].*//' \
   "$here/tests/windows-skips.txt" | paste -sd'|')
 "$here/tools/wine-run.sh" cmd /c exit 0 >/dev/null 2>&1 || true
-exec ctest --test-dir "$build" --output-on-failure -j "$jobs" ${skips:+-E "^($skips)\$"} "$@"
+# A test that fails is run once more: now and then a wine start fails
+# before the program runs (no output, a hundredth of a second). A test
+# that fails twice fails the run.
+exec ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2 \
+  ${skips:+-E "^($skips)\$"} "$@"
