@@ -211,7 +211,9 @@ editor=$root/bin/EDITOR.EXE
 "$pack" pack "$case_dir/script.txt" -o "$editor" --runner "$runner" >"$root/pack.txt" 2>&1 ||
   { cat "$root/pack.txt"; exit 1; }
 
-xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24" bash "$0" --drive "$root" "$editor" "$case_dir" "$shots"
+# A display number of its own range, so that window tests started at once
+# never pick the same free number.
+xvfb-run -a -n 200 -s "-screen 0 ${screen_w}x${screen_h}x24" bash "$0" --drive "$root" "$editor" "$case_dir" "$shots"
 status=$?
 
 actual=$(sed "s|$editor|\$EDITOR|g" "$root/trace.txt" 2>/dev/null)

@@ -79,7 +79,9 @@ mkdir -p "$root/bin" "$root/run"
 editor=$root/bin/EDITOR.EXE
 # The packer too runs on the display, so that no program of this server
 # starts wine's desktop without one.
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --drive "$root" "$editor" "$wine_run" \
+# A display number of its own range, so that window tests started at once
+# never pick the same free number.
+xvfb-run -a -n 300 -s "-screen 0 1024x768x24" bash "$0" --drive "$root" "$editor" "$wine_run" \
   "$pack" "$case_dir/script.txt" "$runner"
 status=$?
 
