@@ -10,6 +10,7 @@
 
 #include "language/line_compiler.h"
 #include "pack/block_encoder.h"
+#include "pack/package_file.h"
 #include "pack/script_source.h"
 #include "platform/heap.h"
 #include "script/line_store.h"
@@ -144,6 +145,30 @@ void BM_CompileLine(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_CompileLine);
+
+// Loading a packaged script of 60,000 lines: reading, decoding, compiling
+// and storing every line, as a run starts.
+void BM_LoadPackage60000(benchmark::State& state) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "halvane-bench-load.exe";
+    const std::string text = ScriptLikeText(1280000, 11);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << BuildPackagedImage(std::string(4096, 'R'), text, 1);
+    }
+    HeapSetBudget(64u * 1024u * 1024u);
+    ResetPackageReader();
+    if (!FindPackage(path.string())) state.SkipWithError("no package");
+    for (auto _ : state) {
+        if (!LoadPackage(path.string())) state.SkipWithError("not loaded");
+        benchmark::DoNotOptimize(lineStore.lineCount);
+    }
+    state.counters["lines"] = lineStore.lineCount;
+    Clear();
+    HeapSetBudget(kDefaultHeapBudget);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadPackage60000)->Unit(benchmark::kMillisecond);
 
 // Fetching a line by number from a store of 50,000 lines.
 void BM_GetLineOf50000(benchmark::State& state) {
