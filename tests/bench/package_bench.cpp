@@ -149,8 +149,10 @@ BENCHMARK(BM_CompileLine);
 // Loading a packaged script of 60,000 lines: reading, decoding, compiling
 // and storing every line, as a run starts.
 void BM_LoadPackage60000(benchmark::State& state) {
+    // A name of its own, as benchmarks of other trees may run at once.
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / "halvane-bench-load.exe";
+        std::filesystem::temp_directory_path() /
+        ("halvane-bench-load-" + std::to_string(std::random_device()()) + ".exe");
     const std::string text = ScriptLikeText(1280000, 11);
     {
         std::ofstream out(path, std::ios::binary);
