@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 enum class CommandForm : uint8_t {
@@ -70,8 +71,22 @@ inline constexpr std::array kCommandForms = {
     CommandFormRow{255, 255, CommandForm::PlainText, AskKind::None},
 };
 
+// The place in kCommandForms of every command number's row, or -1: built
+// at compile time, as every loaded line looks up its own.
+inline constexpr std::array<int8_t, 256> kRowOfNumber = [] {
+    std::array<int8_t, 256> rows = {};
+    rows.fill(-1);
+    for (size_t i = kCommandForms.size(); i-- > 0;)
+        for (int n = kCommandForms[i].first; n <= kCommandForms[i].last; ++n)
+            rows[size_t(n)] = int8_t(i);
+    return rows;
+}();
+
 // The row that holds the number, or null.
-const CommandFormRow* FindCommandForm(uint8_t command);
+constexpr const CommandFormRow* FindCommandForm(uint8_t command) {
+    const int row = kRowOfNumber[command];
+    return row < 0 ? nullptr : &kCommandForms[size_t(row)];
+}
 
 // The value type code a typed row's command works on: its place in the row
 // counted from 1 (90 writes type 1, 95 type 6, 116 the point type 7).

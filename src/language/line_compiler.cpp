@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
+#include <cstring>
 
 #include "language/command_forms.h"
 #include "values/number_scan.h"
@@ -18,11 +20,23 @@ constexpr int kByte = static_cast<int>(ValueType::Byte);
 constexpr int kWord = static_cast<int>(ValueType::Word);
 constexpr int kLong = static_cast<int>(ValueType::LongInt);
 
-// Scans one number of the type and tells whether it scanned, clearing the
-// flag.
+// Scans one number of the type and tells whether it scanned.
 bool Scanned(int type, std::string_view& text, int32_t& value) {
-    value = ParseTyped(type, text);
-    return !TakeConversionError();
+    return ScanTyped(type, text, value);
+}
+
+// The first "<?>" in text, or null. Most lines hold no "<" at all, so the
+// search runs on memchr.
+const char* FindAskMarker(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (end - at >= ptrdiff_t(kAskMarker.size())) {
+        at = static_cast<const char*>(std::memchr(at, kAskMarker[0], size_t(end - at)));
+        if (!at || end - at < ptrdiff_t(kAskMarker.size())) return nullptr;
+        if (std::memcmp(at, kAskMarker.data(), kAskMarker.size()) == 0) return at;
+        ++at;
+    }
+    return nullptr;
 }
 
 // Writes the compiled line field by field into a buffer of the line's
@@ -45,6 +59,15 @@ struct Compiler {
     void Field(std::string_view part) {
         Put(part);
         if (size < kLineLimit) text[size++] = kSeparator;
+    }
+
+    // The command number, first on the line: at most three digits, so it
+    // needs no cut.
+    void CommandField(uint8_t command) {
+        if (command >= 100) text[size++] = char('0' + command / 100);
+        if (command >= 10) text[size++] = char('0' + command / 10 % 10);
+        text[size++] = char('0' + command % 10);
+        text[size++] = kSeparator;
     }
 
     void NumberField(int32_t value) {
@@ -134,10 +157,11 @@ struct Compiler {
         if (command == 0) return Error(CompileFault::NoCommandNumber);
         const CommandFormRow* row = FindCommandForm(command);
         if (!row) return Error(CompileFault::UnknownCommand);
-        NumberField(command);
+        CommandField(command);
         if (row->form == CommandForm::PlainText) return Put(TrimmedSpaces(rest));
-        if (const size_t marker = rest.find(kAskMarker); marker != std::string_view::npos) {
-            return AskedLine(*row, command, rest.substr(marker + kAskMarker.size()));
+        if (const char* marker = FindAskMarker(rest)) {
+            const char* after = marker + kAskMarker.size();
+            return AskedLine(*row, command, {after, size_t(rest.data() + rest.size() - after)});
         }
         FieldsByForm(*row, command, rest);
     }
@@ -224,7 +248,8 @@ struct Compiler {
 std::string_view CompileLineInto(std::string_view source, CompileBuffer& buffer,
                                  CompileFault& fault) {
     static_assert(std::tuple_size_v<CompileBuffer> >= kLineLimit + 16);
-    // A flag left set elsewhere must not fail this line's first scan.
+    // The scans here leave the conversion-error flag alone; it is left
+    // clear, as after any compiled line.
     TakeConversionError();
     Compiler compiler{source, CompileFault::None, buffer};
     compiler.Compile();

@@ -1,6 +1,8 @@
 #include "values/number_scan.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "values/value_types.h"
@@ -97,8 +99,9 @@ bool ConvertNumber(std::string_view number, uint32_t& value) {
     return true;
 }
 
-// Scans one number; on failure sets the flag and gives 0.
-uint32_t ScanNumber(std::string_view& text, bool withSign) {
+// Scans one number into value; false on failure, with value 0. The flag is
+// left alone.
+bool ScanBits(std::string_view& text, bool withSign, uint32_t& value) {
     // Most numbers are up to nine decimal digits or "$" and up to seven
     // hexadecimal ones, ending the number text: they are converted as they
     // are passed over. Anything else is converted from the whole number
@@ -109,25 +112,30 @@ uint32_t ScanNumber(std::string_view& text, bool withSign) {
         ++start;
     const bool hex = start != end && *start == '$';
     const char* const digits = hex ? start + 1 : start;
-    const int most = hex ? 7 : 9;
-    const uint32_t base = hex ? 16 : 10;
+    const char* const stop = digits + std::min<ptrdiff_t>(end - digits, hex ? 7 : 9);
     const char* at = digits;
     uint32_t quick = 0;
-    for (; at != end && at - digits < most; ++at) {
-        const int kind = kCharKinds[uint8_t(*at)];
-        if (kind < 0 || (!hex && kind > 9)) break;
-        quick = quick * base + static_cast<uint32_t>(kind);
+    if (hex) {
+        for (; at != stop && kCharKinds[uint8_t(*at)] >= 0; ++at)
+            quick = quick * 16 + static_cast<uint32_t>(kCharKinds[uint8_t(*at)]);
+    } else {
+        for (; at != stop && IsDigit(*at); ++at)
+            quick = quick * 10 + static_cast<uint32_t>(*at - '0');
     }
     if (at != digits && (at == end || !InNumberSet(*at, withSign))) {
         text = {at, size_t(end - at)};
-        return quick;
+        value = quick;
+        return true;
     }
     text = {start, size_t(end - start)};
+    value = 0;
+    return ConvertNumber(TakeNumberText(text, withSign), value);
+}
+
+// Scans one number; on failure sets the flag and gives 0.
+uint32_t ScanNumber(std::string_view& text, bool withSign) {
     uint32_t value = 0;
-    if (!ConvertNumber(TakeNumberText(text, withSign), value)) {
-        scan.conversionError = true;
-        return 0;
-    }
+    if (!ScanBits(text, withSign, value)) scan.conversionError = true;
     return value;
 }
 
@@ -212,6 +220,31 @@ int32_t ParseTyped(int type, std::string_view& text) {
         default:
             return ParseLongInt(text);
     }
+}
+
+bool ScanTyped(int type, std::string_view& text, int32_t& value) {
+    // The unsigned types take no sign; the result is cut to the type's
+    // width as ParseTyped cuts it.
+    uint32_t bits = 0;
+    const bool scanned = ScanBits(text, type != 1 && type != 2, bits);
+    switch (type) {
+        case 1:
+            value = static_cast<uint8_t>(bits);
+            break;
+        case 2:
+            value = static_cast<uint16_t>(bits);
+            break;
+        case 3:
+            value = static_cast<int8_t>(bits);
+            break;
+        case 4:
+            value = static_cast<int16_t>(bits);
+            break;
+        default:
+            value = static_cast<int32_t>(bits);
+            break;
+    }
+    return scanned;
 }
 
 int32_t ParseTyped(int type, std::string& text) {

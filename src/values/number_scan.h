@@ -48,3 +48,6 @@ int8_t ParseShortInt(std::string_view& text);
 int16_t ParseInteger(std::string_view& text);
 int32_t ParseLongInt(std::string_view& text);
 int32_t ParseTyped(int type, std::string_view& text);
+// ParseTyped that tells a failure by its result instead of the flag, which
+// it leaves alone: for a caller scanning many numbers, each on its own.
+bool ScanTyped(int type, std::string_view& text, int32_t& value);

@@ -40,11 +40,11 @@ const TypeFacts& FactsOf(int type) {
 std::string TypeName(int type) {
     return std::string(FactsOf(type).name);
 }
-std::string MinText(int type) {
-    return std::string(FactsOf(type).lowestText);
+std::string_view MinText(int type) {
+    return FactsOf(type).lowestText;
 }
-std::string MaxText(int type) {
-    return std::string(FactsOf(type).highestText);
+std::string_view MaxText(int type) {
+    return FactsOf(type).highestText;
 }
 
 uint32_t TypeWidth(int type) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Command numbers carry the type as the offset from the first command of
 // their group (70 + t - 1 reads a value of type t).
@@ -18,8 +19,8 @@ constexpr size_t kStringValueLength = 30;
 // Name text of a type code ("byte" ... "point"); empty for 6 and unknown codes.
 std::string TypeName(int type);
 // Lowest and highest value texts of a type code; empty for 6 and unknown codes.
-std::string MinText(int type);
-std::string MaxText(int type);
+std::string_view MinText(int type);
+std::string_view MaxText(int type);
 
 // Bytes of number type 1 to 5 in a file or a record (1, 2, 1, 2, 4); 0 for
 // every other code.

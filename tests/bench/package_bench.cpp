@@ -128,7 +128,7 @@ void BM_SizeExamples(benchmark::State& state) {
 }
 BENCHMARK(BM_SizeExamples)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_CompileLine(benchmark::State& state) {
+std::vector<std::string> ScriptLikeLines() {
     const std::string text = ScriptLikeText(100000);
     std::vector<std::string> lines;
     for (size_t at = 0; at < text.size();) {
@@ -137,6 +137,11 @@ void BM_CompileLine(benchmark::State& state) {
         lines.push_back(text.substr(at, end - at));
         at = end + 2;
     }
+    return lines;
+}
+
+void BM_CompileLine(benchmark::State& state) {
+    const std::vector<std::string> lines = ScriptLikeLines();
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(CompileLine(lines[i]));
@@ -145,6 +150,21 @@ void BM_CompileLine(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_CompileLine);
+
+// The same into one buffer kept for all lines, as the loader compiles.
+void BM_CompileLineInto(benchmark::State& state) {
+    const std::vector<std::string> lines = ScriptLikeLines();
+    CompileBuffer buffer;
+    CompileFault fault = CompileFault::None;
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CompileLineInto(lines[i], buffer, fault));
+        benchmark::ClobberMemory();
+        i = (i + 1) % lines.size();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_CompileLineInto);
 
 // Loading a packaged script of 60,000 lines: reading, decoding, compiling
 // and storing every line, as a run starts.

@@ -46,6 +46,13 @@ const ScanCase kScanCases[] = {
     {5, "-2147483649", 0, "", true},
     {5, "00000000000012", 12, "", false},
     {5, "-$80000000", -2147483648LL, "", false},
+    // Around the longest numbers converted as they are passed over.
+    {5, "123456789 x", 123456789, " x", false},
+    {5, "1234567890 x", 1234567890, " x", false},
+    {5, "$1234567 x", 0x1234567, " x", false},
+    {5, "$12345678 x", 0x12345678, " x", false},
+    {1, "123456789-", 21, "-", false},
+    {5, "123456789-", 0, "", true},
 };
 
 TEST(NumberScan, TypedScannersFollowTheTable) {
@@ -57,6 +64,17 @@ TEST(NumberScan, TypedScannersFollowTheTable) {
         EXPECT_EQ(text, c.rest) << "type " << c.type << " text \"" << c.text << "\"";
         EXPECT_EQ(TakeConversionError(), c.error)
             << "type " << c.type << " text \"" << c.text << "\"";
+        // The same through ScanTyped, which tells the failure itself and
+        // leaves the flag as it was, set or clear.
+        for (const bool flagBefore : {false, true}) {
+            std::string_view view = c.text, bad = "x";
+            if (flagBefore) ParseByte(bad);
+            int32_t scanned = 7;
+            EXPECT_EQ(ScanTyped(c.type, view, scanned), !c.error) << c.text;
+            EXPECT_EQ(scanned, c.value) << c.text;
+            EXPECT_EQ(view, c.rest) << c.text;
+            EXPECT_EQ(TakeConversionError(), flagBefore) << c.text;
+        }
     }
 }
 
