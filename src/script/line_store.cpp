@@ -40,6 +40,26 @@ LineNode* TakeNode(uint16_t size) {
     return node;
 }
 
+// Copies a line text (at most 255 bytes) in fixed pieces, the last one
+// overlapping the one before, never beyond n: lines are short, and a copy
+// of a length the compiler cannot know costs more than the line itself.
+void CopyText(uint8_t* to, const char* from, size_t n) {
+    if (n >= 16) {
+        for (size_t i = 0; i + 16 < n; i += 16)
+            std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            to[i] = uint8_t(from[i]);
+    }
+}
+
 void FreeNode(LineNode* node) {
     const uint32_t bytes = uint32_t(sizeof(LineNode)) + node->size;
     HeapRefund(bytes);
@@ -56,7 +76,7 @@ bool InsertAfterCurrent(std::string_view text) {
     node->text = reinterpret_cast<uint8_t*>(node + 1);
     node->size = size;
     node->text[0] = static_cast<uint8_t>(text.size());
-    if (!text.empty()) std::memcpy(node->text + 1, text.data(), text.size());
+    CopyText(node->text + 1, text.data(), text.size());
 
     LineStore& s = lineStore;
     if (s.index.capacity() < kIndexRoom) s.index.reserve(kIndexRoom);

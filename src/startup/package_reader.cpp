@@ -8,6 +8,7 @@
 #include "package/package_format.h"
 #include "platform/heap.h"
 #include "script/line_store.h"
+#include "script/script_version.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 static struct {
     uint32_t packageStart;
     uint8_t options = 1;
+    uint32_t lastVersionLine;  // of the lines loaded so far, 0 for none
 } packageReader = {};
 
 // The executable file, open read-only, closed when it goes out of scope.
@@ -98,8 +100,10 @@ bool StoreScriptLine(std::string_view text) {
     if (HeapLargestFree() <= 10 || lineStore.lineCount == UINT16_MAX) return false;
     CompileBuffer compiled;  // left unset: only what the compiler writes is read
     CompileFault fault = CompileFault::None;
-    if (!InsertAfterCurrent(CompileLineInto(StripLineEnd(text), compiled, fault))) return false;
+    const std::string_view line = CompileLineInto(StripLineEnd(text), compiled, fault);
+    if (!InsertAfterCurrent(line)) return false;
     lineStore.lineCount += 1;
+    if (IsVersionLine(line)) packageReader.lastVersionLine = lineStore.lineCount;
     return true;
 }
 
@@ -111,6 +115,7 @@ void AddScriptLine(std::string& pending) {
 
 bool LoadPackage(const std::string& exePath) {
     Clear();
+    packageReader.lastVersionLine = 0;
     HidePointer();
     OwnFile file(exePath);
     if (!file.IsOpen() || !DosSeek(file.file, packageReader.packageStart)) return false;
@@ -171,6 +176,7 @@ bool LoadPackage(const std::string& exePath) {
     input.Release();
     output.Release();
     file.Close();
+    NoteLastVersionLine(packageReader.lastVersionLine);
     return lineStore.lineCount != 0;
 }
 

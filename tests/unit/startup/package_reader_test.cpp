@@ -13,6 +13,7 @@
 #include "language/line_compiler.h"
 #include "platform/heap.h"
 #include "script/line_store.h"
+#include "script/script_version.h"
 
 namespace {
 
@@ -289,6 +290,27 @@ TEST_F(PackageReaderTest, TextRunsOnAcrossBlocks) {
     WritePackage(LiteralBlock("170 fir") + LiteralBlock("st\r") + LiteralBlock("\n172"));
     ASSERT_TRUE(Load());
     EXPECT_EQ(Lines(), (std::vector<std::string>{CompileLine("170 first"), CompileLine("172")}));
+}
+
+TEST_F(PackageReaderTest, VersionIsTheLastVersionLineLoadedUntilTheStoreChanges) {
+    WritePackage(LiteralBlock("253 3\r\n170 a\r\n253 2\r\n172"));
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(ScriptVersion(), 2);
+    EXPECT_EQ(lineStore.current, lineStore.index[2]);  // as when every line is looked at
+    // The last version line put back by another line of the same count.
+    GetLine(3);
+    DeleteCurrent();
+    ASSERT_TRUE(InsertAfterCurrent(CompileLine("170 b")));
+    EXPECT_EQ(ScriptVersion(), 3);
+    // A script without version lines leaves current where loading left it.
+    WritePackage(LiteralBlock("170 a\r\n170 b\r\n170 c\r\n172"));
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(ScriptVersion(), 1);
+    EXPECT_EQ(lineStore.current, lineStore.index.back());
+    GetLine(1);
+    ASSERT_TRUE(InsertAfterCurrent(CompileLine("253 4")));
+    lineStore.lineCount += 1;
+    EXPECT_EQ(ScriptVersion(), 4);
 }
 
 TEST_F(PackageReaderTest, PackageWithoutBlocksStoresOneEmptyLine) {
