@@ -71,21 +71,20 @@ inline constexpr std::array kCommandForms = {
     CommandFormRow{255, 255, CommandForm::PlainText, AskKind::None},
 };
 
-// The place in kCommandForms of every command number's row, or -1: built
-// at compile time, as every loaded line looks up its own.
-inline constexpr std::array<int8_t, 256> kRowOfNumber = [] {
-    std::array<int8_t, 256> rows = {};
-    rows.fill(-1);
+// The row of every command number, copied into a table built at compile
+// time, as every loaded line looks up its own; a number without a command
+// has a row with first 0.
+inline constexpr std::array<CommandFormRow, 256> kRowOfNumber = [] {
+    std::array<CommandFormRow, 256> rows = {};
     for (size_t i = kCommandForms.size(); i-- > 0;)
         for (int n = kCommandForms[i].first; n <= kCommandForms[i].last; ++n)
-            rows[size_t(n)] = int8_t(i);
+            rows[size_t(n)] = kCommandForms[i];
     return rows;
 }();
 
 // The row that holds the number, or null.
 constexpr const CommandFormRow* FindCommandForm(uint8_t command) {
-    const int row = kRowOfNumber[command];
-    return row < 0 ? nullptr : &kCommandForms[size_t(row)];
+    return kRowOfNumber[command].first != 0 ? &kRowOfNumber[command] : nullptr;
 }
 
 // The value type code a typed row's command works on: its place in the row

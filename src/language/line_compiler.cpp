@@ -25,6 +25,20 @@ bool Scanned(int type, std::string_view& text, int32_t& value) {
     return ScanTyped(type, text, value);
 }
 
+// Every command number in decimal, then the separator.
+constexpr std::array<std::array<char, 4>, 256> kCommandTexts = [] {
+    std::array<std::array<char, 4>, 256> texts{};
+    for (int n = 0; n < 256; ++n) {
+        std::array<char, 4>& out = texts[size_t(n)];
+        size_t at = 0;
+        if (n >= 100) out[at++] = char('0' + n / 100);
+        if (n >= 10) out[at++] = char('0' + n / 10 % 10);
+        out[at++] = char('0' + n % 10);
+        out[at] = kSeparator;
+    }
+    return texts;
+}();
+
 // The first "<?>" in text, or null. Most lines hold no "<" at all, so the
 // search runs on memchr.
 const char* FindAskMarker(std::string_view text) {
@@ -61,13 +75,11 @@ struct Compiler {
         if (size < kLineLimit) text[size++] = kSeparator;
     }
 
-    // The command number, first on the line: at most three digits, so it
-    // needs no cut.
+    // The command number, first on the line, with its separator: four
+    // bytes copied from a table, of which the number's own are kept.
     void CommandField(uint8_t command) {
-        if (command >= 100) text[size++] = char('0' + command / 100);
-        if (command >= 10) text[size++] = char('0' + command / 10 % 10);
-        text[size++] = char('0' + command % 10);
-        text[size++] = kSeparator;
+        std::copy_n(kCommandTexts[command].data(), 4, text.data());
+        size = 2 + size_t(command >= 10) + size_t(command >= 100);
     }
 
     void NumberField(int32_t value) {

@@ -106,9 +106,10 @@ bool ScanBits(std::string_view& text, bool withSign, uint32_t& value) {
     // hexadecimal ones, ending the number text: they are converted as they
     // are passed over. Anything else is converted from the whole number
     // text below.
+    const int lowest = withSign ? kSign : kDollar;  // the kinds of the number set
     const char* start = text.data();
     const char* const end = start + text.size();
-    while (start != end && !InNumberSet(*start, withSign))
+    while (start != end && kCharKinds[uint8_t(*start)] < lowest)
         ++start;
     const bool hex = start != end && *start == '$';
     const char* const digits = hex ? start + 1 : start;
@@ -116,13 +117,13 @@ bool ScanBits(std::string_view& text, bool withSign, uint32_t& value) {
     const char* at = digits;
     uint32_t quick = 0;
     if (hex) {
-        for (; at != stop && kCharKinds[uint8_t(*at)] >= 0; ++at)
-            quick = quick * 16 + static_cast<uint32_t>(kCharKinds[uint8_t(*at)]);
+        for (int digit; at != stop && (digit = kCharKinds[uint8_t(*at)]) >= 0; ++at)
+            quick = quick * 16 + static_cast<uint32_t>(digit);
     } else {
         for (; at != stop && IsDigit(*at); ++at)
             quick = quick * 10 + static_cast<uint32_t>(*at - '0');
     }
-    if (at != digits && (at == end || !InNumberSet(*at, withSign))) {
+    if (at != digits && (at == end || kCharKinds[uint8_t(*at)] < lowest)) {
         text = {at, size_t(end - at)};
         value = quick;
         return true;
@@ -130,13 +131,6 @@ bool ScanBits(std::string_view& text, bool withSign, uint32_t& value) {
     text = {start, size_t(end - start)};
     value = 0;
     return ConvertNumber(TakeNumberText(text, withSign), value);
-}
-
-// Scans one number; on failure sets the flag and gives 0.
-uint32_t ScanNumber(std::string_view& text, bool withSign) {
-    uint32_t value = 0;
-    if (!ScanBits(text, withSign, value)) scan.conversionError = true;
-    return value;
 }
 
 // A scanner on a view, run on a string: what it took is erased.
@@ -155,31 +149,45 @@ uint8_t ParseCommandNumber(std::string_view& text) {
     const char* const end = at + text.size();
     while (at != end && !IsDigit(*at))
         ++at;
-    // Digits after the value reaches 2^31 are taken but not added: the
-    // number is then too large.
+    // Past the leading zeros, more than ten digits are too large for sure,
+    // and ten or fewer cannot overflow the 64-bit sum; the digits of a
+    // longer run are still taken.
+    while (at != end && *at == '0')
+        ++at;
+    const char* const significant = at;
     uint64_t value = 0;
-    for (; at != end && IsDigit(*at); ++at) {
-        if (value < kLowestMagnitude) value = value * 10 + static_cast<uint64_t>(*at - '0');
-    }
+    for (; at != end && IsDigit(*at); ++at)
+        value = value * 10 + static_cast<uint64_t>(*at - '0');
     text = {at, size_t(end - at)};
-    if (value >= kLowestMagnitude) return 0;
+    if (at - significant > 10 || value >= kLowestMagnitude) return 0;
     return static_cast<uint8_t>(value);
 }
 
+namespace {
+
+// A typed scan that sets the flag on failure.
+int32_t ScanOrFlag(int type, std::string_view& text) {
+    int32_t value = 0;
+    if (!ScanTyped(type, text, value)) scan.conversionError = true;
+    return value;
+}
+
+}  // namespace
+
 uint8_t ParseByte(std::string_view& text) {
-    return static_cast<uint8_t>(ScanNumber(text, false));
+    return static_cast<uint8_t>(ScanOrFlag(1, text));
 }
 uint16_t ParseWord(std::string_view& text) {
-    return static_cast<uint16_t>(ScanNumber(text, false));
+    return static_cast<uint16_t>(ScanOrFlag(2, text));
 }
 int8_t ParseShortInt(std::string_view& text) {
-    return static_cast<int8_t>(ScanNumber(text, true));
+    return static_cast<int8_t>(ScanOrFlag(3, text));
 }
 int16_t ParseInteger(std::string_view& text) {
-    return static_cast<int16_t>(ScanNumber(text, true));
+    return static_cast<int16_t>(ScanOrFlag(4, text));
 }
 int32_t ParseLongInt(std::string_view& text) {
-    return static_cast<int32_t>(ScanNumber(text, true));
+    return ScanOrFlag(5, text);
 }
 
 uint8_t ParseCommandNumber(std::string& text) {
@@ -208,18 +216,7 @@ bool TakeConversionError() {
 }
 
 int32_t ParseTyped(int type, std::string_view& text) {
-    switch (type) {
-        case 1:
-            return ParseByte(text);
-        case 2:
-            return ParseWord(text);
-        case 3:
-            return ParseShortInt(text);
-        case 4:
-            return ParseInteger(text);
-        default:
-            return ParseLongInt(text);
-    }
+    return ScanOrFlag(type, text);
 }
 
 bool ScanTyped(int type, std::string_view& text, int32_t& value) {

@@ -24,10 +24,13 @@ std::string_view TakeWord(std::string_view& text) {
 }
 
 std::string_view TrimmedSpaces(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first != last && *first == ' ')
+        ++first;
+    while (last != first && last[-1] == ' ')
+        --last;
+    return {first, size_t(last - first)};
 }
 
 std::string TrimSpaces(std::string_view text) {
