@@ -36,6 +36,7 @@
     X(SetSurfaceBlendMode)            \
     X(SetWindowFullscreen)            \
     X(SetWindowMinimumSize)           \
+    X(ShowWindow)                     \
     X(ShowCursor)                     \
     X(StartTextInput)                 \
     X(StopTextInput)                  \
@@ -51,3 +52,15 @@ struct SdlApi {
 
 // Fills every function of api; false when SDL or one of them is missing.
 bool LoadSdlApi(SdlApi& api);
+
+// How a window asked to be shown by the host stands.
+enum class HostShow {
+    Mapped,     // on the desktop
+    Pending,    // asked for; the window manager has not mapped it yet
+    Unhandled,  // SDL's own showing is safe here
+};
+// Asks for the window on the desktop and waits at most waitMs for it to be
+// mapped. On X11 SDL's own showing waits for the map without end, which a
+// window manager that is stopped, stuck or gone never makes; there the
+// host maps the window itself and never waits longer than asked.
+HostShow HostShowWindow(SDL_Window* window, int waitMs);

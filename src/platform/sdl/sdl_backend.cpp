@@ -27,6 +27,10 @@ constexpr int kMaxScale = 8;
 constexpr uint32_t kSettleMs = 50;
 // The longest rest while idle: a stop signal is taken up within it.
 constexpr int32_t kIdleRestMs = 250;
+// How long the start waits for the window manager to map the window, and
+// how often the map is asked for again while it has not come.
+constexpr int kMapWaitMs = 2000;
+constexpr uint32_t kMapAgainMs = 1000;
 
 }  // namespace
 
@@ -54,6 +58,8 @@ static struct {
     int left = 0, top = 0;
     bool fullscreen = false;
     bool dirty = true;
+    bool mapPending = false;  // asked for on the desktop, not mapped yet
+    uint32_t lastMapAsk = 0;
     uint8_t buttons = 0;
     uint32_t holdUntil = 0;
     uint32_t lastPresent = 0;
@@ -333,12 +339,23 @@ static bool Handle(const SDL_Event& e) {
     }
 }
 
+// Puts the window on the desktop. SDL's showing is called only once the
+// window is mapped where it would otherwise wait for the map (it then
+// returns at once); until then the map is asked for again now and then,
+// and the program goes on meanwhile.
+static void ShowWindow(int waitMs) {
+    const HostShow shown = HostShowWindow(sdl.window, waitMs);
+    sdl.mapPending = shown == HostShow::Pending;
+    sdl.lastMapAsk = lib.GetTicks();
+    if (!sdl.mapPending) lib.ShowWindow(sdl.window);
+}
+
 // Opens the window with a surface to draw into; false when either cannot
-// be had.
+// be had. It is created hidden and shown once it has both.
 static bool OpenWindow(int scale) {
-    sdl.window =
-        lib.CreateWindow("Script Halvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    sdl.window = lib.CreateWindow("Script Halvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kScreenWidth * scale, kScreenHeight * scale,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (sdl.window && lib.GetWindowSurface(sdl.window)) return true;
     if (sdl.window) lib.DestroyWindow(sdl.window);
     sdl.window = nullptr;
@@ -384,6 +401,7 @@ static bool Open() {
         return false;
     }
     lib.SetWindowMinimumSize(sdl.window, kScreenWidth, kScreenHeight);
+    ShowWindow(kMapWaitMs);
     lib.SetSurfaceBlendMode(sdl.frame, SDL_BLENDMODE_NONE);
     lib.ShowCursor(SDL_DISABLE);
     lib.StartTextInput();
@@ -402,6 +420,7 @@ static void Close() {
     sdl.window = nullptr;
     sdl.frame = nullptr;
     sdl.surface = nullptr;
+    sdl.mapPending = false;
     sdl.surfaceW = sdl.surfaceH = 0;
 }
 
@@ -432,6 +451,7 @@ static void Poll(bool waiting) {
     }
     const uint32_t now = lib.GetTicks();
     if (any) sdl.lastInput = now;
+    if (sdl.mapPending && now - sdl.lastMapAsk >= kMapAgainMs) ShowWindow(0);
     PresentIfDue();
     if (!waiting || any) return;
     if (sdl.buttons != 0 || KeyQueued() || Holding() || now - sdl.lastInput < kSettleMs) {

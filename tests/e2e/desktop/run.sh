@@ -22,7 +22,33 @@ drive() {
       sleep 0.1
     done
     echo "timed out waiting for '$1'"
+    stuck
     return 1
+  }
+  # What the next look at a stuck editor needs: the tail of its trace, its
+  # standard error, where its threads wait, whether the window manager
+  # still runs and what the X server holds.
+  stuck() {
+    echo "--- last trace lines:"
+    tail -n 5 "$trace" 2>/dev/null
+    echo "--- standard error of the editor:"
+    cat "$root/stderr.txt" 2>/dev/null
+    if [ -n "$wm" ]; then
+      if kill -0 "$wm" 2>/dev/null; then
+        echo "--- the window manager runs: $(tr -s '\0' ' ' <"/proc/$wm/cmdline") ($(awk '{print "state " $3}' "/proc/$wm/stat"))"
+      else
+        echo "--- the window manager has ended"
+      fi
+      cat "$root/wm.txt" 2>/dev/null
+    fi
+    if command -v xwininfo >/dev/null 2>&1; then
+      echo "--- windows:"
+      xwininfo -root -tree 2>&1 | grep -v '^ *$' | head -n 30
+    fi
+    if command -v gdb >/dev/null 2>&1 && kill -0 "$pid" 2>/dev/null; then
+      echo "--- where the editor waits:"
+      timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt' 2>&1 | grep -E '^(#|Thread)' | head -n 60
+    fi
   }
   # The window's size into WIDTH and HEIGHT.
   geometry() { eval "$(xdotool getwindowgeometry --shell "$WINDOW" | head -n 6)"; }
@@ -41,15 +67,23 @@ drive() {
     place
   }
   # Captures the window and checks the picture in it; prints its digest.
+  # A busy machine may show the editor still drawing what it was sent
+  # last; the picture counts once two captures in a row agree.
   capture() {
-    local name=$1
+    local name=$1 digest="" last=""
     if ! command -v xwd >/dev/null || ! command -v python3 >/dev/null; then
       echo "no-capture"
       return
     fi
-    xwd -silent -id "$WINDOW" -out "$root/$name.xwd"
+    for _ in $(seq 10); do
+      xwd -silent -id "$WINDOW" -out "$root/$name.xwd"
+      digest=$(python3 "$case_dir/shots.py" picture "$root/$name.xwd" "$scale" | tail -n 1)
+      [ "$digest" = "$last" ] && break
+      last=$digest
+      sleep 0.2
+    done
     python3 "$case_dir/shots.py" png "$root/$name.xwd" "$shots/$name.png"
-    python3 "$case_dir/shots.py" picture "$root/$name.xwd" "$scale" | tail -n 1
+    echo "$digest"
     python3 "$case_dir/shots.py" picture "$root/$name.xwd" "$scale" >"$root/$name.check" ||
       fail "$name: $(head -n 3 "$root/$name.check" | tr '\n' ' ')"
   }
@@ -57,12 +91,18 @@ drive() {
   # A window manager, when there is one, for maximising and the full screen.
   local wm=""
   if command -v openbox >/dev/null 2>&1; then
-    openbox >/dev/null 2>&1 &
+    openbox >"$root/wm.txt" 2>&1 &
     wm=$!
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      kill -0 "$wm" 2>/dev/null || break
       sleep 0.1
     done
+    if ! kill -0 "$wm" 2>/dev/null; then
+      echo "FAILED: the window manager did not start:"
+      cat "$root/wm.txt"
+      return 1
+    fi
   fi
 
   (cd "$root/run" && exec env -u HALVANE_INPUT -u HALVANE_NO_MOUSE -u HALVANE_HEAP \
@@ -212,8 +252,10 @@ editor=$root/bin/EDITOR.EXE
   { cat "$root/pack.txt"; exit 1; }
 
 # A display number of its own range, so that window tests started at once
-# never pick the same free number.
-xvfb-run -a -n 200 -s "-screen 0 ${screen_w}x${screen_h}x24" bash "$0" --drive "$root" "$editor" "$case_dir" "$shots"
+# never pick the same free number. Without -noreset the server starts afresh
+# whenever its last client leaves (each probe for the window manager), and
+# a client connecting meanwhile, such as the window manager, is turned away.
+xvfb-run -a -n 200 -s "-screen 0 ${screen_w}x${screen_h}x24 -noreset" bash "$0" --drive "$root" "$editor" "$case_dir" "$shots"
 status=$?
 
 actual=$(sed "s|$editor|\$EDITOR|g" "$root/trace.txt" 2>/dev/null)
