@@ -2,7 +2,7 @@
 # The packed editor on a desktop whose window manager has taken over the
 # mapping of windows and then stops answering: the editor must not wait for
 # its window without end, and once the window manager is gone the window
-# comes onto the screen. Exit 77 (skipped) without the tools.
+# comes onto the screen and takes keys. Exit 77 (skipped) without the tools.
 # Usage: stuck_wm.sh HALVANE_PACK RUNNER CASE_DIR
 set -uo pipefail
 
@@ -48,6 +48,12 @@ drive() {
     done
     if [ -n "$shown" ]; then
       echo "the window is on the screen"
+      # And the editor still takes keys: Return picks the first item.
+      xdotool mousemove --window "$shown" 100 100
+      sleep 0.3
+      xdotool key Return
+      for _ in $(seq 100); do grep -q "^answer:" "$trace" && break; sleep 0.1; done
+      grep -q "^answer:" "$trace" || { echo "FAILED: the editor took no key once shown"; failed=1; }
     else
       echo "FAILED: the window never came onto the screen"
       failed=1
