@@ -101,7 +101,7 @@ bool ConvertNumber(std::string_view number, uint32_t& value) {
 
 // Scans one number into value; false on failure, with value 0. The flag is
 // left alone.
-bool ScanBits(std::string_view& text, bool withSign, uint32_t& value) {
+inline bool ScanBits(std::string_view& text, bool withSign, uint32_t& value) {
     // Most numbers are up to nine decimal digits or "$" and up to seven
     // hexadecimal ones, ending the number text: they are converted as they
     // are passed over. Anything else is converted from the whole number
