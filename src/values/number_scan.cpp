@@ -147,6 +147,21 @@ auto OnString(std::string& text, Scan scan) {
 uint8_t ParseCommandNumber(std::string_view& text) {
     const char* at = text.data();
     const char* const end = at + text.size();
+    // Most lines begin with a number of one to three digits, the first not
+    // 0, and hold a fourth character: taken without a loop, the digit count
+    // chosen rather than branched on.
+    if (end - at >= 4 && IsDigit(at[0]) && at[0] != '0') {
+        const bool two = IsDigit(at[1]);
+        const bool three = two && IsDigit(at[2]);
+        if (!three || !IsDigit(at[3])) {
+            uint32_t value = static_cast<uint32_t>(at[0] - '0');
+            value = two ? value * 10 + static_cast<uint32_t>(at[1] - '0') : value;
+            value = three ? value * 10 + static_cast<uint32_t>(at[2] - '0') : value;
+            at += 1 + size_t(two) + size_t(three);
+            text = {at, size_t(end - at)};
+            return static_cast<uint8_t>(value);
+        }
+    }
     while (at != end && !IsDigit(*at))
         ++at;
     // Past the leading zeros, more than ten digits are too large for sure,

@@ -155,6 +155,12 @@ TEST(NumberScan, CommandNumber) {
         {"00000000000021474836470", 0, ""},
         {"0", 0, ""},
         {"18446744073709551621", 0, ""},  // 2^64 + 5: no wrap to 5
+        // One to four digits at the start, followed by more text.
+        {"7 xy", 7, " xy"},
+        {"25x ", 25, "x "},
+        {"300 x", 44, " x"},
+        {"1234 x", 210, " x"},
+        {"0150 ", 150, " "},
     };
     for (const Case& c : cases) {
         TakeConversionError();
