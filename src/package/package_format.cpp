@@ -10,6 +10,10 @@ namespace {
 // the compiler cannot fold the restored bytes into the image.
 volatile uint8_t storedMarker[6] = {0xC8, 0x27, 0x97, 0x65, 0x5E, 0xF9};
 
+// The text bytes a token makes, by its first four flag bits: a literal (0)
+// makes one, a match (1) two more than the three bits behind it say.
+constexpr uint8_t kTokenSize[16] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
 }  // namespace
 
 std::array<uint8_t, 6> PackageMarker() {
@@ -49,50 +53,59 @@ bool DecodeBlock(std::span<const uint8_t> input, std::span<uint8_t> output) {
 
     for (;;) {
         // Once 256 bytes of text are made, no match can reach before the
-        // first. Then as many tokens as the stream and the text surely hold
-        // are decoded without bounds tests: a token takes at most 3 bytes of
-        // the stream and makes at most 9 of the text. Tokens are copied in
-        // words that may run past their end (the next token writes over
-        // that), so 16 bytes are kept back of each.
-        ptrdiff_t sure = 0;
-        if (out - first >= 256) sure = std::min((end - in - 16) / 3, (last - out - 16) / 9);
-        while (sure > 0) {
-            if (left > 1 && flags >> 31 == 0) {
-                // A run of literals whose bits lie before the word's last,
-                // copied at once: the last bit set stops the count there.
+        // first. Then, while the stream and the text surely hold a step,
+        // steps are decoded without bounds tests and with no branch on the
+        // kind of token, which the text makes hard to foretell. A step is a
+        // run of literals whose bits lie before the word's last (at most
+        // 15) and then one token. Copies are of 16 bytes, whatever a token
+        // needs: the bytes past its end are written over by the next one.
+        // So a step reads at most 33 bytes of the stream and writes at most
+        // 31 of the text.
+        if (out - first >= 256) {
+            while (end - in >= 33 && last - out >= 31) {
+                // The run: the zero bits before the first set one, the
+                // word's last bit standing in as set.
                 const int run = std::countl_zero(flags | 1u << (32 - left));
                 std::memcpy(out, in, 16);
                 flags <<= run;
                 left -= run;
                 in += run;
                 out += run;
-                sure -= run;
-                continue;
+
+                // The token: a literal (1 bit) or a match (4 bits). When it
+                // takes the word's last bit, the next word lies before its
+                // byte.
+                const uint32_t match = flags >> 31;
+                const int bits = 1 + 3 * int(match);
+                const uint32_t refill = left <= bits;
+                flags |= uint32_t(in[0] | in[1] << 8) << (16 - left) & (0 - refill);
+                in += 2 * refill;
+                left += 16 * int(refill);
+                const uint32_t size = kTokenSize[flags >> 28];
+                flags <<= bits;
+                left -= bits;
+                const uint32_t distance = 256 - *in++;
+                // A literal is copied from the stream, a match from the text,
+                // both by one load and one store of 16 bytes.
+                // The choice is made on the addresses' bits, as compilers
+                // tend to turn a plain choice of pointers into a branch.
+                const uintptr_t literalFrom = uintptr_t(in - 1);
+                const uintptr_t matchFrom = uintptr_t(out - distance);
+                const auto* from = reinterpret_cast<const uint8_t*>(
+                    literalFrom ^ ((literalFrom ^ matchFrom) & (0 - uintptr_t(match))));
+                if (distance < size) {
+                    // A match shorter in distance than in length repeats
+                    // what it has just written: byte by byte. (A literal
+                    // has size 1, so it never comes here.)
+                    for (uint32_t i = 0; i < size; ++i)
+                        out[i] = from[i];
+                } else {
+                    uint8_t chunk[16];
+                    std::memcpy(chunk, from, 16);
+                    std::memcpy(out, chunk, 16);
+                }
+                out += size;
             }
-            --sure;
-            const uint32_t match = flags >> 31;
-            const int bits = match ? 4 : 1;
-            if (left <= bits) {
-                // The token takes the word's last bit: the next word lies
-                // before the token's byte.
-                flags |= word() << (16 - left);
-                left += 16;
-            }
-            const uint32_t size = match ? (flags >> 28 & 7) + 2 : 1;
-            flags <<= bits;
-            left -= bits;
-            const uint32_t distance = 256 - *in++;
-            // A literal is copied from the stream, a match from the text.
-            const uint8_t* from = match ? out - distance : in - 1;
-            if (match && distance < 8) {
-                // A short distance repeats what the match has just written.
-                for (int i = 0; i < 9; ++i)
-                    out[i] = from[i];
-            } else {
-                std::memcpy(out, from, 8);
-                out[8] = from[8];
-            }
-            out += size;
         }
         if (out >= last) return true;
 
