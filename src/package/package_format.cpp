@@ -14,6 +14,18 @@ volatile uint8_t storedMarker[6] = {0xC8, 0x27, 0x97, 0x65, 0x5E, 0xF9};
 // makes one, a match (1) two more than the three bits behind it say.
 constexpr uint8_t kTokenSize[16] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
+// The zero bits in front of the first set one of a byte, 8 for a zero byte.
+// Looked up rather than counted: the count is on the path from one token to
+// the next, and a table is quicker there than the count instruction that a
+// plain x86-64 build has.
+constexpr std::array<uint8_t, 256> LeadingZerosTable() {
+    std::array<uint8_t, 256> table{};
+    for (uint32_t b = 0; b < 256; ++b)
+        table[b] = uint8_t(std::countl_zero(uint8_t(b)));
+    return table;
+}
+constexpr std::array<uint8_t, 256> kLeadingZeros = LeadingZerosTable();
+
 }  // namespace
 
 std::array<uint8_t, 6> PackageMarker() {
@@ -57,15 +69,15 @@ bool DecodeBlock(std::span<const uint8_t> input, std::span<uint8_t> output) {
         // steps are decoded without bounds tests and with no branch on the
         // kind of token, which the text makes hard to foretell. A step is a
         // run of literals whose bits lie before the word's last (at most
-        // 15) and then one token. Copies are of 16 bytes, whatever a token
+        // 8) and then one token. Copies are of 16 bytes, whatever a token
         // needs: the bytes past its end are written over by the next one.
-        // So a step reads at most 33 bytes of the stream and writes at most
-        // 31 of the text.
+        // So a step reads at most 26 bytes of the stream and writes at most
+        // 24 of the text.
         if (out - first >= 256) {
-            while (end - in >= 33 && last - out >= 31) {
+            while (end - in >= 26 && last - out >= 24) {
                 // The run: the zero bits before the first set one, the
-                // word's last bit standing in as set.
-                const int run = std::countl_zero(flags | 1u << (32 - left));
+                // word's last bit standing in as set, at most 8 of them.
+                const int run = kLeadingZeros[(flags | 1u << (32 - left)) >> 24];
                 std::memcpy(out, in, 16);
                 flags <<= run;
                 left -= run;
