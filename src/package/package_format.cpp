@@ -1,6 +1,5 @@
 #include "package/package_format.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
