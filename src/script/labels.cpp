@@ -1,6 +1,7 @@
 #include "script/labels.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 #include "script/line_store.h"
 #include "script/script_state.h"
@@ -20,36 +21,94 @@ bool ReportLabelNotFound(std::string_view args) {
     return false;
 }
 
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Labels are told apart without regard to ASCII letter case, as UpperText
+// makes them.
+uint32_t LabelHash(std::string_view text) {
+    uint32_t hash = 2166136261u;
+    for (const char c : text)
+        hash = (hash ^ uint8_t(Upper(c))) * 16777619u;
+    return hash;
+}
+
+bool LabelsMatch(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+// The label of line n when its first field is "173" (the rest as TakeField
+// leaves it: a line without a separator is its own field and its own
+// rest); false for any other line. The text is the node's, as LineText
+// gives it.
+bool LabelOfLine(uint32_t n, std::string_view& label) {
+    const uint8_t* text = lineStore.index[n - 1]->text;
+    const std::string_view line(reinterpret_cast<const char*>(text + 1), text[0]);
+    if (line.size() < 3 || line[0] != '1' || line[1] != '7' || line[2] != '3') return false;
+    if (line.size() > 3 && line[3] != char(kFieldSeparator)) return false;
+    label = line.size() == 3 ? line : line.substr(4);
+    return true;
+}
+
+// The labels of the stored lines: a table of line numbers (0 for a free
+// slot) placed by the hash of their label, the first line of each label.
+// Built on the first search after the lines changed; small, so that
+// building it touches little fresh memory.
+struct LabelIndex {
+    bool built;
+    uint32_t changes;
+    uint16_t lineCount;
+    std::vector<uint16_t> labelLines;  // every label line, in order
+    std::vector<uint16_t> slots;       // a power of two, at most half used
+};
+
+void BuildLabelIndex(LabelIndex& index) {
+    index.labelLines.clear();
+    // Lines beyond those stored are empty, and have no label.
+    const size_t last = std::min<size_t>(lineStore.lineCount, lineStore.index.size());
+    std::string_view label;
+    for (uint32_t n = 1; n <= last; ++n)
+        if (LabelOfLine(n, label)) index.labelLines.push_back(uint16_t(n));
+    size_t size = 16;
+    while (size < 2 * index.labelLines.size())
+        size *= 2;
+    index.slots.assign(size, 0);
+    // Each label takes the first free slot from its hash's place on; a
+    // label already there keeps its first line, so that many lines of one
+    // label make no long run of slots.
+    std::string_view other;
+    for (const uint16_t n : index.labelLines) {
+        LabelOfLine(n, label);
+        size_t at = LabelHash(label) & (size - 1);
+        while (index.slots[at] != 0 &&
+               !(LabelOfLine(index.slots[at], other) && LabelsMatch(other, label)))
+            at = (at + 1) & (size - 1);
+        if (index.slots[at] == 0) index.slots[at] = n;
+    }
+    index.built = true;
+    index.changes = lineStore.changes;
+    index.lineCount = lineStore.lineCount;
+}
+
 }  // namespace
 
 uint16_t FindLabel(std::string_view label) {
-    // The labels of the stored lines, each name in upper case with the line
-    // of its first label, built on the first search after the lines changed.
-    static struct {
-        bool built;
-        uint32_t changes;
-        uint16_t lineCount;
-        std::unordered_map<std::string, uint16_t> lines;
-    } index = {};
+    static LabelIndex index = {};
     if (!index.built || index.changes != lineStore.changes ||
         index.lineCount != lineStore.lineCount) {
-        index.lines.clear();
-        for (uint32_t n = 1; n <= lineStore.lineCount; ++n) {
-            const std::string_view line = LineText(n);
-            // The first field and the rest as TakeField leaves them: a line
-            // without a separator is its own field and its own rest.
-            const size_t end = line.find(char(kFieldSeparator));
-            const std::string_view rest =
-                end == std::string_view::npos ? line : line.substr(end + 1);
-            if (line.substr(0, end) != "173") continue;
-            index.lines.emplace(UpperText(rest), uint16_t(n));  // the first one stays
-        }
-        index.built = true;
-        index.changes = lineStore.changes;
-        index.lineCount = lineStore.lineCount;
+        BuildLabelIndex(index);
     }
-    const auto found = index.lines.find(UpperText(label));
-    return found == index.lines.end() ? 0 : found->second;
+    const size_t mask = index.slots.size() - 1;
+    std::string_view other;
+    for (size_t at = LabelHash(label) & mask; index.slots[at] != 0; at = (at + 1) & mask) {
+        if (LabelOfLine(index.slots[at], other) && LabelsMatch(other, label))
+            return index.slots[at];
+    }
+    return 0;
 }
 
 bool CmdJump(std::string& args) {

@@ -19,6 +19,7 @@
 #include "script/swap_file.h"
 #include "script_fixture.h"
 #include "ui/screen.h"
+#include "values/text_fields.h"
 
 class InterpreterTest : public ScriptTest {};
 
@@ -51,6 +52,24 @@ TEST_F(InterpreterTest, LabelsMatchWithoutCaseAndTheFirstWins) {
     scriptState.currentLine = 5;
     EXPECT_TRUE(CmdJump(args));
     EXPECT_EQ(scriptState.currentLine, 2);
+}
+
+TEST_F(InterpreterTest, ManyLabelsEachFindTheirFirstLine) {
+    // Enough labels that many share a place in the index; each one also
+    // comes back later in other letters' case, which the first outranks.
+    constexpr int kLabels = 3000;
+    Clear();
+    for (int i = 0; i < 2 * kLabels; ++i) {
+        std::string label = "Label" + std::to_string(i % kLabels);
+        if (i >= kLabels) label = UpperText(label);
+        ASSERT_TRUE(InsertAfterCurrent(CompileLine("173 " + label)));
+        lineStore.lineCount += 1;
+    }
+    const std::string sep = "\xff";
+    for (int i = 0; i < kLabels; ++i)
+        ASSERT_EQ(FindLabel("LABEL" + std::to_string(i) + sep), i + 1) << i;
+    EXPECT_EQ(FindLabel("label" + std::to_string(kLabels) + sep), 0);
+    EXPECT_EQ(FindLabel("label1"), 0);  // the separator is part of what matches
 }
 
 TEST_F(InterpreterTest, LabelsAreSoughtInTheLinesStoredNow) {
