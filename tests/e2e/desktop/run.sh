@@ -84,8 +84,10 @@ drive() {
     done
     python3 "$case_dir/shots.py" png "$root/$name.xwd" "$shots/$name.png"
     echo "$digest"
+    # Captures run in a subshell that takes their digest, so a failed
+    # check is left in a file for the run's end to count.
     python3 "$case_dir/shots.py" picture "$root/$name.xwd" "$scale" >"$root/$name.check" ||
-      fail "$name: $(head -n 3 "$root/$name.check" | tr '\n' ' ')"
+      echo "$name: $(head -n 3 "$root/$name.check" | tr '\n' ' ')" >"$root/$name.failed"
   }
 
   # A window manager, when there is one, for maximising and the full screen.
@@ -228,6 +230,9 @@ drive() {
   local code=$?
   [ "$code" -eq 0 ] || fail "exit code $code, expected 0"
   [ -z "$wm" ] || kill "$wm" 2>/dev/null
+  for check in "$root"/*.failed; do
+    [ -e "$check" ] && fail "$(cat "$check")"
+  done
   return $failed
 }
 if [ "${1:-}" = --drive ]; then
