@@ -241,12 +241,8 @@ if [ "${1:-}" = --drive ]; then
 fi
 
 pack=$1 runner=$2 case_dir=$3
-for tool in xvfb-run xdotool Xvfb xauth; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (tools/install-deps.sh ci)"
-    exit 77
-  fi
-done
+. "${BASH_SOURCE%/*}/../x_run.sh"
+need_tools ci xvfb-run xdotool Xvfb xauth
 
 root=$(mktemp -d /tmp/hvd-XXXXXX)
 shots=${4:-$root/shots}
@@ -285,11 +281,4 @@ if [ "$bytes" != "$expected" ]; then
   status=1
 fi
 echo "screenshots: $shots"
-if [ $status -ne 0 ]; then
-  echo "standard error of the editor:"
-  cat "$root/stderr.txt" 2>/dev/null
-  echo "the run is kept in $root"
-  exit 1
-fi
-[ -n "${4:-}" ] || rm -rf "$root"
-echo "passed"
+end_run $status "$root" "${4:-}"

@@ -71,12 +71,8 @@ if [ "${1:-}" = --drive ]; then
 fi
 
 pack=$1 runner=$2 case_dir=$3
-for tool in xvfb-run xdotool Xvfb xauth openbox xprop; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (tools/install-deps.sh ci)"
-    exit 77
-  fi
-done
+. "${BASH_SOURCE%/*}/../x_run.sh"
+need_tools ci xvfb-run xdotool Xvfb xauth openbox xprop
 
 root=$(mktemp -d /tmp/hvs-XXXXXX)
 mkdir -p "$root/bin" "$root/run" "$root/temp"
@@ -89,11 +85,4 @@ editor=$root/bin/EDITOR.EXE
 # and a client connecting meanwhile is turned away.
 xvfb-run -a -n 250 -s "-screen 0 1024x768x24 -noreset" bash "$0" --drive "$root" "$editor"
 status=$?
-if [ $status -ne 0 ]; then
-  echo "standard error of the editor:"
-  cat "$root/stderr.txt" 2>/dev/null
-  echo "the run is kept in $root"
-  exit 1
-fi
-rm -rf "$root"
-echo "passed"
+end_run $status "$root"

@@ -67,12 +67,8 @@ if [ "${1:-}" = --drive ]; then
 fi
 
 pack=$1 runner=$2 case_dir=$3
-for tool in xvfb-run xdotool Xvfb xauth; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (tools/install-deps.sh ci)"
-    exit 77
-  fi
-done
+. "${BASH_SOURCE%/*}/../x_run.sh"
+need_tools ci xvfb-run xdotool Xvfb xauth
 
 root=$(mktemp -d /tmp/hvw-XXXXXX)
 mkdir -p "$root/bin" "$root/run" "$root/temp"
@@ -91,11 +87,4 @@ if [ "$actual" != "$(cat "$case_dir/trace.txt")" ]; then
   diff -u "$case_dir/trace.txt" <(printf '%s\n' "$actual")
   status=1
 fi
-if [ $status -ne 0 ]; then
-  echo "standard error of the editor:"
-  cat "$root/stderr.txt" 2>/dev/null
-  echo "the run is kept in $root"
-  exit 1
-fi
-rm -rf "$root"
-echo "passed"
+end_run $status "$root"
