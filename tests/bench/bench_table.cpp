@@ -416,11 +416,17 @@ int main(int argc, char** argv) {
         return false;
     };
     std::vector<Row> rows;
-    if (wanted("find")) FindRows(bench, rows, 5);
     if (wanted("script")) ScriptRows(bench, rows, 21);
     if (wanted("decode")) DecodeRow(rows, BigScript("172", "172\r\n", 60000));
     if (wanted("write")) WriteRow(bench, rows, 21);
     if (wanted("list")) ListRow(bench, rows, 21);
+    // The finds come last: making and removing their 1 GiB file fills and
+    // then frees a gigabyte of page cache, and the memory the kernel hands
+    // out next is slow to come by, which the short whole-process rows
+    // would measure. They are still shown first.
+    std::vector<Row> finds;
+    if (wanted("find")) FindRows(bench, finds, 5);
+    rows.insert(rows.begin(), finds.begin(), finds.end());
 
     std::printf("\n%-48s %-12s %-30s %6s  %-16s %s\n", "measure", "ours", "anchor", "ratio", "goal",
                 "holds");
