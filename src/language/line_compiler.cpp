@@ -20,11 +20,6 @@ constexpr int kByte = static_cast<int>(ValueType::Byte);
 constexpr int kWord = static_cast<int>(ValueType::Word);
 constexpr int kLong = static_cast<int>(ValueType::LongInt);
 
-// Scans one number of the type and tells whether it scanned.
-bool Scanned(int type, std::string_view& text, int32_t& value) {
-    return ScanTyped(type, text, value);
-}
-
 // Every command number in decimal, then the separator.
 constexpr std::array<std::array<char, 4>, 256> kCommandTexts = [] {
     std::array<std::array<char, 4>, 256> texts{};
@@ -105,7 +100,7 @@ struct Compiler {
             return Field(TrimmedSpaces(after));
         const std::string_view afterMarker = after;
         int32_t low = 0;
-        if (!Scanned(type, after, low)) {
+        if (!ScanTyped(type, after, low)) {
             Field(MinText(type));
             Field(MaxText(type));
             return Field(TrimmedSpaces(afterMarker));
@@ -113,7 +108,7 @@ struct Compiler {
         NumberField(low);
         const std::string_view afterLow = after;
         int32_t high = 0;
-        if (!Scanned(type, after, high)) {
+        if (!ScanTyped(type, after, high)) {
             Field(MaxText(type));
             return Field(TrimmedSpaces(afterLow));
         }
@@ -124,13 +119,13 @@ struct Compiler {
     void FieldLine(const CommandFormRow& row, int command, std::string_view rest) {
         const int type = RowValueType(row, uint8_t(command));
         int32_t offset = 0, low = 0, high = 0;
-        if (!Scanned(kLong, rest, offset)) return Error(CompileFault::BadNumber);
+        if (!ScanTyped(kLong, rest, offset)) return Error(CompileFault::BadNumber);
         // A missing bound takes the type's lowest or highest value, and the
         // title is what follows the last number that scanned.
         std::string_view tail = rest;
-        const bool hasLow = Scanned(kLong, rest, low);
+        const bool hasLow = ScanTyped(kLong, rest, low);
         if (hasLow) tail = rest;
-        const bool hasHigh = hasLow && Scanned(kLong, rest, high);
+        const bool hasHigh = hasLow && ScanTyped(kLong, rest, high);
         if (hasHigh) tail = rest;
         int number = command;
         std::string_view label;
@@ -188,14 +183,14 @@ struct Compiler {
             case CommandForm::RawText:
                 return Field(TrimmedSpaces(rest));
             case CommandForm::LengthText:
-                if (!Scanned(kByte, rest, value)) return Error(CompileFault::BadNumber);
+                if (!ScanTyped(kByte, rest, value)) return Error(CompileFault::BadNumber);
                 NumberField(value);
                 return Field(TrimmedSpaces(rest));
             case CommandForm::CountTitle: {
                 // A count that does not scan is left empty: the title is then
                 // the whole rest.
                 const std::string_view whole = rest;
-                if (!Scanned(kByte, rest, value)) {
+                if (!ScanTyped(kByte, rest, value)) {
                     Field("");
                     return Field(TrimmedSpaces(whole));
                 }
@@ -203,7 +198,7 @@ struct Compiler {
                 return Field(TrimmedSpaces(rest));
             }
             case CommandForm::ItemValue:
-                if (!Scanned(type, rest, value)) return Error(CompileFault::BadNumber);
+                if (!ScanTyped(type, rest, value)) return Error(CompileFault::BadNumber);
                 NumberField(value);
                 return Field(TrimmedSpaces(rest));
             case CommandForm::TwoWords:
@@ -215,7 +210,7 @@ struct Compiler {
                 return Field(TakeWord(text));
             }
             case CommandForm::Number:
-                if (!Scanned(kLong, rest, value)) return Error(CompileFault::BadNumber);
+                if (!ScanTyped(kLong, rest, value)) return Error(CompileFault::BadNumber);
                 return NumberField(value);
             case CommandForm::Label: {
                 std::string_view text = TrimmedSpaces(rest);
@@ -230,7 +225,7 @@ struct Compiler {
             }
             case CommandForm::Records: {
                 int32_t second = 0;
-                if (!Scanned(kWord, rest, value) || !Scanned(kWord, rest, second)) {
+                if (!ScanTyped(kWord, rest, value) || !ScanTyped(kWord, rest, second)) {
                     return Error(CompileFault::BadNumber);
                 }
                 std::string_view title = TrimmedSpaces(rest);
@@ -244,7 +239,7 @@ struct Compiler {
                 return FieldLine(row, command, rest);
             case CommandForm::Fill: {
                 int32_t count = 0;
-                if (!Scanned(kLong, rest, count) || !Scanned(type, rest, value)) {
+                if (!ScanTyped(kLong, rest, count) || !ScanTyped(type, rest, value)) {
                     return Error(CompileFault::BadNumber);
                 }
                 NumberField(count);

@@ -43,11 +43,9 @@ bool LabelsMatch(std::string_view a, std::string_view b) {
 
 // The label of line n when its first field is "173" (the rest as TakeField
 // leaves it: a line without a separator is its own field and its own
-// rest); false for any other line. The text is the node's, as LineText
-// gives it.
+// rest); false for any other line.
 bool LabelOfLine(uint32_t n, std::string_view& label) {
-    const uint8_t* text = lineStore.index[n - 1]->text;
-    const std::string_view line(reinterpret_cast<const char*>(text + 1), text[0]);
+    const std::string_view line = LineText(n);
     if (line.size() < 3 || line[0] != '1' || line[1] != '7' || line[2] != '3') return false;
     if (line.size() > 3 && line[3] != char(kFieldSeparator)) return false;
     label = line.size() == 3 ? line : line.substr(4);

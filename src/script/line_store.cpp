@@ -101,15 +101,7 @@ std::string GetLine(uint32_t n) {
     if (n == 0 || n > s.index.size()) return {};
     lineStore.current = s.index[n - 1];
     lineStore.currentIndex = n - 1;
-    const LineNode* node = lineStore.current;
-    return std::string(reinterpret_cast<const char*>(node->text + 1), node->text[0]);
-}
-
-std::string_view LineText(uint32_t n) {
-    const LineStore& s = lineStore;
-    if (n == 0 || n > s.index.size()) return {};
-    const LineNode* node = s.index[n - 1];
-    return {reinterpret_cast<const char*>(node->text + 1), node->text[0]};
+    return std::string(LineText(n));
 }
 
 void DeleteCurrent() {

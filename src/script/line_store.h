@@ -51,6 +51,15 @@ struct LineStore {
 
 extern LineStore lineStore;
 
+// The text of line n as GetLine gives it, without a copy and without
+// moving current; valid until the line is deleted. Inline, as the scans
+// over every line ask it of each.
+inline std::string_view LineText(uint32_t n) {
+    if (n == 0 || n > lineStore.index.size()) return {};
+    const LineNode* node = lineStore.index[n - 1];
+    return {reinterpret_cast<const char*>(node->text + 1), node->text[0]};
+}
+
 // Links a copy of text (cut to 255 characters) behind current and makes it
 // current. Without a current node the new node stands alone; the caller
 // makes it the head. False, with nothing stored, when memory is short.
@@ -58,9 +67,6 @@ bool InsertAfterCurrent(std::string_view text);
 // The text of line n (1-based), making that node current. Beyond the last
 // line (or with n 0 or an empty store) the text is empty and current stays.
 std::string GetLine(uint32_t n);
-// The text of line n as GetLine gives it, without a copy and without
-// moving current; valid until the line is deleted.
-std::string_view LineText(uint32_t n);
 // Frees the current node; current becomes its predecessor, or the new head
 // when the head was deleted.
 void DeleteCurrent();

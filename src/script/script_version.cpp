@@ -42,13 +42,9 @@ uint8_t ScriptVersion() {
         lastVersionLine.lineCount == lineStore.lineCount) {
         if (lastVersionLine.lineNumber != 0) TakeVersion(lastVersionLine.lineNumber, version);
     } else {
-        for (uint32_t n = 1; n <= last; ++n) {
-            // Most lines are not 253 lines; only those are copied. The text
-            // is looked at in the node, as LineText gives it.
-            const uint8_t* text = lineStore.index[n - 1]->text;
-            if (text[0] < 3 || text[1] != '2' || text[2] != '5' || text[3] != '3') continue;
-            TakeVersion(n, version);
-        }
+        // Most lines are not 253 lines; only those are copied.
+        for (uint32_t n = 1; n <= last; ++n)
+            if (IsVersionLine(LineText(n))) TakeVersion(n, version);
     }
     TakeConversionError();
     return version;

@@ -178,31 +178,20 @@ uint8_t ParseCommandNumber(std::string_view& text) {
     return static_cast<uint8_t>(value);
 }
 
-namespace {
-
-// A typed scan that sets the flag on failure.
-int32_t ScanOrFlag(int type, std::string_view& text) {
-    int32_t value = 0;
-    if (!ScanTyped(type, text, value)) scan.conversionError = true;
-    return value;
-}
-
-}  // namespace
-
 uint8_t ParseByte(std::string_view& text) {
-    return static_cast<uint8_t>(ScanOrFlag(1, text));
+    return static_cast<uint8_t>(ParseTyped(1, text));
 }
 uint16_t ParseWord(std::string_view& text) {
-    return static_cast<uint16_t>(ScanOrFlag(2, text));
+    return static_cast<uint16_t>(ParseTyped(2, text));
 }
 int8_t ParseShortInt(std::string_view& text) {
-    return static_cast<int8_t>(ScanOrFlag(3, text));
+    return static_cast<int8_t>(ParseTyped(3, text));
 }
 int16_t ParseInteger(std::string_view& text) {
-    return static_cast<int16_t>(ScanOrFlag(4, text));
+    return static_cast<int16_t>(ParseTyped(4, text));
 }
 int32_t ParseLongInt(std::string_view& text) {
-    return ScanOrFlag(5, text);
+    return ParseTyped(5, text);
 }
 
 uint8_t ParseCommandNumber(std::string& text) {
@@ -231,7 +220,9 @@ bool TakeConversionError() {
 }
 
 int32_t ParseTyped(int type, std::string_view& text) {
-    return ScanOrFlag(type, text);
+    int32_t value = 0;
+    if (!ScanTyped(type, text, value)) scan.conversionError = true;
+    return value;
 }
 
 bool ScanTyped(int type, std::string_view& text, int32_t& value) {
