@@ -252,16 +252,21 @@ struct Compiler {
 
 }  // namespace
 
-std::string_view CompileLineInto(std::string_view source, CompileBuffer& buffer,
-                                 CompileFault& fault) {
+std::string_view CompileLineWithoutFlag(std::string_view source, CompileBuffer& buffer,
+                                        CompileFault& fault) {
     static_assert(std::tuple_size_v<CompileBuffer> >= kLineLimit + 16);
-    // The scans here leave the conversion-error flag alone; it is left
-    // clear, as after any compiled line.
-    TakeConversionError();
     Compiler compiler{source, CompileFault::None, buffer};
     compiler.Compile();
     fault = compiler.fault;
     return {buffer.data(), compiler.size};
+}
+
+std::string_view CompileLineInto(std::string_view source, CompileBuffer& buffer,
+                                 CompileFault& fault) {
+    // The scans here leave the conversion-error flag alone; it is left
+    // clear, as after any compiled line.
+    TakeConversionError();
+    return CompileLineWithoutFlag(source, buffer, fault);
 }
 
 std::string CompileLine(std::string_view source, CompileFault& fault) {

@@ -38,3 +38,7 @@ using CompileBuffer = std::array<char, 255 + 16>;
 // the next use: a loader compiling many lines keeps one buffer for all.
 std::string_view CompileLineInto(std::string_view source, CompileBuffer& buffer,
                                  CompileFault& fault);
+// The same, leaving the conversion-error flag alone: it touches no shared
+// state, so threads may compile lines side by side.
+std::string_view CompileLineWithoutFlag(std::string_view source, CompileBuffer& buffer,
+                                        CompileFault& fault);

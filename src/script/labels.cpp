@@ -46,11 +46,18 @@ bool LabelsMatch(std::string_view a, std::string_view b) {
 // rest); false for any other line.
 bool LabelOfLine(uint32_t n, std::string_view& label) {
     const std::string_view line = LineText(n);
-    if (line.size() < 3 || line[0] != '1' || line[1] != '7' || line[2] != '3') return false;
-    if (line.size() > 3 && line[3] != char(kFieldSeparator)) return false;
+    if (!IsLabelLine(line)) return false;
     label = line.size() == 3 ? line : line.substr(4);
     return true;
 }
+
+// The label lines a loader noted, and the store they belong to.
+struct {
+    std::vector<uint16_t> lineNumbers;
+    uint32_t changes;
+    uint16_t lineCount;
+    bool noted;
+} notedLabels = {};
 
 // The labels of the stored lines: a table of line numbers (0 for a free
 // slot) placed by the hash of their label, the first line of each label.
@@ -66,11 +73,18 @@ struct LabelIndex {
 
 void BuildLabelIndex(LabelIndex& index) {
     index.labelLines.clear();
-    // Lines beyond those stored are empty, and have no label.
-    const size_t last = std::min<size_t>(lineStore.lineCount, lineStore.index.size());
     std::string_view label;
-    for (uint32_t n = 1; n <= last; ++n)
-        if (LabelOfLine(n, label)) index.labelLines.push_back(uint16_t(n));
+    if (notedLabels.noted && notedLabels.changes == lineStore.changes &&
+        notedLabels.lineCount == lineStore.lineCount) {
+        index.labelLines.swap(notedLabels.lineNumbers);
+    } else {
+        // Lines beyond those stored are empty, and have no label.
+        const size_t last = std::min<size_t>(lineStore.lineCount, lineStore.index.size());
+        for (uint32_t n = 1; n <= last; ++n)
+            if (LabelOfLine(n, label)) index.labelLines.push_back(uint16_t(n));
+    }
+    // The noted lines are used once: the index keeps them from now on.
+    notedLabels.noted = false;
     size_t size = 16;
     while (size < 2 * index.labelLines.size())
         size *= 2;
@@ -93,6 +107,15 @@ void BuildLabelIndex(LabelIndex& index) {
 }
 
 }  // namespace
+
+bool IsLabelLine(std::string_view line) {
+    return line.size() >= 3 && line[0] == '1' && line[1] == '7' && line[2] == '3' &&
+           (line.size() == 3 || line[3] == char(kFieldSeparator));
+}
+
+void NoteLabelLines(std::vector<uint16_t> lineNumbers) {
+    notedLabels = {std::move(lineNumbers), lineStore.changes, lineStore.lineCount, true};
+}
 
 uint16_t FindLabel(std::string_view label) {
     static LabelIndex index = {};

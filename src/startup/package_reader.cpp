@@ -7,8 +7,11 @@
 #include "language/line_compiler.h"
 #include "package/package_format.h"
 #include "platform/heap.h"
+#include "script/labels.h"
 #include "script/line_store.h"
 #include "script/script_version.h"
+#include "startup/package_blocks.h"
+#include "values/number_scan.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -17,6 +20,7 @@ static struct {
     uint32_t packageStart;
     uint8_t options = 1;
     uint32_t lastVersionLine;  // of the lines loaded so far, 0 for none
+    std::vector<uint16_t> labelLines;  // of the lines loaded so far
 } packageReader = {};
 
 // The executable file, open read-only, closed when it goes out of scope.
@@ -93,18 +97,79 @@ bool ReadPackageOptions(const std::string& exePath) {
 
 namespace {
 
+// Whether the store can take another line: a full store (the line count is
+// 16-bit) is treated like a full heap.
+bool StoreHasRoom() {
+    return HeapLargestFree() > 10 && lineStore.lineCount != UINT16_MAX;
+}
+
+// Appends one compiled line to the store; false when the store cannot take it.
+bool StoreCompiledLine(std::string_view line) {
+    if (!StoreHasRoom() || !InsertAfterCurrent(line)) return false;
+    lineStore.lineCount += 1;
+    if (IsVersionLine(line)) packageReader.lastVersionLine = lineStore.lineCount;
+    if (IsLabelLine(line)) packageReader.labelLines.push_back(lineStore.lineCount);
+    return true;
+}
+
 // Compiles one line text (its line end stripped) and appends it to the
 // store; false when the store cannot take it.
 bool StoreScriptLine(std::string_view text) {
-    // A full store (the line count is 16-bit) is treated like a full heap.
-    if (HeapLargestFree() <= 10 || lineStore.lineCount == UINT16_MAX) return false;
+    if (!StoreHasRoom()) return false;
     CompileBuffer compiled;  // left unset: only what the compiler writes is read
     CompileFault fault = CompileFault::None;
-    const std::string_view line = CompileLineInto(StripLineEnd(text), compiled, fault);
-    if (!InsertAfterCurrent(line)) return false;
-    lineStore.lineCount += 1;
-    if (IsVersionLine(line)) packageReader.lastVersionLine = lineStore.lineCount;
-    return true;
+    return StoreCompiledLine(CompileLineInto(StripLineEnd(text), compiled, fault));
+}
+
+// Stores the lines of one decoded block, the text of a line that runs on
+// into the next block staying pending. A line that starts with nothing
+// pending is taken as the block was cut and compiled ahead.
+void StoreBlockLines(const PreparedBlock& block, std::string& pending) {
+    const std::string_view text = block.Text();
+    const size_t count = text.size();
+    // The first of the block's cuts not yet passed, where it starts and
+    // where its compiled text is.
+    size_t cut = 0, cutStart = 0, compiledAt = 0;
+    for (size_t i = 0; i < count;) {
+        if (pending.empty()) {
+            for (; cut < block.lines.size() && cutStart < i; ++cut) {
+                cutStart += block.lines[cut].length;
+                compiledAt += block.lines[cut].compiledLength;
+            }
+            if (cut < block.lines.size() && cutStart == i) {
+                // A line that lies whole in the block is stored from there;
+                // what is not yet due, or not taken by the store, stays
+                // pending as the appending below would leave it.
+                const PreparedLine& prepared = block.lines[cut++];
+                const std::string_view line = text.substr(i, prepared.length);
+                const std::string_view compiled(block.compiled.get() + compiledAt,
+                                                prepared.compiledLength);
+                if (!prepared.due || !StoreCompiledLine(compiled)) pending.assign(line);
+                cutStart += prepared.length;
+                compiledAt += prepared.compiledLength;
+                i += prepared.length;
+                continue;
+            }
+            // Off the block's cuts, after a pending text cut at 255.
+            const size_t run = RunToLineEnd(text.data() + i, std::min(kPendingLimit, count - i));
+            const std::string_view line = text.substr(i, run);
+            if (!PendingLineDue(line) || !StoreScriptLine(line)) pending.assign(line);
+            i += run;
+            continue;
+        }
+        // The bytes up to the next LF, or as many as the pending text
+        // takes: as byte by byte, only the last of them can make the line
+        // due.
+        const size_t room = kPendingLimit - pending.size();
+        if (room == 0) {
+            if (AppendPendingByte(pending, uint8_t(text[i++]))) AddScriptLine(pending);
+            continue;
+        }
+        const size_t run = RunToLineEnd(text.data() + i, std::min(room, count - i));
+        pending.append(text.data() + i, run);
+        i += run;
+        if (PendingLineDue(pending)) AddScriptLine(pending);
+    }
 }
 
 }  // namespace
@@ -116,9 +181,14 @@ void AddScriptLine(std::string& pending) {
 bool LoadPackage(const std::string& exePath) {
     Clear();
     packageReader.lastVersionLine = 0;
+    packageReader.labelLines.clear();
     HidePointer();
     OwnFile file(exePath);
     if (!file.IsOpen() || !DosSeek(file.file, packageReader.packageStart)) return false;
+    // The reader's two buffers are taken from the script heap as they
+    // always were, so that the store runs out of room at the same line; the
+    // blocks are read and decoded in memory of their own, as many at once
+    // as the workers take.
     if (HeapLargestFree() <= kBlockBufferSize) return false;
     HeapBlock input(kBlockBufferSize);
     if (!input || HeapLargestFree() <= kDecodeBufferSize) return false;
@@ -129,54 +199,44 @@ bool LoadPackage(const std::string& exePath) {
         Clear();
         return false;
     };
-    std::string pending;
-    pending.reserve(kPendingLimit);
+    // Every block is read and its check byte tested before any is decoded.
+    PackageBlocks blocks;
+    uint32_t size = 0;
+    if (DosSize(file.file, size) && size > packageReader.packageStart) {
+        blocks.bytes.reserve(std::min<uint32_t>(size - packageReader.packageStart, 1u << 24));
+    }
     while (!DosEof(file.file)) {
-        uint8_t* block = input.data();
-        if (file.Read(block, 2) < 2) return fail();
-        const uint32_t length = block[0] | uint32_t(block[1]) << 8;
+        const size_t at = blocks.bytes.size();
+        blocks.bytes.resize(at + 2);
+        if (file.Read(blocks.bytes.data() + at, 2) < 2) return fail();
+        const uint32_t length = blocks.bytes[at] | uint32_t(blocks.bytes[at + 1]) << 8;
         if (length > kMaxStreamLength) return fail();
+        blocks.bytes.resize(at + length + 5);
+        uint8_t* block = blocks.bytes.data() + at;
         if (file.Read(block + 2, length + 3) < length + 3) return fail();
         if (BlockCheck({block, length + 4}) != block[length + 4]) return fail();
-        if (!DecodeBlock({block, length + 5}, {output.data(), output.size()})) return fail();
-        const uint32_t count = output.data()[0] | uint32_t(output.data()[1]) << 8;
-        const auto* text = reinterpret_cast<const char*>(output.data() + 2);
-        for (uint32_t i = 0; i < count;) {
-            if (pending.empty()) {
-                // A line that lies whole in the block is stored from there;
-                // what is not yet due, or not taken by the store, stays
-                // pending as the appending below would leave it.
-                const size_t most = std::min<size_t>(kPendingLimit, count - i);
-                const void* end = std::memchr(text + i, '\n', most);
-                const size_t run =
-                    end ? size_t(static_cast<const char*>(end) - (text + i)) + 1 : most;
-                const std::string_view line(text + i, run);
-                if (!PendingLineDue(line) || !StoreScriptLine(line)) pending.assign(line);
-                i += uint32_t(run);
-                continue;
-            }
-            // The bytes up to the next LF, or as many as the pending text
-            // takes: as byte by byte, only the last of them can make the
-            // line due.
-            const size_t room = kPendingLimit - pending.size();
-            if (room == 0) {
-                if (AppendPendingByte(pending, uint8_t(text[i++]))) AddScriptLine(pending);
-                continue;
-            }
-            const size_t most = std::min<size_t>(room, count - i);
-            const void* end = std::memchr(text + i, '\n', most);
-            const size_t run = end ? size_t(static_cast<const char*>(end) - (text + i)) + 1 : most;
-            pending.append(text + i, run);
-            i += uint32_t(run);
-            if (PendingLineDue(pending)) AddScriptLine(pending);
-        }
+        blocks.starts.push_back(uint32_t(at));
+    }
+    file.Close();
+    StartPreparing(blocks);
+    // The lines are compiled apart from the conversion-error flag, which
+    // compiling leaves clear.
+    TakeConversionError();
+    std::string pending;
+    pending.reserve(kPendingLimit);
+    for (uint32_t k = 0; k < blocks.Count(); ++k) {
+        const PreparedBlock* block = TakePreparedBlock(blocks, k);
+        if (!block) return fail();
+        StoreBlockLines(*block, pending);
+        GiveBackPreparedBlock(blocks, k);
     }
     // The text after the last line end is always stored, even when empty.
     AddScriptLine(pending);
     input.Release();
     output.Release();
-    file.Close();
     NoteLastVersionLine(packageReader.lastVersionLine);
+    NoteLabelLines(std::move(packageReader.labelLines));
+    packageReader.labelLines.clear();
     return lineStore.lineCount != 0;
 }
 

@@ -12,8 +12,11 @@
 #include "dos_fixture.h"
 #include "language/line_compiler.h"
 #include "platform/heap.h"
+#include "script/labels.h"
 #include "script/line_store.h"
 #include "script/script_version.h"
+#include "startup/package_blocks.h"
+#include "values/value_types.h"
 
 namespace {
 
@@ -313,6 +316,23 @@ TEST_F(PackageReaderTest, VersionIsTheLastVersionLineLoadedUntilTheStoreChanges)
     EXPECT_EQ(ScriptVersion(), 4);
 }
 
+TEST_F(PackageReaderTest, LabelsAreTheLabelLinesLoadedUntilTheStoreChanges) {
+    WritePackage(LiteralBlock("173 a\r\n170 x\r\n173 B\r\n173 A\r\n172"));
+    ASSERT_TRUE(Load());
+    const std::string field(1, char(kFieldSeparator));
+    EXPECT_EQ(FindLabel("A" + field), 1);  // the first line of a label, in any case
+    EXPECT_EQ(FindLabel("b" + field), 3);
+    EXPECT_EQ(FindLabel("x" + field), 0);
+    // Line 2 becomes a label line, the line count staying.
+    WritePackage(LiteralBlock("173 a\r\n170 x\r\n173 B\r\n172"));
+    ASSERT_TRUE(Load());
+    GetLine(2);
+    DeleteCurrent();
+    ASSERT_TRUE(InsertAfterCurrent(CompileLine("173 c")));
+    EXPECT_EQ(FindLabel("C" + field), 2);
+    EXPECT_EQ(FindLabel("B" + field), 3);
+}
+
 TEST_F(PackageReaderTest, PackageWithoutBlocksStoresOneEmptyLine) {
     WritePackage("");
     ASSERT_TRUE(Load());
@@ -354,6 +374,96 @@ TEST_F(PackageReaderTest, LoadNeedsBothBuffersAndAReadableFile) {
     EXPECT_EQ(StoredLineCount(), 0u);
     HeapSetBudget(kDefaultHeapBudget);
     EXPECT_FALSE(LoadPackage(root + "/missing"));
+}
+
+// Lines of every kind the loader cuts apart: commands, comments, lone LFs,
+// bare CRs, runs past 255 characters, a text without a last line end.
+std::string MixedScript(uint32_t seed, size_t size) {
+    static const char* const kLines[] = {"51 $1A2", "31 <?> 0 9 Give", "173 Here", "253 2",
+                                         "; a comment", "no number", "120 Here", "",
+                                         "\n", "\r", "200 $10 $00 $FF Str"};
+    std::mt19937 random(seed);
+    std::string text;
+    while (text.size() < size) {
+        if (random() % 16 == 0) {
+            text += std::string(200 + random() % 200, char('A' + random() % 26));
+        } else {
+            text += kLines[random() % std::size(kLines)];
+        }
+        text += random() % 4 ? "\r\n" : "\n";
+    }
+    return text.substr(0, size);
+}
+
+struct Loaded {
+    bool loaded;
+    std::vector<std::string> lines;
+    uint32_t heapFree;
+    uint8_t version;
+    bool operator==(const Loaded&) const = default;
+};
+
+// The lines as the text comes in byte by byte, while the loader's two
+// buffers are taken.
+Loaded ByteByByte(const std::string& script, uint32_t budget) {
+    Clear();
+    HeapSetBudget(budget);
+    {
+        HeapBlock input(kBlockBufferSize);
+        HeapBlock output(kDecodeBufferSize);
+        std::string pending;
+        for (const char c : script)
+            if (AppendPendingByte(pending, uint8_t(c))) AddScriptLine(pending);
+        AddScriptLine(pending);
+    }
+    std::vector<std::string> lines;
+    for (uint32_t i = 1; i <= lineStore.lineCount; ++i)
+        lines.push_back(GetLine(i));
+    return {lineStore.lineCount != 0, lines, HeapTotalFree(), ScriptVersion()};
+}
+
+TEST_F(PackageReaderTest, LinesAreStoredAsByteByByteWithAnyNumberOfWorkers) {
+    // Twenty blocks cut at odd places, so that lines run on across blocks.
+    const std::string script = MixedScript(5, 20 * 1500 + 77);
+    std::string blocks;
+    for (size_t at = 0; at < script.size(); at += 1500)
+        blocks += LiteralBlock(script.substr(at, 1500));
+    WritePackage(blocks);
+    ASSERT_TRUE(FindPackage(path));
+    // The whole heap, and heaps that run out after some lines.
+    for (const uint32_t spare : {0u, 300u, 5000u, 40000u}) {
+        const uint32_t budget =
+            spare ? kBlockBufferSize + kDecodeBufferSize + spare : kDefaultHeapBudget;
+        const Loaded expected = ByteByByte(script, budget);
+        ASSERT_GT(expected.lines.size(), 0u);
+        for (const int workers : {0, 1, 3}) {
+            SetPackageWorkers(workers);
+            Clear();
+            HeapSetBudget(budget);
+            const bool loaded = LoadPackage(path);
+            EXPECT_EQ((Loaded{loaded, Lines(), HeapTotalFree(), ScriptVersion()}), expected)
+                << "spare " << spare << ", workers " << workers;
+        }
+    }
+    SetPackageWorkers(-1);
+}
+
+TEST_F(PackageReaderTest, ABlockThatDoesNotDecodeStopsTheWorkers) {
+    // The bad block comes early, while the workers wait for room for the
+    // blocks behind it.
+    const uint32_t freeBefore = HeapTotalFree();
+    std::string blocks;
+    for (int k = 0; k < 30; ++k)
+        blocks += k == 2 ? Block({0x80, 0x00, 0xFF}, 2) : LiteralBlock(MixedScript(k, 900));
+    WritePackage(blocks);
+    ASSERT_TRUE(FindPackage(path));
+    for (const int workers : {0, 1, 3}) {
+        SetPackageWorkers(workers);
+        EXPECT_FALSE(LoadPackage(path)) << workers;
+        EXPECT_EQ(StoredLineCount(), 0u);
+        EXPECT_EQ(HeapTotalFree(), freeBefore);
+    }
+    SetPackageWorkers(-1);
 }
 
 TEST_F(PackageReaderTest, FailuresHaveTheirMessages) {
