@@ -4,16 +4,21 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <span>
 
 #include "language/line_compiler.h"
 #include "package/package_format.h"
 
 namespace {
 
-constexpr uint32_t kStopped = UINT32_MAX;  // freeFor once the workers are to stop
-constexpr uint32_t kLineRoom = 255;        // the most a compiled line takes
+constexpr uint32_t kLineRoom = 255;  // the most a compiled line takes
 
 int workersAsked = -1;
+
+void Tell(PackageBlocks& blocks) {
+    blocks.news.fetch_add(1, std::memory_order_release);
+    blocks.news.notify_all();
+}
 
 // Doubles the room for compiled text, keeping what is there.
 void Grow(PreparedBlock& block) {
@@ -25,11 +30,12 @@ void Grow(PreparedBlock& block) {
     block.compiledRoom = room;
 }
 
-// Decodes one block and cuts and compiles its lines; false when it does not
-// decode.
-bool PrepareBlock(std::span<const uint8_t> bytes, PreparedBlock& block) {
+// Decodes the block read into the place and cuts and compiles its lines;
+// false when it does not decode.
+bool PrepareBlock(PreparedBlock& block) {
     if (!block.decoded) block.decoded = std::make_unique_for_overwrite<uint8_t[]>(kDecodeBufferSize);
-    if (!DecodeBlock(bytes, {block.decoded.get(), kDecodeBufferSize})) return false;
+    if (!DecodeBlock({block.input.get(), block.inputSize}, {block.decoded.get(), kDecodeBufferSize}))
+        return false;
     const std::string_view text = block.Text();
     block.lines.clear();
     block.compiledSize = 0;
@@ -54,9 +60,9 @@ bool PrepareBlock(std::span<const uint8_t> bytes, PreparedBlock& block) {
     return true;
 }
 
-void Prepare(PackageBlocks& blocks, uint32_t k, PreparedBlock& place) {
+void Prepare(uint32_t k, PreparedBlock& place) {
     try {
-        place.decodedWell = PrepareBlock(blocks.Block(k), place);
+        place.decodedWell = PrepareBlock(place);
     } catch (const std::bad_alloc&) {
         place.decodedWell = false;
     }
@@ -65,8 +71,7 @@ void Prepare(PackageBlocks& blocks, uint32_t k, PreparedBlock& place) {
 }
 
 // Takes blocks until none is left, after starting the workers that are to
-// come after this one: a thread takes long to start, and the loader is
-// meanwhile preparing its first block itself.
+// come after this one: a thread takes long to start.
 void Work(PackageBlocks& blocks, int after) {
     std::jthread next;
     if (after > 0) {
@@ -76,16 +81,19 @@ void Work(PackageBlocks& blocks, int after) {
             // The workers started take every block.
         }
     }
-    while (!blocks.stopping.load(std::memory_order_relaxed)) {
+    for (;;) {
         const uint32_t k = blocks.next.fetch_add(1, std::memory_order_relaxed);
-        if (k >= blocks.Count()) return;
-        // The place is free once the loader has given back the block before.
         PreparedBlock& place = blocks.places[k % blocks.placeCount];
-        for (uint32_t free; (free = place.freeFor.load(std::memory_order_acquire)) != k;) {
-            if (free == kStopped) return;
-            place.freeFor.wait(free, std::memory_order_acquire);
+        // Block k is read into its place after the one before it there is
+        // taken: wait for it, or for the end.
+        for (;;) {
+            const uint32_t news = blocks.news.load(std::memory_order_acquire);
+            if (blocks.stopping.load(std::memory_order_acquire)) return;
+            if (place.readBlock.load(std::memory_order_acquire) == k + 1) break;
+            if (k >= blocks.count.load(std::memory_order_acquire)) return;
+            blocks.news.wait(news, std::memory_order_acquire);
         }
-        Prepare(blocks, k, place);
+        Prepare(k, place);
     }
 }
 
@@ -101,29 +109,21 @@ void SetPackageWorkers(int count) {
 }
 
 PackageBlocks::~PackageBlocks() {
-    stopping.store(true, std::memory_order_relaxed);
-    for (uint32_t p = 0; p < placeCount; ++p) {
-        places[p].freeFor.store(kStopped, std::memory_order_release);
-        places[p].freeFor.notify_all();
-    }
+    stopping.store(true, std::memory_order_release);
+    Tell(*this);
     if (firstWorker.joinable()) firstWorker.join();  // each worker waits for the one it started
 }
 
 void StartPreparing(PackageBlocks& blocks) {
-    const uint32_t count = blocks.Count();
     int workers = workersAsked;
-    if (workers < 0) {
-        const int processors = int(std::thread::hardware_concurrency());
-        workers = std::min({processors - 1, 3, int(count) - 1});
-    }
+    if (workers < 0) workers = std::min(int(std::thread::hardware_concurrency()) - 1, 3);
     workers = std::max(workers, 0);
     blocks.placeCount = 2 * uint32_t(workers) + 2;
     blocks.places = std::make_unique<PreparedBlock[]>(blocks.placeCount);
     for (uint32_t p = 0; p < blocks.placeCount; ++p) {
-        blocks.places[p].freeFor.store(p, std::memory_order_relaxed);
+        blocks.places[p].input = std::make_unique_for_overwrite<uint8_t[]>(kBlockBufferSize);
         blocks.places[p].lines.reserve(kDecodeBufferSize / 8);
     }
-    blocks.next.store(0, std::memory_order_relaxed);
     if (workers == 0) return;
     try {
         blocks.firstWorker = std::jthread(Work, std::ref(blocks), workers - 1);
@@ -132,21 +132,31 @@ void StartPreparing(PackageBlocks& blocks) {
     }
 }
 
+uint8_t* BlockInput(PackageBlocks& blocks, uint32_t k) {
+    return blocks.places[k % blocks.placeCount].input.get();
+}
+
+void BlockRead(PackageBlocks& blocks, uint32_t k, uint32_t size) {
+    PreparedBlock& place = blocks.places[k % blocks.placeCount];
+    place.inputSize = size;
+    place.readBlock.store(k + 1, std::memory_order_release);
+    Tell(blocks);
+}
+
+void BlocksEnd(PackageBlocks& blocks, uint32_t count) {
+    blocks.count.store(count, std::memory_order_release);
+    Tell(blocks);
+}
+
 const PreparedBlock* TakePreparedBlock(PackageBlocks& blocks, uint32_t k) {
     PreparedBlock& place = blocks.places[k % blocks.placeCount];
-    // A block no worker has taken yet is prepared here: most often the
-    // first, while the workers are still starting.
+    // A block no worker has taken yet is prepared here: all of them when
+    // there are no workers, and the first ones while the workers start.
     uint32_t untaken = k;
     if (blocks.next.compare_exchange_strong(untaken, k + 1, std::memory_order_relaxed)) {
-        Prepare(blocks, k, place);
+        Prepare(k, place);
     }
     for (uint32_t done; (done = place.doneBlock.load(std::memory_order_acquire)) != k + 1;)
         place.doneBlock.wait(done, std::memory_order_acquire);
     return place.decodedWell ? &place : nullptr;
-}
-
-void GiveBackPreparedBlock(PackageBlocks& blocks, uint32_t k) {
-    PreparedBlock& place = blocks.places[k % blocks.placeCount];
-    place.freeFor.store(k + blocks.placeCount, std::memory_order_release);
-    place.freeFor.notify_all();
 }

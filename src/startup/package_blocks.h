@@ -1,12 +1,11 @@
 // A package's blocks decoded, cut into lines and compiled ahead of the line
-// store, on worker threads when the host has processors to spare. The
-// store itself stays on the loading thread, in line order.
+// store, on worker threads when the host has processors to spare. Reading
+// the file and storing the lines stay on the loading thread, in order.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -21,18 +20,20 @@ struct PreparedLine {
     bool due;  // PendingLineDue of the cut: only a due cut is compiled
 };
 
-// A place for one block at a time, used again for a later block once the
-// loader has given it back, so that loading touches the same memory over
-// and over.
+// A place for one block at a time, from its reading to the storing of its
+// lines, used again for a later block, so that loading touches the same
+// memory over and over.
 struct PreparedBlock {
+    std::unique_ptr<uint8_t[]> input;  // the block as read: the length field first
+    uint32_t inputSize = 0;
     std::unique_ptr<uint8_t[]> decoded;  // as DecodeBlock writes it: the count, then the text
     std::vector<PreparedLine> lines;
     std::unique_ptr<char[]> compiled;
     size_t compiledSize = 0;
     size_t compiledRoom = 0;
     bool decodedWell = false;
-    std::atomic<uint32_t> doneBlock{0};  // the number of the block prepared, plus one
-    std::atomic<uint32_t> freeFor{0};    // the number of the block that may come here next
+    std::atomic<uint32_t> readBlock{0};  // the number of the block read here, plus one
+    std::atomic<uint32_t> doneBlock{0};  // the number of the block prepared here, plus one
 
     std::string_view Text() const {
         return {reinterpret_cast<const char*>(decoded.get() + 2),
@@ -45,12 +46,15 @@ struct PreparedBlock {
 size_t RunToLineEnd(const char* text, size_t most);
 
 struct PackageBlocks {
-    std::vector<uint8_t> bytes;    // every block as read, one behind the other
-    std::vector<uint32_t> starts;  // where each block begins in bytes
     std::unique_ptr<PreparedBlock[]> places;
     uint32_t placeCount = 0;
     std::atomic<uint32_t> next{0};  // the next block a worker takes
+    // Once the file's end is read: the number of blocks; none before.
+    std::atomic<uint32_t> count{UINT32_MAX};
     std::atomic<bool> stopping{false};
+    // Changed, and the workers woken, whenever a block is read, the end is
+    // reached or loading stops.
+    std::atomic<uint32_t> news{0};
     std::jthread firstWorker;  // which starts the next, and so on
 
     PackageBlocks() = default;
@@ -58,24 +62,24 @@ struct PackageBlocks {
     PackageBlocks& operator=(const PackageBlocks&) = delete;
     // Stops the workers and waits for them.
     ~PackageBlocks();
-
-    uint32_t Count() const { return uint32_t(starts.size()); }
-    std::span<const uint8_t> Block(uint32_t k) const {
-        const uint32_t end = k + 1 < Count() ? starts[k + 1] : uint32_t(bytes.size());
-        return {bytes.data() + starts[k], end - starts[k]};
-    }
 };
 
-// Starts the workers on the blocks read: one fewer than the host's
-// processors, at most three and at most one fewer than the blocks, or the
+// Makes the places and starts the workers, which wait for the blocks to be
+// read: one fewer than the host's processors and at most three, or the
 // count SetPackageWorkers gave. Without workers each block is prepared when
 // it is taken.
 void StartPreparing(PackageBlocks& blocks);
-// Block k (taken in order, each once, and given back before the next) when
-// it is prepared; null when it does not decode or memory ran out.
+// Where block k is to be read (room for kBlockBufferSize bytes): its place,
+// free once block k minus the place count has been taken.
+uint8_t* BlockInput(PackageBlocks& blocks, uint32_t k);
+// Hands block k, read, to the workers.
+void BlockRead(PackageBlocks& blocks, uint32_t k, uint32_t size);
+// Tells the workers that the file holds count blocks.
+void BlocksEnd(PackageBlocks& blocks, uint32_t count);
+// Block k (taken in order, each once, after it was read) when it is
+// prepared; null when it does not decode or memory ran out. It stays valid
+// until block k plus the place count is read.
 const PreparedBlock* TakePreparedBlock(PackageBlocks& blocks, uint32_t k);
-// Gives block k's place back for a later block.
-void GiveBackPreparedBlock(PackageBlocks& blocks, uint32_t k);
 
 // The number of workers loading starts, or below 0 for the host's choice
 // (the default).

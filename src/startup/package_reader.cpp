@@ -187,8 +187,7 @@ bool LoadPackage(const std::string& exePath) {
     if (!file.IsOpen() || !DosSeek(file.file, packageReader.packageStart)) return false;
     // The reader's two buffers are taken from the script heap as they
     // always were, so that the store runs out of room at the same line; the
-    // blocks are read and decoded in memory of their own, as many at once
-    // as the workers take.
+    // blocks are read and decoded in places of their own, a few at a time.
     if (HeapLargestFree() <= kBlockBufferSize) return false;
     HeapBlock input(kBlockBufferSize);
     if (!input || HeapLargestFree() <= kDecodeBufferSize) return false;
@@ -199,37 +198,43 @@ bool LoadPackage(const std::string& exePath) {
         Clear();
         return false;
     };
-    // Every block is read and its check byte tested before any is decoded.
+    // The blocks are read a place count ahead of the one whose lines are
+    // stored, each into the place the block before it there has left.
     PackageBlocks blocks;
-    uint32_t size = 0;
-    if (DosSize(file.file, size) && size > packageReader.packageStart) {
-        blocks.bytes.reserve(std::min<uint32_t>(size - packageReader.packageStart, 1u << 24));
-    }
-    while (!DosEof(file.file)) {
-        const size_t at = blocks.bytes.size();
-        blocks.bytes.resize(at + 2);
-        if (file.Read(blocks.bytes.data() + at, 2) < 2) return fail();
-        const uint32_t length = blocks.bytes[at] | uint32_t(blocks.bytes[at + 1]) << 8;
-        if (length > kMaxStreamLength) return fail();
-        blocks.bytes.resize(at + length + 5);
-        uint8_t* block = blocks.bytes.data() + at;
-        if (file.Read(block + 2, length + 3) < length + 3) return fail();
-        if (BlockCheck({block, length + 4}) != block[length + 4]) return fail();
-        blocks.starts.push_back(uint32_t(at));
-    }
-    file.Close();
     StartPreparing(blocks);
+    uint32_t read = 0;
+    bool end = false;
+    // Reads the next block, or notes the end of the file; false for a block
+    // that is cut short, too long or fails its check.
+    auto readNext = [&]() {
+        if (DosEof(file.file)) {
+            BlocksEnd(blocks, read);
+            end = true;
+            return true;
+        }
+        uint8_t* block = BlockInput(blocks, read);
+        if (file.Read(block, 2) < 2) return false;
+        const uint32_t length = block[0] | uint32_t(block[1]) << 8;
+        if (length > kMaxStreamLength) return false;
+        if (file.Read(block + 2, length + 3) < length + 3) return false;
+        if (BlockCheck({block, length + 4}) != block[length + 4]) return false;
+        BlockRead(blocks, read++, length + 5);
+        return true;
+    };
+    while (!end && read < blocks.placeCount)
+        if (!readNext()) return fail();
     // The lines are compiled apart from the conversion-error flag, which
     // compiling leaves clear.
     TakeConversionError();
     std::string pending;
     pending.reserve(kPendingLimit);
-    for (uint32_t k = 0; k < blocks.Count(); ++k) {
+    for (uint32_t k = 0; k < read; ++k) {
         const PreparedBlock* block = TakePreparedBlock(blocks, k);
         if (!block) return fail();
         StoreBlockLines(*block, pending);
-        GiveBackPreparedBlock(blocks, k);
+        if (!end && !readNext()) return fail();
     }
+    file.Close();
     // The text after the last line end is always stored, even when empty.
     AddScriptLine(pending);
     input.Release();

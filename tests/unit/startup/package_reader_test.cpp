@@ -448,20 +448,33 @@ TEST_F(PackageReaderTest, LinesAreStoredAsByteByByteWithAnyNumberOfWorkers) {
     SetPackageWorkers(-1);
 }
 
-TEST_F(PackageReaderTest, ABlockThatDoesNotDecodeStopsTheWorkers) {
-    // The bad block comes early, while the workers wait for room for the
-    // blocks behind it.
+TEST_F(PackageReaderTest, ADamagedBlockAnywhereStopsTheWorkers) {
+    // Thirty blocks, one of them damaged: early, while the workers wait for
+    // the blocks behind it, or late, long after the first were read.
+    enum class Damage { NoDecode, BadCheck, CutShort };
+    struct Case {
+        int block;
+        Damage damage;
+    };
     const uint32_t freeBefore = HeapTotalFree();
-    std::string blocks;
-    for (int k = 0; k < 30; ++k)
-        blocks += k == 2 ? Block({0x80, 0x00, 0xFF}, 2) : LiteralBlock(MixedScript(k, 900));
-    WritePackage(blocks);
-    ASSERT_TRUE(FindPackage(path));
-    for (const int workers : {0, 1, 3}) {
-        SetPackageWorkers(workers);
-        EXPECT_FALSE(LoadPackage(path)) << workers;
-        EXPECT_EQ(StoredLineCount(), 0u);
-        EXPECT_EQ(HeapTotalFree(), freeBefore);
+    for (const Case c : {Case{2, Damage::NoDecode}, Case{25, Damage::NoDecode},
+                         Case{20, Damage::BadCheck}, Case{29, Damage::CutShort}}) {
+        std::string blocks;
+        for (int k = 0; k < 30; ++k) {
+            std::string block = LiteralBlock(MixedScript(k, 900));
+            if (k == c.block && c.damage == Damage::NoDecode) block = Block({0x80, 0x00, 0xFF}, 2);
+            if (k == c.block && c.damage == Damage::BadCheck) block.back() ^= 1;
+            if (k == c.block && c.damage == Damage::CutShort) block.pop_back();
+            blocks += block;
+        }
+        WritePackage(blocks);
+        ASSERT_TRUE(FindPackage(path));
+        for (const int workers : {0, 1, 3}) {
+            SetPackageWorkers(workers);
+            EXPECT_FALSE(LoadPackage(path)) << "block " << c.block << ", workers " << workers;
+            EXPECT_EQ(StoredLineCount(), 0u);
+            EXPECT_EQ(HeapTotalFree(), freeBefore);
+        }
     }
     SetPackageWorkers(-1);
 }
