@@ -114,9 +114,13 @@ PackageBlocks::~PackageBlocks() {
     if (firstWorker.joinable()) firstWorker.join();  // each worker waits for the one it started
 }
 
-void StartPreparing(PackageBlocks& blocks) {
+void StartPreparing(PackageBlocks& blocks, uint32_t packageBytes) {
     int workers = workersAsked;
-    if (workers < 0) workers = std::min(int(std::thread::hardware_concurrency()) - 1, 3);
+    if (workers < 0) {
+        workers = packageBytes < kBlockBufferSize
+                      ? 0
+                      : std::min(int(std::thread::hardware_concurrency()) - 1, 3);
+    }
     workers = std::max(workers, 0);
     blocks.placeCount = 2 * uint32_t(workers) + 2;
     blocks.places = std::make_unique<PreparedBlock[]>(blocks.placeCount);

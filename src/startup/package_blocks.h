@@ -65,10 +65,11 @@ struct PackageBlocks {
 };
 
 // Makes the places and starts the workers, which wait for the blocks to be
-// read: one fewer than the host's processors and at most three, or the
-// count SetPackageWorkers gave. Without workers each block is prepared when
-// it is taken.
-void StartPreparing(PackageBlocks& blocks);
+// read: one fewer than the host's processors, at most three and none for a
+// package of fewer bytes than kBlockBufferSize, which is stored sooner than
+// a thread starts; or the count SetPackageWorkers gave. Without workers
+// each block is prepared when it is taken.
+void StartPreparing(PackageBlocks& blocks, uint32_t packageBytes);
 // Where block k is to be read (room for kBlockBufferSize bytes): its place,
 // free once block k minus the place count has been taken.
 uint8_t* BlockInput(PackageBlocks& blocks, uint32_t k);

@@ -11,8 +11,8 @@
 #include "script/line_store.h"
 #include "script/script_version.h"
 #include "startup/package_blocks.h"
-#include "values/number_scan.h"
 #include "ui/pointer.h"
+#include "values/number_scan.h"
 
 namespace {
 
@@ -200,8 +200,10 @@ bool LoadPackage(const std::string& exePath) {
     };
     // The blocks are read a place count ahead of the one whose lines are
     // stored, each into the place the block before it there has left.
+    uint32_t size = 0;
+    if (!DosSize(file.file, size)) size = 0;
     PackageBlocks blocks;
-    StartPreparing(blocks);
+    StartPreparing(blocks, size > packageReader.packageStart ? size - packageReader.packageStart : 0);
     uint32_t read = 0;
     bool end = false;
     // Reads the next block, or notes the end of the file; false for a block
