@@ -3,7 +3,7 @@ BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 
-.PHONY: all deps test demo bench fuzz asan stress dist clean windows windows-deps test-windows
+.PHONY: all deps test demo bench fuzz asan tsan stress dist clean windows windows-deps test-windows
 
 all: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,6 +26,15 @@ asan: deps
 	cmake --build $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+# The loader's tests, the code that runs on threads, built with
+# ThreadSanitizer and run many times over.
+TSAN_REPEAT ?= 20
+tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_TSAN=ON
+	cmake --build build-tsan -j $(JOBS) --target halvane_tests
+	TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/halvane_tests \
+	  --gtest_filter='PackageReader*' --gtest_repeat=$(TSAN_REPEAT) --gtest_brief=1
 
 # The runner killed at random moments during a backup and a write, many
 # times; KILL_SEED replays a run that failed.
@@ -77,4 +86,4 @@ test-windows: windows-deps $(WINBUILD)/CMakeCache.txt
 	tools/windows-test.sh $(WINBUILD) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) build-bench build-fuzz build-dist $(DIST) $(WINBUILD)
+	rm -rf $(BUILD) $(ASAN) build-tsan build-bench build-fuzz build-dist $(DIST) $(WINBUILD)
