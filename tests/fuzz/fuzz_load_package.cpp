@@ -1,6 +1,7 @@
 // Any file as the runner's own executable: find, read and load its package.
 // An odd first byte puts a marker and an options byte in front of the rest,
-// so that most inputs reach the block reader.
+// so that most inputs reach the block reader; half of them are loaded by
+// worker threads.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "platform/heap.h"
 #include "script/line_store.h"
+#include "startup/package_blocks.h"
 #include "startup/package_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(out);
 
     HeapSetBudget(kDefaultHeapBudget);
+    // Half the inputs are loaded by two workers, the others on this thread.
+    SetPackageWorkers(size % 2 ? 2 : 0);
     const uint32_t freeBefore = HeapTotalFree();
     ResetPackageReader();
     if (FindPackage(path)) {
