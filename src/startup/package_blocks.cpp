@@ -15,11 +15,6 @@ constexpr uint32_t kLineRoom = 255;  // the most a compiled line takes
 
 int workersAsked = -1;
 
-void Tell(PackageBlocks& blocks) {
-    blocks.news.fetch_add(1, std::memory_order_release);
-    blocks.news.notify_all();
-}
-
 // Doubles the room for compiled text, keeping what is there.
 void Grow(PreparedBlock& block) {
     const size_t room =
@@ -60,14 +55,17 @@ bool PrepareBlock(PreparedBlock& block) {
     return true;
 }
 
-void Prepare(uint32_t k, PreparedBlock& place) {
+void Prepare(PackageBlocks& blocks, uint32_t k, PreparedBlock& place) {
     try {
         place.decodedWell = PrepareBlock(place);
     } catch (const std::bad_alloc&) {
         place.decodedWell = false;
     }
-    place.doneBlock.store(k + 1, std::memory_order_release);
-    place.doneBlock.notify_all();
+    {
+        const std::lock_guard<std::mutex> hold(blocks.lock);
+        place.doneBlock = k + 1;
+    }
+    blocks.doneSignal.notify_all();
 }
 
 // Takes blocks until none is left, after starting the workers that are to
@@ -86,14 +84,14 @@ void Work(PackageBlocks& blocks, int after) {
         PreparedBlock& place = blocks.places[k % blocks.placeCount];
         // Block k is read into its place after the one before it there is
         // taken: wait for it, or for the end.
-        for (;;) {
-            const uint32_t news = blocks.news.load(std::memory_order_acquire);
-            if (blocks.stopping.load(std::memory_order_acquire)) return;
-            if (place.readBlock.load(std::memory_order_acquire) == k + 1) break;
-            if (k >= blocks.count.load(std::memory_order_acquire)) return;
-            blocks.news.wait(news, std::memory_order_acquire);
+        {
+            std::unique_lock<std::mutex> hold(blocks.lock);
+            blocks.readSignal.wait(hold, [&] {
+                return blocks.stopping || place.readBlock == k + 1 || k >= blocks.count;
+            });
+            if (place.readBlock != k + 1) return;
         }
-        Prepare(k, place);
+        Prepare(blocks, k, place);
     }
 }
 
@@ -109,8 +107,11 @@ void SetPackageWorkers(int count) {
 }
 
 PackageBlocks::~PackageBlocks() {
-    stopping.store(true, std::memory_order_release);
-    Tell(*this);
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        stopping = true;
+    }
+    readSignal.notify_all();
     if (firstWorker.joinable()) firstWorker.join();  // each worker waits for the one it started
 }
 
@@ -142,14 +143,20 @@ uint8_t* BlockInput(PackageBlocks& blocks, uint32_t k) {
 
 void BlockRead(PackageBlocks& blocks, uint32_t k, uint32_t size) {
     PreparedBlock& place = blocks.places[k % blocks.placeCount];
-    place.inputSize = size;
-    place.readBlock.store(k + 1, std::memory_order_release);
-    Tell(blocks);
+    {
+        const std::lock_guard<std::mutex> hold(blocks.lock);
+        place.inputSize = size;
+        place.readBlock = k + 1;
+    }
+    blocks.readSignal.notify_all();
 }
 
 void BlocksEnd(PackageBlocks& blocks, uint32_t count) {
-    blocks.count.store(count, std::memory_order_release);
-    Tell(blocks);
+    {
+        const std::lock_guard<std::mutex> hold(blocks.lock);
+        blocks.count = count;
+    }
+    blocks.readSignal.notify_all();
 }
 
 const PreparedBlock* TakePreparedBlock(PackageBlocks& blocks, uint32_t k) {
@@ -158,9 +165,9 @@ const PreparedBlock* TakePreparedBlock(PackageBlocks& blocks, uint32_t k) {
     // there are no workers, and the first ones while the workers start.
     uint32_t untaken = k;
     if (blocks.next.compare_exchange_strong(untaken, k + 1, std::memory_order_relaxed)) {
-        Prepare(k, place);
+        Prepare(blocks, k, place);
     }
-    for (uint32_t done; (done = place.doneBlock.load(std::memory_order_acquire)) != k + 1;)
-        place.doneBlock.wait(done, std::memory_order_acquire);
+    std::unique_lock<std::mutex> hold(blocks.lock);
+    blocks.doneSignal.wait(hold, [&] { return place.doneBlock == k + 1; });
     return place.decodedWell ? &place : nullptr;
 }

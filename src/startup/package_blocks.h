@@ -4,8 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -32,8 +34,10 @@ struct PreparedBlock {
     size_t compiledSize = 0;
     size_t compiledRoom = 0;
     bool decodedWell = false;
-    std::atomic<uint32_t> readBlock{0};  // the number of the block read here, plus one
-    std::atomic<uint32_t> doneBlock{0};  // the number of the block prepared here, plus one
+    // Under the blocks' lock: the numbers, plus one, of the block last read
+    // here and of the block last prepared here.
+    uint32_t readBlock = 0;
+    uint32_t doneBlock = 0;
 
     std::string_view Text() const {
         return {reinterpret_cast<const char*>(decoded.get() + 2),
@@ -48,13 +52,16 @@ size_t RunToLineEnd(const char* text, size_t most);
 struct PackageBlocks {
     std::unique_ptr<PreparedBlock[]> places;
     uint32_t placeCount = 0;
-    std::atomic<uint32_t> next{0};  // the next block a worker takes
-    // Once the file's end is read: the number of blocks; none before.
-    std::atomic<uint32_t> count{UINT32_MAX};
-    std::atomic<bool> stopping{false};
-    // Changed, and the workers woken, whenever a block is read, the end is
-    // reached or loading stops.
-    std::atomic<uint32_t> news{0};
+    std::atomic<uint32_t> next{0};  // the next block a worker or the loader takes
+    // A lock and two signals, not waits on the atomics themselves: those
+    // can miss a wake-up in the library the Windows build links.
+    std::mutex lock;
+    std::condition_variable readSignal;  // a block is read, the end is reached or loading stops
+    std::condition_variable doneSignal;  // a block is prepared
+    // Under the lock: the number of blocks once the file's end is read, and
+    // whether loading stops.
+    uint32_t count = UINT32_MAX;
+    bool stopping = false;
     std::jthread firstWorker;  // which starts the next, and so on
 
     PackageBlocks() = default;
