@@ -83,8 +83,6 @@ void BuildLabelIndex(LabelIndex& index) {
         for (uint32_t n = 1; n <= last; ++n)
             if (LabelOfLine(n, label)) index.labelLines.push_back(uint16_t(n));
     }
-    // The noted lines are used once: the index keeps them from now on.
-    notedLabels.noted = false;
     size_t size = 16;
     while (size < 2 * index.labelLines.size())
         size *= 2;

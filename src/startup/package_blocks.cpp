@@ -4,26 +4,13 @@
 #include <cstring>
 #include <exception>
 #include <new>
-#include <span>
 
 #include "language/line_compiler.h"
 #include "package/package_format.h"
 
 namespace {
 
-constexpr uint32_t kLineRoom = 255;  // the most a compiled line takes
-
 int workersAsked = -1;
-
-// Doubles the room for compiled text, keeping what is there.
-void Grow(PreparedBlock& block) {
-    const size_t room =
-        std::max(2 * block.compiledRoom, kDecodeBufferSize * 5 / 4 + size_t(kLineRoom));
-    auto larger = std::make_unique_for_overwrite<char[]>(room);
-    if (block.compiledSize) std::memcpy(larger.get(), block.compiled.get(), block.compiledSize);
-    block.compiled = std::move(larger);
-    block.compiledRoom = room;
-}
 
 // Decodes the block read into the place and cuts and compiles its lines;
 // false when it does not decode.
@@ -33,7 +20,7 @@ bool PrepareBlock(PreparedBlock& block) {
         return false;
     const std::string_view text = block.Text();
     block.lines.clear();
-    block.compiledSize = 0;
+    block.compiled.clear();
     CompileBuffer buffer;  // left unset: only what the compiler writes is read
     CompileFault fault = CompileFault::None;
     for (size_t i = 0; i < text.size();) {
@@ -43,10 +30,7 @@ bool PrepareBlock(PreparedBlock& block) {
         if (prepared.due) {
             const std::string_view compiled =
                 CompileLineWithoutFlag(StripLineEnd(line), buffer, fault);
-            if (block.compiledRoom < block.compiledSize + compiled.size()) Grow(block);
-            std::memcpy(block.compiled.get() + block.compiledSize, compiled.data(),
-                        compiled.size());
-            block.compiledSize += compiled.size();
+            block.compiled.append(compiled);
             prepared.compiledLength = uint16_t(compiled.size());
         }
         block.lines.push_back(prepared);
@@ -128,6 +112,7 @@ void StartPreparing(PackageBlocks& blocks, uint32_t packageBytes) {
     for (uint32_t p = 0; p < blocks.placeCount; ++p) {
         blocks.places[p].input = std::make_unique_for_overwrite<uint8_t[]>(kBlockBufferSize);
         blocks.places[p].lines.reserve(kDecodeBufferSize / 8);
+        blocks.places[p].compiled.reserve(kDecodeBufferSize * 5 / 4);
     }
     if (workers == 0) return;
     try {

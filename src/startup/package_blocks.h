@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -30,9 +31,7 @@ struct PreparedBlock {
     uint32_t inputSize = 0;
     std::unique_ptr<uint8_t[]> decoded;  // as DecodeBlock writes it: the count, then the text
     std::vector<PreparedLine> lines;
-    std::unique_ptr<char[]> compiled;
-    size_t compiledSize = 0;
-    size_t compiledRoom = 0;
+    std::string compiled;  // the due cuts' compiled texts, one behind the other
     bool decodedWell = false;
     // Under the blocks' lock: the numbers, plus one, of the block last read
     // here and of the block last prepared here.

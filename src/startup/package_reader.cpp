@@ -142,8 +142,8 @@ void StoreBlockLines(const PreparedBlock& block, std::string& pending) {
                 // pending as the appending below would leave it.
                 const PreparedLine& prepared = block.lines[cut++];
                 const std::string_view line = text.substr(i, prepared.length);
-                const std::string_view compiled(block.compiled.get() + compiledAt,
-                                                prepared.compiledLength);
+                const std::string_view compiled =
+                    std::string_view(block.compiled).substr(compiledAt, prepared.compiledLength);
                 if (!prepared.due || !StoreCompiledLine(compiled)) pending.assign(line);
                 cutStart += prepared.length;
                 compiledAt += prepared.compiledLength;

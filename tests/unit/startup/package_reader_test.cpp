@@ -91,6 +91,14 @@ std::string Decoded(const std::string& block, bool* ok = nullptr) {
                        output[0] | output[1] << 8);
 }
 
+// The stored lines, the first first.
+std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    for (uint32_t i = 1; i <= lineStore.lineCount; ++i)
+        lines.push_back(GetLine(i));
+    return lines;
+}
+
 class PackageReaderTest : public ::testing::Test, protected ScratchDirectory {
   protected:
     void SetUp() override {
@@ -113,12 +121,6 @@ class PackageReaderTest : public ::testing::Test, protected ScratchDirectory {
         Write(std::string(filler, 'R') + Marker() + char(options) + blocks);
     }
     bool Load() { return FindPackage(path) && ReadPackageOptions(path) && LoadPackage(path); }
-    static std::vector<std::string> Lines() {
-        std::vector<std::string> lines;
-        for (uint32_t i = 1; i <= lineStore.lineCount; ++i)
-            lines.push_back(GetLine(i));
-        return lines;
-    }
     std::string path;
 };
 
@@ -416,10 +418,7 @@ Loaded ByteByByte(const std::string& script, uint32_t budget) {
             if (AppendPendingByte(pending, uint8_t(c))) AddScriptLine(pending);
         AddScriptLine(pending);
     }
-    std::vector<std::string> lines;
-    for (uint32_t i = 1; i <= lineStore.lineCount; ++i)
-        lines.push_back(GetLine(i));
-    return {lineStore.lineCount != 0, lines, HeapTotalFree(), ScriptVersion()};
+    return {lineStore.lineCount != 0, Lines(), HeapTotalFree(), ScriptVersion()};
 }
 
 TEST_F(PackageReaderTest, LinesAreStoredAsByteByByteWithAnyNumberOfWorkers) {
