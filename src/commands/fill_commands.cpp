@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "commands/working_change.h"
+#include "workfile/working_change.h"
 #include "dos/dos_file.h"
 #include "language/command_forms.h"
 #include "script/script_state.h"

@@ -6,7 +6,7 @@
 
 #include "commands/ask_number.h"
 #include "commands/find_progress.h"
-#include "commands/working_file.h"
+#include "workfile/working_file.h"
 #include "dos/dos_file.h"
 #include "language/command_forms.h"
 #include "platform/heap.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "commands/working_file.h"
+#include "workfile/working_file.h"
 #include "dos/dos_file.h"
 #include "script/script_state.h"
 #include "script/status_area.h"

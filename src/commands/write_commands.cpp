@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "commands/ask_number.h"
-#include "commands/backup_copy.h"
+#include "workfile/backup_copy.h"
 #include "commands/read_commands.h"
 #include "commands/seek_commands.h"
-#include "commands/working_change.h"
-#include "commands/working_file.h"
+#include "workfile/working_change.h"
+#include "workfile/working_file.h"
 #include "dos/dos_file.h"
 #include "dos/probe_writable.h"
 #include "language/command_forms.h"

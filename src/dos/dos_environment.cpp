@@ -1,6 +1,6 @@
 #include "dos/dos_environment.h"
 
-#include "dos/dos_host.h"
+#include "host/dos_host.h"
 #include "dos/dos_path.h"
 #include "values/text_fields.h"
 

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "dos/dos_fault.h"
-#include "dos/dos_host.h"
+#include "host/dos_host.h"
 #include "dos/dos_path.h"
 
 namespace {

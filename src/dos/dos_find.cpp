@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dos/dos_file.h"
-#include "dos/dos_host.h"
+#include "host/dos_host.h"
 #include "dos/dos_path.h"
 #include "values/codepage.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "dos/dos_host.h"
+#include "host/dos_host.h"
 #include "values/codepage.h"
 
 namespace {

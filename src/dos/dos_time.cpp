@@ -1,6 +1,6 @@
 #include "dos/dos_time.h"
 
-#include "dos/dos_host.h"
+#include "host/dos_host.h"
 
 namespace {
 

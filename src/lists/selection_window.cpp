@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lists/ten_row_view.h"
+#include "ui/ten_row_view.h"
 #include "platform/trace.h"
 #include "ui/button.h"
 #include "ui/dialog_input.h"

@@ -20,9 +20,6 @@ struct Backend {
     void (*warpMouse)(int x, int y);
 };
 
-const Backend& SdlBackend();
-const Backend& HeadlessBackend();
-
 // Input as the backends deliver it.
 void FeedKey(HostKey key);
 bool KeyQueueFull();

@@ -29,8 +29,8 @@ PaletteEntry DefaultEntry(int i) {
 }  // namespace
 
 static struct {
-    const Backend* backend = nullptr;
-    BackendKind kind = BackendKind::Sdl;
+    const Backend* backend = nullptr;  // open
+    const Backend* chosen = nullptr;   // handed over by the start-up
     std::array<uint8_t, kScreenWidth * kScreenHeight> frame{};
     std::array<PaletteEntry, 64> palette{};
     std::array<HostKey, kKeyQueueSize> keys{};
@@ -74,9 +74,19 @@ static void PollBackend(bool waiting) {
     if (host.backend) host.backend->poll(waiting);
 }
 
-bool PlatformStartWith(BackendKind kind) {
+void PlatformSetBackend(const Backend& backend) {
+    host.chosen = &backend;
+}
+
+bool PlatformStartWith(const Backend& backend) {
+    PlatformSetBackend(backend);
+    return PlatformStart();
+}
+
+bool PlatformStart() {
     if (host.backend) PlatformStop();
-    const Backend* backend = kind == BackendKind::Headless ? &HeadlessBackend() : &SdlBackend();
+    const Backend* backend = host.chosen;
+    if (!backend) return false;
     host.frame.fill(0);
     ResetPalette();
     host.keyHead = host.keyCount = 0;
@@ -91,21 +101,12 @@ bool PlatformStartWith(BackendKind kind) {
     host.mouseY = kScreenHeight / 2;
     host.moveHandler = nullptr;
     host.mousePresent = HostMousePresent();
-    host.kind = kind;
     host.backend = backend;
     if (!backend->open()) {
         host.backend = nullptr;
         return false;
     }
     return true;
-}
-
-bool PlatformStart() {
-    const char* video = std::getenv("HALVANE_VIDEO");
-    const bool headless = video && std::strcmp(video, "headless") == 0;
-    if (video && *video && !headless && std::strcmp(video, "sdl") != 0)
-        std::fprintf(stderr, "HALVANE_VIDEO=%s is neither headless nor sdl; using sdl\n", video);
-    return PlatformStartWith(headless ? BackendKind::Headless : BackendKind::Sdl);
 }
 
 void PlatformStop() {
@@ -117,9 +118,6 @@ void PlatformStop() {
 
 bool PlatformStarted() {
     return host.backend != nullptr;
-}
-BackendKind PlatformBackend() {
-    return host.kind;
 }
 
 uint8_t* FrameBuffer() {

@@ -15,16 +15,18 @@ struct PaletteEntry {
     uint8_t red, green, blue;  // 0 to 63 each
 };
 
-enum class BackendKind { Sdl, Headless };
+struct Backend;
 
-// Opens the backend named by HALVANE_VIDEO (default SDL). Returns false
-// when no display can be opened; the caller turns that into the display stop.
+// The backend the next PlatformStart opens; the start-up hands it over
+// before the screen is switched on.
+void PlatformSetBackend(const Backend& backend);
+// Opens the backend handed over. Returns false when none was or no display
+// can be opened; the caller turns that into the display stop.
 bool PlatformStart();
-// Opens the given backend directly (tests use the headless one).
-bool PlatformStartWith(BackendKind kind);
+// Hands over the backend and opens it (tests use the headless one).
+bool PlatformStartWith(const Backend& backend);
 void PlatformStop();
 bool PlatformStarted();
-BackendKind PlatformBackend();
 
 // Frame buffer: 640 x 480 colour numbers 0 to 15, row after row.
 uint8_t* FrameBuffer();
@@ -80,12 +82,6 @@ void HostSetQuitHandler(QuitHandler handler);
 // so that a caller can put it back.
 using CloseGuard = bool (*)();
 CloseGuard HostSetCloseGuard(CloseGuard guard);
-
-// From now on SIGTERM, SIGINT and SIGHUP (on Windows Ctrl+C, Ctrl+Break and
-// the closing of the console) end the run as closing the window does,
-// without asking the guard, at the next look at the input; a second signal
-// of the kind ends the process at once.
-void HostWatchStopSignals();
 
 // Ending the run when headless input is exhausted: the handler removes
 // what the run leaves behind (temporary files) before the exit.

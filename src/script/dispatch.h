@@ -1,5 +1,6 @@
-// The command table: which handler runs each command number and what its
-// result does to the interpreter loop.
+// Running one command line through a command table: the row of its number
+// runs the handler and says what the result does to the interpreter loop.
+// The table itself is the command layer's; the interpreter is handed it.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,9 @@ struct DispatchRow {
     const char* failureText;  // for OpenFailure and SelectFile
 };
 
-std::span<const DispatchRow> DispatchTable();
-const DispatchRow* FindDispatchRow(uint8_t command);
-// Runs one command line; true when the script goes on.
-bool DispatchCommand(uint8_t command, std::string& args);
+using CommandTable = std::span<const DispatchRow>;
+
+const DispatchRow* FindDispatchRow(CommandTable table, uint8_t command);
+// Runs one command line; true when the script goes on. A number without a
+// row is reported as a script error.
+bool DispatchCommand(CommandTable table, uint8_t command, std::string& args);

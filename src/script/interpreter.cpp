@@ -27,6 +27,7 @@ constexpr int kMainX = 30, kMainY = 140, kMainW = 580, kMainH = 200;
 
 static struct {
     bool running = false;
+    CommandTable commands;
     bool stopRequested = false;
     std::string savedDirectory;
     HeapBlock mainArea;  // the screen under the main window, when not swapped out
@@ -51,7 +52,7 @@ static bool RunLine() {
                           " " + args);
         return false;
     }
-    return DispatchCommand(ParseCommandNumber(first), args);
+    return DispatchCommand(run.commands, ParseCommandNumber(first), args);
 }
 
 static void RunLoop() {
@@ -104,8 +105,9 @@ static void EndRun() {
     ReleaseRun();
 }
 
-void RunScript(std::string argument, uint8_t backupSwitch) {
+void RunScript(CommandTable commands, std::string argument, uint8_t backupSwitch) {
     HidePointer();
+    run.commands = commands;
     scriptState.makeBackup = backupSwitch;
     run.savedDirectory = DosCurrentDirectory();
     TakeField(argument);

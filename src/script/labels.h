@@ -1,4 +1,4 @@
-// Labels (command 173), jumps (46, 120, 174), calls (177) and returns (178).
+// The label index: the line of each label (command 173), for jumps and calls.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,3 @@ bool IsLabelLine(std::string_view compiled);
 // lines, in order. As long as the store stays as it was then, the label
 // index is built from those lines alone instead of looking at every line.
 void NoteLabelLines(std::vector<uint16_t> lineNumbers);
-
-bool CmdJump(std::string& args);
-bool CmdCall(std::string& args);
-bool CmdReturn(std::string& args);

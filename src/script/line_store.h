@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/line_slabs.h"
+
 struct LineNode {
     uint16_t size;   // text length plus the length byte in front
     uint8_t* text;   // size bytes: the length byte, then the text, behind the node
@@ -21,13 +23,7 @@ struct LineNode {
 // huge page each: a long script then costs a few page faults instead of
 // one per 4 KiB.
 constexpr size_t kFirstSlabSize = 65536;
-constexpr size_t kSlabSize = size_t(2) << 20;
-
-// The memory the nodes are carved from, in slabs of the host's own kind;
-// a size is kFirstSlabSize or kSlabSize. NewSlab gives nullptr when there
-// is no memory.
-uint8_t* NewSlab(size_t size);
-void FreeSlab(uint8_t* slab);
+static_assert(kSlabSize == size_t(2) << 20);
 struct SlabFree {
     void operator()(uint8_t* slab) const { FreeSlab(slab); }
 };

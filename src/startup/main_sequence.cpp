@@ -4,11 +4,13 @@
 #include <cstdlib>
 
 #include "dos/dos_path.h"
+#include "host/stop_signals.h"
 #include "dos/dos_process.h"
 #include "platform/heap.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "script/interpreter.h"
+#include "startup/backend_choice.h"
 #include "startup/run_packaged_script.h"
 #include "ui/graphics_mode.h"
 #include "ui/palette.h"
@@ -45,6 +47,7 @@ void EndProgram() {
 }
 
 int RunMainSequence(const std::string& exePath) {
+    PlatformSetBackend(ChosenBackend());
     HeapStartup();
     TraceStartup();
     CalibrateDelay();

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "commands/command_table.h"
 #include "dos/dos_path.h"
 #include "script/interpreter.h"
 #include "startup/package_reader.h"
@@ -35,5 +36,5 @@ void RunPackagedScript(const std::string& exePath) {
     const char* title = std::getenv("HALVANE_TITLE");
     std::string line(1, '\xff');
     line += ShortenText(title && *title ? std::string(title) : HostShownPath(exePath), 40);
-    RunScript(std::move(line), options);
+    RunScript(ScriptCommands(), std::move(line), options);
 }

@@ -11,6 +11,7 @@
 #include "commands/find_commands.h"
 #include "dos/dos_file.h"
 #include "platform/heap.h"
+#include "host/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "script/script_state.h"
 #include "ui/pointer.h"
@@ -40,7 +41,7 @@ struct SearchSetup {
     bool ready = false;
     explicit SearchSetup(uint32_t size) : path(MakeGameFile(size)) {
         HeapSetBudget(kDefaultHeapBudget);
-        if (!PlatformStartWith(BackendKind::Headless)) return;
+        if (!PlatformStartWith(HeadlessBackend())) return;
         PointerStartup();
         PointerAttach();
         SetPointerLimits(0, 0, ScreenMaxX(), ScreenMaxY());

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/event_script.h"
+#include "host/headless/event_script.h"
 
 static bool Same(const InputEvent& a, const InputEvent& b) {
     return a.kind == b.kind && a.key.charCode == b.key.charCode &&

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/headless_backend.h"
+#include "host/headless/headless_backend.h"
 #include "platform/heap.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
@@ -36,7 +36,7 @@ inline void StartHeadless() {
     unsetenv("HALVANE_INPUT");
     unsetenv("HALVANE_TRACE");
     HeapSetBudget(kDefaultHeapBudget);
-    if (!PlatformStartWith(BackendKind::Headless)) std::abort();
+    if (!PlatformStartWith(HeadlessBackend())) std::abort();
     PointerStartup();
     PointerAttach();
     SetPointerLimits(0, 0, ScreenMaxX(), ScreenMaxY());

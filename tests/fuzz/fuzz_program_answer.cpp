@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands/run_program.h"
+#include "workfile/program_runner.h"
 #include "fuzz_headless.h"
 #include "script/script_state.h"
 

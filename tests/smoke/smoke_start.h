@@ -3,7 +3,9 @@
 #pragma once
 
 #include "platform/heap.h"
+#include "platform/platform.h"
 #include "platform/trace.h"
+#include "startup/backend_choice.h"
 #include "ui/graphics_mode.h"
 #include "ui/palette.h"
 #include "ui/pointer.h"
@@ -11,6 +13,7 @@
 #include "ui/timer.h"
 
 inline void StartSmokeScreen() {
+    PlatformSetBackend(ChosenBackend());
     HeapStartup();
     TraceStartup();
     CalibrateDelay();

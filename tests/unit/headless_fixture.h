@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
+#include "host/headless/headless_backend.h"
 #include "platform/heap.h"
 #include "platform/platform.h"
 #include "ui/keyboard.h"
@@ -18,7 +18,7 @@ class HeadlessTest : public ::testing::Test {
   protected:
     void SetUp() override {
         HeapSetBudget(kDefaultHeapBudget);
-        ASSERT_TRUE(PlatformStartWith(BackendKind::Headless));
+        ASSERT_TRUE(PlatformStartWith(HeadlessBackend()));
         ClearPendingScanCode();
         PointerStartup();
         PointerAttach();

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "dos/dos_file.h"
-#include "script/dispatch.h"
+#include "commands/command_table.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "script_fixture.h"
@@ -29,7 +29,7 @@ class WorkingFileScriptTest : public ScriptTest {
         std::string compiled = GetLine(1);
         const uint8_t command = ParseCommandNumber(compiled);
         compiled.erase(0, 1);  // the separator after the number
-        return DispatchCommand(command, compiled);
+        return DispatchCommand(ScriptCommands(), command, compiled);
     }
     static void SeekTo(uint32_t position) {
         ASSERT_TRUE(DosSeek(scriptState.workingFile, position));

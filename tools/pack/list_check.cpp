@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "pack/host_file.h"
+#include "host/pack_file.h"
 #include "pack/script_source.h"
 #include "values/codepage.h"
 #include "values/number_scan.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pack/host_file.h"
+#include "host/pack_file.h"
 #include "pack/list_check.h"
 #include "pack/package_file.h"
 #include "pack/run_command.h"

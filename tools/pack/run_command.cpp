@@ -4,8 +4,8 @@
 #include <iostream>
 #include <vector>
 
-#include "pack/host_file.h"
-#include "pack/host_run.h"
+#include "host/pack_file.h"
+#include "host/pack_run.h"
 #include "pack/package_file.h"
 #include "pack/script_source.h"
 #include "package/own_executable.h"

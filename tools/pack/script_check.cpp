@@ -5,7 +5,7 @@
 #include <set>
 
 #include "language/line_compiler.h"
-#include "pack/host_file.h"
+#include "host/pack_file.h"
 #include "pack/list_check.h"
 #include "package/package_format.h"
 #include "values/codepage.h"

@@ -1,4 +1,5 @@
 #include "commands/compare_commands.h"
+#include "commands/command_table.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,7 @@ TEST_F(CompareTest, InAScriptAMismatchPassesOverTheJumpAfterTheComments) {
               "172"});
         Events("");
         scriptState.currentLine = 0;  // a run starts at the first line
-        RunScript("\xffScript", 1);
+        RunScript(ScriptCommands(), "\xffScript", 1);
         EXPECT_EQ(StatusLines(), c.status) << c.compare;
     }
 }
@@ -223,7 +224,7 @@ TEST_F(CompareTest, InAScriptAMismatchPassesOverTheJumpAfterTheComments) {
 TEST_F(CompareTest, AMismatchOnTheLastLineEndsTheScriptNormally) {
     Load({";start", "110 1"});
     Events("");
-    RunScript("\xffScript", 1);
+    RunScript(ScriptCommands(), "\xffScript", 1);
     EXPECT_EQ(StatusLines(), std::vector<std::string>{"start"});
     EXPECT_FALSE(Traced("window: Error"));
 }

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "commands/backup_copy.h"
-#include "commands/working_file.h"
+#include "workfile/backup_copy.h"
+#include "workfile/working_file.h"
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos_fixture.h"
-#include "lists/record_editor.h"
-#include "lists/record_editor_state.h"
+#include "record_editor/record_editor.h"
+#include "record_editor/record_editor_state.h"
 #include "platform/backend.h"
 #include "platform/trace.h"
 #include "script/script_state.h"

@@ -13,7 +13,7 @@
 #include "commands/find_progress.h"
 #include "dos_fixture.h"
 #include "platform/heap.h"
-#include "script/dispatch.h"
+#include "commands/command_table.h"
 #include "script/interpreter.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"
@@ -311,7 +311,7 @@ TEST_F(FindTest, CommandFortyPassesOverTheNextStatementOnlyWhenFound) {
         scriptState.currentLine = 0;  // a run starts on line 1
         traced().clear();
         Events(c.found ? "" : "await box Information\nkey Enter\n");
-        RunScript("\xffScript", 0);
+        RunScript(ScriptCommands(), "\xffScript", 0);
         if (c.found) {
             EXPECT_EQ(StatusLines(), std::vector<std::string>{"found"}) << c.line;
             EXPECT_FALSE(Traced("box Information: not found")) << c.line;

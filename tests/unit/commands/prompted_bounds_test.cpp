@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "commands/working_file.h"
+#include "workfile/working_file.h"
 #include "dos_fixture.h"
 #include "working_file_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "commands/run_program.h"
+#include "workfile/program_runner.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,7 +18,7 @@
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "dos_fixture.h"
-#include "script/dispatch.h"
+#include "commands/command_table.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"

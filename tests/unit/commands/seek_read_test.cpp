@@ -11,7 +11,7 @@
 #include "commands/read_commands.h"
 #include "commands/seek_commands.h"
 #include "dos_fixture.h"
-#include "script/dispatch.h"
+#include "commands/command_table.h"
 #include "script/interpreter.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"
@@ -222,7 +222,7 @@ TEST_F(SeekReadTest, AFlagLeftByAnEarlierScanIsNotTakenForAnError) {
 TEST_F(SeekReadTest, AFailedReadEndsTheScript) {
     Load({"54", "70", "170 not reached"});
     Events("await box Error\nkey Enter\n");
-    RunScript("\xffScript", 1);
+    RunScript(ScriptCommands(), "\xffScript", 1);
     EXPECT_EQ(StatusLines(),
               std::vector<std::string>{"Error in line:2\\x1A can't read byte from the file "});
     for (const std::string& line : traced())

@@ -1,4 +1,4 @@
-#include "commands/working_file.h"
+#include "workfile/working_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "commands/backup_copy.h"
+#include "workfile/backup_copy.h"
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "dos_fixture.h"
 #include "platform/heap.h"
-#include "script/dispatch.h"
+#include "commands/command_table.h"
+#include "commands/file_commands.h"
 #include "script/script_state.h"
 #include "script_fixture.h"
 
@@ -70,7 +71,7 @@ class WorkingFileTest : public ScriptTest, public ScratchDirectory {
     // Runs one command through the table; true when the script goes on.
     static bool Run(uint8_t command, const std::string& args) {
         std::string line = args;
-        return DispatchCommand(command, line);
+        return DispatchCommand(ScriptCommands(), command, line);
     }
     // Opens name as the working file with backups switched on, as in a
     // fresh run (no file backed up yet).

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "commands/fill_commands.h"
-#include "commands/working_file.h"
+#include "workfile/working_file.h"
 #include "commands/write_commands.h"
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "dos_fixture.h"
-#include "script/dispatch.h"
+#include "commands/command_table.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"
 #include "values/number_scan.h"

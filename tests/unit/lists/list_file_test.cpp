@@ -12,7 +12,7 @@
 #include "dos/dos_path.h"
 #include "dos_fixture.h"
 #include "lists/selection_list.h"
-#include "script/dispatch.h"
+#include "commands/command_table.h"
 #include "script/script_state.h"
 #include "script_fixture.h"
 #include "ui/pointer.h"
@@ -279,7 +279,7 @@ TEST_F(ListFileTest, CommandPutsTheChoiceIntoTheTempValueOfTheListsType) {
     args.erase(0, 1);
     traced().clear();
     Events("await list Words: 2 items\nkey End\nkey Enter\n");
-    EXPECT_TRUE(DispatchCommand(command, args));
+    EXPECT_TRUE(DispatchCommand(ScriptCommands(), command, args));
     EXPECT_EQ(Traced("answer: "), std::vector<std::string>{"max"});
     EXPECT_EQ(scriptState.tempWord, 65535);
     EXPECT_EQ(scriptState.tempByte, 11);
@@ -308,7 +308,7 @@ TEST_F(ListFileTest, CommandEndsTheScriptOnAFailureOrAnEmptyList) {
         Events("await box Error\nkey Enter\n");
         std::string args = c.fields;
         scriptState.currentLine = 1;
-        EXPECT_FALSE(DispatchCommand(155, args)) << c.fields;
+        EXPECT_FALSE(DispatchCommand(ScriptCommands(), 155, args)) << c.fields;
         EXPECT_EQ(Traced("box Error: "), c.boxes) << c.fields;
         EXPECT_TRUE(Traced("list ").empty()) << c.fields;
         EXPECT_TRUE(Traced("status: ").empty()) << c.fields;

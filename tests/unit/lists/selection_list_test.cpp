@@ -7,7 +7,7 @@
 
 #include "lists/menu_items.h"
 #include "platform/heap.h"
-#include "script/dispatch.h"
+#include "commands/command_table.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "script_fixture.h"
@@ -49,7 +49,7 @@ class SelectionListTest : public ScriptTest {
         scriptState.currentLine = n;
         std::string args = GetLine(n);
         std::string first = TakeField(args);
-        return DispatchCommand(ParseCommandNumber(first), args);
+        return DispatchCommand(ScriptCommands(), ParseCommandNumber(first), args);
     }
     static void PresetTempValue() {
         scriptState.tempByte = 11;

@@ -9,7 +9,7 @@
 #include "events.h"
 #include "headless_fixture.h"
 #include "lists/selection_list.h"
-#include "lists/ten_row_view.h"
+#include "ui/ten_row_view.h"
 #include "platform/backend.h"
 #include "platform/heap.h"
 #include "platform/trace.h"

@@ -12,7 +12,8 @@
 #include "dos_fixture.h"
 #include "language/command_forms.h"
 #include "language/line_compiler.h"
-#include "script/dispatch.h"
+#include "commands/command_table.h"
+#include "commands/flow_commands.h"
 #include "script/labels.h"
 #include "script/script_version.h"
 #include "script/skip_statement.h"
@@ -147,13 +148,13 @@ TEST_F(InterpreterTest, EveryCompiledCommandReachesARow) {
     for (int n = 0; n <= 255; ++n) {
         // The command table names a handler for exactly the numbers that
         // have a form.
-        EXPECT_EQ(FindCommandForm(uint8_t(n)) != nullptr, FindDispatchRow(uint8_t(n)) != nullptr)
+        EXPECT_EQ(FindCommandForm(uint8_t(n)) != nullptr, FindDispatchRow(ScriptCommands(), uint8_t(n)) != nullptr)
             << n;
         std::string compiled = CompileLine(std::to_string(n) + " 1 2 3 Word more");
         if (compiled.rfind("Error", 0) == 0 || compiled.rfind("Comment", 0) == 0) continue;
-        EXPECT_NE(FindDispatchRow(uint8_t(n)), nullptr) << n;
+        EXPECT_NE(FindDispatchRow(ScriptCommands(), uint8_t(n)), nullptr) << n;
     }
-    for (const DispatchRow& row : DispatchTable()) {
+    for (const DispatchRow& row : ScriptCommands()) {
         EXPECT_NE(row.handler, nullptr) << row.first;
         std::string compiled = CompileLine(std::to_string(row.first) + " 1 2 3 Word more");
         EXPECT_NE(compiled.rfind("Error", 0), 0u) << row.first;
@@ -163,7 +164,7 @@ TEST_F(InterpreterTest, EveryCompiledCommandReachesARow) {
 TEST_F(InterpreterTest, GameNameAndVersionAndOutOfPlaceLinesGoToTheStatusArea) {
     Load({"255 [Game]", "255 Plain name", "253 2", "150 1 Item", "172"});
     Events("");
-    RunScript("\xffScript", 1);
+    RunScript(ScriptCommands(), "\xffScript", 1);
     EXPECT_EQ(StatusLines(), (std::vector<std::string>{
                                  "Game's name: Game", "Game's name: Plain name",
                                  "Script's version: 2", "Error in line:4\\x1A not defined list"}));
@@ -180,7 +181,7 @@ TEST_F(InterpreterTest, TheLongestScriptEndsAfterItsLastLine) {
     }
     ASSERT_EQ(lineStore.lineCount, UINT16_MAX);
     Events("");  // a wrap would end in an error box that nobody answers
-    RunScript("\xffScript", 1);
+    RunScript(ScriptCommands(), "\xffScript", 1);
     EXPECT_TRUE(StatusLines().empty()) << StatusLines().front();
 }
 
@@ -316,7 +317,7 @@ TEST_F(SwapFileTest, TheScreenUnderTheMainWindowComesBackWithAndWithoutTheFile) 
                 PutPixel(x, y, (x / 3 + y * 5) % 16);
         Load({"172"});
         Events("");
-        RunScript("\xffScript", 1);
+        RunScript(ScriptCommands(), "\xffScript", 1);
         int changed = 0;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)

@@ -1,0 +1,67 @@
+#include "commands/command_table.h"
+
+#include <array>
+
+#include "commands/compare_commands.h"
+#include "commands/file_commands.h"
+#include "commands/fill_commands.h"
+#include "commands/find_commands.h"
+#include "commands/flow_commands.h"
+#include "commands/list_commands.h"
+#include "commands/menu_commands.h"
+#include "commands/message_commands.h"
+#include "commands/point_commands.h"
+#include "commands/program_commands.h"
+#include "commands/read_commands.h"
+#include "commands/record_editor_commands.h"
+#include "commands/seek_commands.h"
+#include "commands/write_commands.h"
+
+namespace {
+
+// A handler that serves one number needs only the arguments.
+template <auto Handler>
+int Only(uint8_t, std::string& args) {
+    return int(Handler(args));
+}
+
+using E = LoopEffect;
+
+constexpr std::array kTable = {
+    DispatchRow{10, 10, Only<CmdOpenFile>, E::OpenFailure, "can't open the file "},
+    DispatchRow{11, 11, Only<CmdSelectFile>, E::SelectFile, "can't open the file "},
+    DispatchRow{12, 12, Only<CmdCreateFile>, E::OpenFailure, "can't created the file "},
+    DispatchRow{13, 13, Only<CmdFileSize>, E::OpenFailure, "can't read from the file "},
+    DispatchRow{30, 35, CmdFindValue, E::NonZeroEnds, nullptr},
+    DispatchRow{40, 45, CmdTryFindValue, E::TryFind, nullptr},
+    DispatchRow{46, 46, Only<CmdJump>, E::FailureEnds, nullptr},
+    DispatchRow{50, 54, CmdSeek, E::FailureEnds, nullptr},
+    DispatchRow{70, 75, CmdRead, E::FailureEnds, nullptr},
+    DispatchRow{90, 95, CmdWriteValue, E::NonZeroEnds, nullptr},
+    DispatchRow{110, 116, CmdCompareValue, E::NonZeroEnds, nullptr},
+    DispatchRow{120, 120, Only<CmdJump>, E::FailureEnds, nullptr},
+    DispatchRow{130, 134, CmdMenu, E::FailureEnds, nullptr},
+    DispatchRow{150, 154, OutOfPlaceLine, E::GoesOn, nullptr},
+    DispatchRow{155, 155, Only<CmdLoadList>, E::FailureEnds, nullptr},
+    DispatchRow{170, 170, Only<CmdInfo>, E::GoesOn, nullptr},
+    DispatchRow{171, 171, Only<CmdQuestion>, E::GoesOn, nullptr},
+    DispatchRow{172, 172, Only<CmdEnd>, E::Ends, nullptr},
+    DispatchRow{173, 173, Only<CmdLabel>, E::GoesOn, nullptr},
+    DispatchRow{174, 174, Only<CmdJump>, E::FailureEnds, nullptr},
+    DispatchRow{175, 176, CmdPoint, E::FailureEnds, nullptr},
+    DispatchRow{177, 177, Only<CmdCall>, E::FailureEnds, nullptr},
+    DispatchRow{178, 178, Only<CmdReturn>, E::FailureEnds, nullptr},
+    DispatchRow{190, 190, Only<CmdEditRecords>, E::NonZeroEnds, nullptr},
+    DispatchRow{200, 205, OutOfPlaceLine, E::GoesOn, nullptr},
+    DispatchRow{220, 224, OutOfPlaceLine, E::GoesOn, nullptr},
+    DispatchRow{240, 244, CmdFill, E::NonZeroEnds, nullptr},
+    DispatchRow{253, 253, Only<CmdScriptVersion>, E::GoesOn, nullptr},
+    DispatchRow{254, 254, Only<CmdRunProgram>, E::ZeroEnds, nullptr},
+    DispatchRow{255, 255, Only<CmdGameName>, E::GoesOn, nullptr},
+};
+
+}  // namespace
+
+CommandTable ScriptCommands() {
+    return kTable;
+}

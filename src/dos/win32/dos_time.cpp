@@ -1,7 +1,0 @@
-#include <ctime>
-
-#include "dos/dos_host.h"
-
-bool HostLocalTime(time_t hostTime, struct tm& local) {
-    return localtime_s(&local, &hostTime) == 0;
-}

@@ -1,0 +1,15 @@
+#include <sys/mman.h>
+
+#include <cstdlib>
+
+#include "host/line_slabs.h"
+
+uint8_t* NewSlab(size_t size) {
+    void* slab = std::aligned_alloc(size, size);
+    if (slab && size == kSlabSize) madvise(slab, size, MADV_HUGEPAGE);
+    return static_cast<uint8_t*>(slab);
+}
+
+void FreeSlab(uint8_t* slab) {
+    std::free(slab);
+}

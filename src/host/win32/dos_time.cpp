@@ -1,0 +1,7 @@
+#include <ctime>
+
+#include "host/dos_host.h"
+
+bool HostLocalTime(time_t hostTime, struct tm& local) {
+    return localtime_s(&local, &hostTime) == 0;
+}

@@ -1,6 +1,0 @@
-// Showing a window on Windows returns at once; SDL's own is used.
-#include "platform/sdl/sdl_api.h"
-
-HostShow HostShowWindow(SDL_Window*, int) {
-    return HostShow::Unhandled;
-}

@@ -1,0 +1,177 @@
+#include "record_editor/record_editor_state.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "workfile/backup_copy.h"
+#include "workfile/working_change.h"
+#include "dos/dos_file.h"
+#include "dos/probe_writable.h"
+#include "lists/selection_list.h"
+#include "script/script_state.h"
+#include "ui/font.h"
+#include "values/number_text.h"
+#include "values/typed_value.h"
+#include "values/value_types.h"
+
+static_assert(sizeof(RecordEditorState) == kRecordEditorBytes,
+              "the state is the interpreter's block");
+
+static struct { EditorFlags flags; } recordEditor = {};
+
+namespace {
+
+// Positions are checked in 64 bits, so that an offset before the start of
+// the file fails instead of wrapping round to some other place.
+bool SeekRecordPlace(int32_t offset) {
+    const int64_t target = int64_t{CurrentRecordEditor()->baseOffset} + offset;
+    if (target < 0 || target > int64_t{std::numeric_limits<uint32_t>::max()}) return false;
+    return DosSeek(scriptState.workingFile, uint32_t(target));
+}
+
+// Numbers in the file are little-endian and exactly as wide as their kind.
+bool ReadSlot(int kind, TypedSlots& slots) {
+    std::array<uint8_t, kWidestNumber> bytes = {};
+    if (!DosRead(scriptState.workingFile, bytes.data(), TypeWidth(kind))) return false;
+    SetSlotValue(kind, slots, ReadNumberBytes(kind, bytes.data()));
+    return true;
+}
+
+bool WriteSlot(int kind, const TypedSlots& slots) {
+    const NumberBytes out = WriteNumberBytes(kind, SlotValue(kind, slots));
+    return DosWrite(scriptState.workingFile, out.bytes.data(), out.width);
+}
+
+}  // namespace
+
+RecordEditorState* CurrentRecordEditor() {
+    HeapBlock& block = scriptState.recordEditorState;
+    if (!block || block.size() < sizeof(RecordEditorState)) return nullptr;
+    // The block is zeroed when taken; the record has no constructor to run.
+    return std::launder(reinterpret_cast<RecordEditorState*>(block.data()));
+}
+
+EditorFlags& RecordEditorFlags() {
+    return recordEditor.flags;
+}
+
+EditorField& EditorFieldAt(int index) {
+    return CurrentRecordEditor()->fields[std::clamp(index, 1, int(kMostEditorFields)) - 1];
+}
+
+EditorField& HighlightedField() {
+    return EditorFieldAt(CurrentRecordEditor()->currentField);
+}
+
+std::string StoredText(const char* text, uint8_t length, size_t room) {
+    return std::string(text, std::min<size_t>(length, room));
+}
+
+void StoreText(char* text, uint8_t& length, size_t room, std::string_view value) {
+    value = value.substr(0, room);
+    std::memcpy(text, value.data(), value.size());
+    length = uint8_t(value.size());
+}
+
+std::string EditorTitle() {
+    const RecordEditorState* state = CurrentRecordEditor();
+    return StoredText(state->title, state->titleLength, kEditorTitleLength);
+}
+
+std::string FieldName(const EditorField& field) {
+    return StoredText(field.name, field.nameLength, kFieldNameLength);
+}
+
+std::string FieldListLabel(const EditorField& field) {
+    return StoredText(field.listLabel, field.listLabelLength, kListLabelLength);
+}
+
+int32_t ValueToWrite(const EditorField& field) {
+    return SlotValue(field.kind, field.valueToWrite);
+}
+
+int32_t LoadedValue(const EditorField& field) {
+    return SlotValue(field.kind, field.loadedValue);
+}
+
+bool LoadRecord() {
+    RecordEditorState* state = CurrentRecordEditor();
+    recordEditor.flags.changed = false;
+    for (int i = 1; i <= state->fieldCount; ++i) {
+        EditorField& field = EditorFieldAt(i);
+        if (!SeekRecordPlace(field.offset)) return false;
+        if (!ReadSlot(field.kind, field.loadedValue)) return false;
+        field.valueToWrite = field.loadedValue;
+    }
+    if (state->hasRecordName) {
+        if (!SeekRecordPlace(state->nameOffset)) return false;
+        std::array<char, kRecordNameLength> name = {};
+        if (!DosRead(scriptState.workingFile, name.data(), uint32_t(name.size()))) return false;
+        const size_t length = std::find(name.begin(), name.end(), '\0') - name.begin();
+        StoreText(state->recordName, state->recordNameLength, kRecordNameLength,
+                  std::string_view(name.data(), length));
+    }
+    return true;
+}
+
+bool SaveRecord() {
+    RecordEditorState* state = CurrentRecordEditor();
+    if (!ProbeWritable()) return false;
+    if (!scriptState.backupDone) {
+        // The copy leaves the working file at its end; its place is kept.
+        uint32_t position = 0;
+        if (!DosPosition(scriptState.workingFile, position)) return false;
+        CreateBackup(false);
+        if (!DosSeek(scriptState.workingFile, position)) return false;
+    }
+    // All fields or none: the old bytes of every field are kept first and
+    // put back when a write fails, so that the file holds either the old
+    // record or the new one.
+    WorkingChange change;
+    if (!BeginWorkingChange(change)) return false;
+    for (int i = 1; i <= state->fieldCount; ++i) {
+        const EditorField& field = EditorFieldAt(i);
+        const int64_t at = int64_t{state->baseOffset} + field.offset;
+        if (at < 0 || at > int64_t{std::numeric_limits<uint32_t>::max()}) return false;
+        if (!KeepOldBytes(change, uint32_t(at), TypeWidth(field.kind))) return false;
+    }
+    for (int i = 1; i <= state->fieldCount; ++i) {
+        const EditorField& field = EditorFieldAt(i);
+        if (!SeekRecordPlace(field.offset) || !WriteSlot(field.kind, field.valueToWrite)) {
+            UndoWorkingChange(change);
+            return false;
+        }
+    }
+    if (!EndWorkingChange(change)) return false;
+    for (int i = 1; i <= state->fieldCount; ++i) {
+        EditorField& field = EditorFieldAt(i);
+        field.loadedValue = field.valueToWrite;
+    }
+    recordEditor.flags.changed = false;
+    return true;
+}
+
+std::string RecordCaption() {
+    const RecordEditorState* state = CurrentRecordEditor();
+    if (state->hasRecordName && state->recordNameLength > 0)
+        return StoredText(state->recordName, state->recordNameLength, kRecordNameLength);
+    return "Record nr " + NumberText(int32_t{state->recordNumber} + 1);
+}
+
+std::string ShortFileName() {
+    return ShortenText(scriptState.fileName, 20);
+}
+
+std::string FieldValueText(int32_t value) {
+    return NumberText(value);
+}
+
+std::string FieldInfoText() {
+    if (RecordEditorFlags().runFunction) return "Press ENTER to run function...";
+    const EditorField& field = HighlightedField();
+    if (field.listLabelLength == 0) return {};
+    return ItemTextOf(ValueToWrite(field));
+}

@@ -1,0 +1,129 @@
+#include "host/headless/event_script.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "headless_fixture.h"
+#include "platform/platform.h"
+#include "platform/trace.h"
+#include "ui/graphics_mode.h"
+#include "ui/pointer.h"
+#include "ui/timer.h"
+
+class EventScriptTest : public HeadlessTest {};
+
+TEST(EventScriptParse, ReportsTheLineThatCannotBeRead) {
+    struct Case {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"key Enter\n# note\n\nkey Nope\n", 4},
+        {"move 10\n", 1},
+        {"click 1 2 middle\n", 1},
+        {"wait -3\n", 1},
+        {"key F11\n", 1},
+        {"key F4294967297\n", 1},  // not F1 by a wrapped count
+        {"shift maybe\n", 1},
+        {"jump\n", 1},
+        {"wheel sideways\n", 1},
+        {"wheel up 0\n", 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<InputEvent> events;
+        int line = 0;
+        std::string error;
+        EXPECT_FALSE(ParseEventScript(c.script, events, line, error)) << c.script;
+        EXPECT_EQ(line, c.line) << c.script;
+    }
+    std::vector<InputEvent> events;
+    int line = 0;
+    std::string error;
+    ASSERT_TRUE(ParseEventScript("click 5 6 right\ntype ab\n", events, line, error));
+    ASSERT_EQ(events.size(), 8u);  // move, press, wait 20, release, a, wait 10, b, wait 10
+    EXPECT_EQ(events[2].ms, 20u);
+    EXPECT_EQ(events[3].button, 2);
+}
+
+TEST_F(EventScriptTest, WheelNotchesAddUpUntilTaken) {
+    Events("wheel down 3\nwheel up\n");
+    EXPECT_EQ(TakeWheel(), 2);
+    EXPECT_EQ(TakeWheel(), 0);
+}
+
+TEST_F(EventScriptTest, APressLetGoBeforeTheProgramLooksIsSeenOnce) {
+    Events("press right\nrelease right\nwait 10\npress\nrelease\n");
+    EXPECT_FALSE(LeftButtonDown());  // the right click is not the left one's
+    EXPECT_TRUE(RightButtonDown());
+    EXPECT_FALSE(RightButtonDown());
+    WaitMs(20);
+    EXPECT_TRUE(LeftButtonDown());
+    EXPECT_FALSE(LeftButtonDown());
+}
+
+TEST_F(EventScriptTest, HeldButtonLastsAcrossAWait) {
+    Events("press\nwait 100\nrelease\n");
+    EXPECT_TRUE(LeftButtonDown());
+    WaitMs(50);
+    EXPECT_TRUE(LeftButtonDown());
+    WaitMs(60);
+    EXPECT_FALSE(LeftButtonDown());
+}
+
+TEST_F(EventScriptTest, DueTimesAddUpAndPollsAdvanceTheClock) {
+    Events("wait 30\nkey a\nwait 20\nkey b\n");
+    uint32_t start = HostNowMs();
+    EXPECT_FALSE(KeyAvailable());
+    EXPECT_EQ(HostNowMs(), start + 1);
+    EXPECT_EQ(GetKey(), 'a');  // a key wait jumps to the due time
+    EXPECT_EQ(HostNowMs(), start + 30);
+    EXPECT_EQ(GetKey(), 'b');
+    EXPECT_EQ(HostNowMs(), start + 50);
+}
+
+TEST_F(EventScriptTest, AwaitHoldsEventsUntilTheTraceLineAppears) {
+    Events("key x\nawait box Question\nwait 5\nkey y\n");
+    EXPECT_EQ(GetKey(), 'x');
+    WaitMs(1000);
+    EXPECT_FALSE(KeyAvailable());
+    TraceLine("box Question", "Sure?");
+    uint32_t shown = HostNowMs();
+    EXPECT_EQ(GetKey(), 'y');
+    EXPECT_EQ(HostNowMs(), shown + 5);
+}
+
+TEST_F(EventScriptTest, WaitingPastTheLastEventEndsWithCode8) {
+    Events("key a\n");
+    EXPECT_EXIT(
+        {
+            GetKey();
+            GetKey();
+        },
+        ::testing::ExitedWithCode(8), "headless input exhausted");
+}
+
+TEST(FatalStop, WritesThreeLinesAndExitsWithTheCode) {
+    testing::internal::CaptureStdout();
+    EXPECT_EXIT(FatalStop("Disk full", 3), ::testing::ExitedWithCode(3), "");
+    // The child's output goes to the same captured stream. On Windows the
+    // child is a new run of the test program, which captures its output
+    // for itself: only the exit code can be seen.
+    std::string out = testing::internal::GetCapturedStdout();
+#ifndef _WIN32
+    EXPECT_EQ(out, "\nError running program nr: 3\nInfo: Disk full\n");
+#endif
+}
+
+TEST(TraceStartup, ATraceThatCannotBeWrittenIsOneWarningAndNoTrace) {
+    const std::string path = ::testing::TempDir() + "/no-such-directory/trace.txt";
+    setenv("HALVANE_TRACE", path.c_str(), 1);
+    testing::internal::CaptureStderr();
+    TraceStartup();
+    TraceLine("status", "not written anywhere");
+    const std::string warning = testing::internal::GetCapturedStderr();
+    TraceShutdown();
+    unsetenv("HALVANE_TRACE");
+    EXPECT_EQ(warning.rfind("HALVANE_TRACE=" + path + " cannot be written", 0), 0u) << warning;
+    EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+}
