@@ -3,7 +3,7 @@ BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 
-.PHONY: all deps test demo bench fuzz asan tsan stress dist clean windows windows-deps test-windows
+.PHONY: all deps test demo bench fuzz asan tsan stress dist clean windows windows-deps test-windows format format-check
 
 all: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -84,6 +84,14 @@ windows: windows-deps $(WINBUILD)/CMakeCache.txt
 test-windows: windows-deps $(WINBUILD)/CMakeCache.txt
 	cmake --build $(WINBUILD) -j $(JOBS)
 	tools/windows-test.sh $(WINBUILD) $(JOBS)
+
+# Every C++ file of the tree in the project's style (.clang-format);
+# format-check fails on one that is not, naming it. CI runs the check.
+FORMAT_FILES = git ls-files -z '*.cpp' '*.h'
+format:
+	$(FORMAT_FILES) | xargs -0 clang-format -i
+format-check:
+	$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN) build-tsan build-bench build-fuzz build-dist $(DIST) $(WINBUILD)

@@ -10,8 +10,9 @@ want+=(zlib1g-dev)
 if [ "${1:-base}" = ci ]; then
   # The window tests also capture the window (x11-apps: xwd), switch the
   # keyboard layout (x11-xkb-utils) and run a window manager (openbox) to
-  # maximise and fill the screen.
-  want+=(xvfb xauth xdotool x11-apps x11-xkb-utils openbox python3 clang libclang-rt-14-dev)
+  # maximise and fill the screen. clang-format checks the tree's format.
+  want+=(xvfb xauth xdotool x11-apps x11-xkb-utils openbox python3 clang libclang-rt-14-dev
+    clang-format)
 fi
 if [ "${1:-base}" = windows ]; then
   # The cross compiler, wine for the tests, and dpkg-dev for apt-get source,
@@ -22,8 +23,65 @@ missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-# apt-get source needs a deb-src entry; Debian's own archive for bookworm.
+# apt-get source needs a deb-src entry. It is made from the machine's own
+# entries for its Debian release (the same URIs, so a mirror keeps
+# working): every enabled "deb" entry whose suite is the release or one of
+# its updates gets a "deb-src" twin. Entries of other suites (a vendor's
+# own archive) are left out, as they may carry no sources.
 src_list=/etc/apt/sources.list.d/halvane-src.sources
+src_line_list=/etc/apt/sources.list.d/halvane-src.list
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+source_entries() {
+  local stanzas=() lists=() f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] && [ "$f" != "$src_list" ] && stanzas+=("$f")
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -e "$f" ] && [ "$f" != "$src_line_list" ] && lists+=("$f")
+  done
+  # deb822 files: stanzas split by blank lines.
+  if [ ${#stanzas[@]} -gt 0 ]; then
+    awk -v release="$release" '
+      function flush(   n, i, s, suites) {
+        if (types ~ /(^| )deb( |$)/ && enabled != "no" && uris != "") {
+          n = split(suitelist, s, " ")
+          suites = ""
+          for (i = 1; i <= n; i++)
+            if (s[i] == release || index(s[i], release "-") == 1) suites = suites " " s[i]
+          if (suites != "") {
+            printf "Types: deb-src\nURIs: %s\nSuites:%s\nComponents: %s\n", uris, suites, comps
+            if (signed != "") printf "Signed-By: %s\n", signed
+            print ""
+          }
+        }
+        types = uris = suitelist = comps = signed = enabled = ""
+      }
+      FNR == 1 { flush() }
+      /^[ \t]*#/ { next }
+      /^[ \t]*$/ { flush(); next }
+      {
+        key = tolower($1); sub(/:$/, "", key)
+        value = $0; sub(/^[^:]*:[ \t]*/, "", value)
+        if (key == "types") types = value
+        else if (key == "uris") uris = value
+        else if (key == "suites") suitelist = value
+        else if (key == "components") comps = value
+        else if (key == "signed-by") signed = value
+        else if (key == "enabled") enabled = tolower(value)
+      }
+      END { flush() }' "${stanzas[@]}" | "$@" tee "$src_list" >/dev/null
+  fi
+  # One-line files: "deb [options] URI SUITE COMPONENTS...".
+  if [ ${#lists[@]} -gt 0 ]; then
+    awk -v release="$release" '
+      $1 == "deb" {
+        at = 2
+        if ($2 ~ /^\[/) { while ($at !~ /\]$/ && at < NF) at++; at++ }
+        suite = $(at + 1)
+        if (suite == release || index(suite, release "-") == 1) { sub(/^deb/, "deb-src"); print }
+      }' "${lists[@]}" | "$@" tee "$src_line_list" >/dev/null
+  fi
+}
 need_src=0
 if [ "${1:-base}" = windows ] &&
   ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
@@ -40,10 +98,8 @@ else
   exit 1
 fi
 if [ $need_src -eq 1 ]; then
-  echo "Adding the Debian source archive ($src_list)"
-  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
-    'Suites: bookworm bookworm-updates' 'Components: main' \
-    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | "${run[@]}" tee "$src_list" >/dev/null
+  echo "Adding source entries beside the machine's own Debian entries ($src_list, $src_line_list)"
+  source_entries "${run[@]}"
   "${run[@]}" apt-get update
 fi
 [ ${#missing[@]} -eq 0 ] && exit 0
