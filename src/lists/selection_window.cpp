@@ -2,16 +2,17 @@
 
 #include <string>
 
-#include "ui/ten_row_view.h"
 #include "platform/trace.h"
 #include "ui/button.h"
 #include "ui/dialog_input.h"
 #include "ui/font.h"
 #include "ui/keyboard.h"
 #include "ui/modal_frame.h"
+#include "ui/modal_loop.h"
 #include "ui/pointer.h"
 #include "ui/report_boxes.h"
 #include "ui/screen.h"
+#include "ui/ten_row_view.h"
 #include "ui/window.h"
 #include "values/number_text.h"
 
@@ -27,9 +28,13 @@ constexpr int kRowHeight = 14;
 
 }  // namespace
 
+// The open window: where it stands (the row painter draws there), the view
+// of the list and its title.
 static struct {
     int x0 = kSelectionX;
     int y0 = kSelectionY;
+    TenRowView view = {};
+    std::string title;
 } selectionWindow = {};
 
 namespace {
@@ -144,6 +149,32 @@ bool RowsPass(TenRowView& view) {
     return false;
 }
 
+// The window's steps of the modal loop, on the module's record.
+bool SelectionKey(void*) {
+    return KeyPass(selectionWindow.view);
+}
+
+void SelectionWheel(void*) {
+    WheelPass(selectionWindow.view, kListPainter);
+}
+
+// The track column and the rows come before the move.
+bool SelectionRows(void*) {
+    TrackColumnPass(selectionWindow.view, kListPainter, ListTrack());
+    return RowsPass(selectionWindow.view);
+}
+
+void SelectionMoved(void*) {
+    DrawSelectionWindow(selectionWindow.view, selectionWindow.title);
+}
+
+bool SelectionOk(void*) {
+    return PushButton(OkX(), OkY(), kOkWidth, kOkId, kOkCaption);
+}
+
+constexpr ModalPass kSelectionPass = {nullptr,       SelectionKey,   SelectionWheel,
+                                      SelectionRows, SelectionMoved, SelectionOk};
+
 }  // namespace
 
 bool ChooseItem(TypedSlots& chosen) {
@@ -160,27 +191,18 @@ bool ChooseItem(TypedSlots& chosen) {
     }
 
     // A view that a caller left out of range starts on a valid row.
-    TenRowView view = {list->count, list->currentItem, list->viewRow};
+    TenRowView& view = selectionWindow.view;
+    view = {list->count, list->currentItem, list->viewRow};
     if (view.currentItem < 1 || view.currentItem > view.count) view.currentItem = 1;
     if (view.viewRow < 1 || view.viewRow > kViewRows || view.viewRow > view.currentItem)
         view.viewRow = 1;
-    const std::string title = ListTitle();
-    DrawSelectionWindow(view, title);
+    selectionWindow.title = ListTitle();
+    DrawSelectionWindow(view, selectionWindow.title);
     // A click or key that opened the window must not choose in it.
     WaitInputIdle();
-    TraceLine("list " + title, NumberText(view.count) + " items");
+    TraceLine("list " + selectionWindow.title, NumberText(view.count) + " items");
 
-    for (;;) {
-        ShowPointer();
-        if (KeyAvailable() && KeyPass(view)) break;
-        WheelPass(view, kListPainter);
-        ReadPointer(PointerX(), PointerY());
-        TrackColumnPass(view, kListPainter, ListTrack());
-        if (RowsPass(view)) break;
-        if (MoveModalFrame(frame, x0, y0)) DrawSelectionWindow(view, title);
-        if (PushButton(OkX(), OkY(), kOkWidth, kOkId, kOkCaption)) break;
-        EndModalPass();
-    }
+    RunModalLoop(frame, x0, y0, kSelectionPass);
     chosen = ItemValue(view.currentItem);
     list->currentItem = view.currentItem;
     list->viewRow = view.viewRow;

@@ -3,19 +3,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/trace.h"
 #include "record_editor/record_editor_state.h"
 #include "record_editor/record_field_list.h"
-#include "ui/ten_row_view.h"
-#include "platform/trace.h"
 #include "ui/button.h"
 #include "ui/dialog_input.h"
 #include "ui/font.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
 #include "ui/modal_frame.h"
+#include "ui/modal_loop.h"
 #include "ui/pointer.h"
 #include "ui/report_boxes.h"
 #include "ui/screen.h"
+#include "ui/ten_row_view.h"
 #include "ui/window.h"
 #include "values/number_text.h"
 
@@ -391,6 +392,37 @@ void ButtonsPass() {
         AfterRecordMove(Actions().prevRecord());
 }
 
+// The window's steps of the modal loop, on the module's record, which the
+// editor's operations reach too.
+bool EditorKey(void*) {
+    KeyPass();
+    return editorWindow.done;
+}
+
+void EditorWheel(void*) {
+    OnFields([](TenRowView& v) { WheelPass(v, kFieldPainter); });
+}
+
+// The track column and the rows come before the move; neither closes the
+// window.
+bool EditorRows(void*) {
+    OnFields([](TenRowView& v) { TrackColumnPass(v, kFieldPainter, FieldTrack()); });
+    RowZonesPass();
+    return false;
+}
+
+void EditorMoved(void*) {
+    DrawEditorWindow();
+}
+
+bool EditorButtons(void*) {
+    ButtonsPass();
+    return editorWindow.done;
+}
+
+constexpr ModalPass kEditorPass = {nullptr,    EditorKey,   EditorWheel,
+                                   EditorRows, EditorMoved, EditorButtons};
+
 }  // namespace
 
 void RunRecordEditorWindow(const RecordEditorActions& actions) {
@@ -419,21 +451,7 @@ void RunRecordEditorWindow(const RecordEditorActions& actions) {
     TakeWheel();  // turned before the window opened
     TraceRecord();
 
-    while (!editorWindow.done) {
-        ShowPointer();
-        if (KeyAvailable()) {
-            KeyPass();
-            if (editorWindow.done) break;
-        }
-        OnFields([](TenRowView& v) { WheelPass(v, kFieldPainter); });
-        ReadPointer(PointerX(), PointerY());
-        OnFields([](TenRowView& v) { TrackColumnPass(v, kFieldPainter, FieldTrack()); });
-        RowZonesPass();
-        if (MoveModalFrame(frame, x, y)) DrawEditorWindow();
-        ButtonsPass();
-        if (editorWindow.done) break;
-        EndModalPass();
-    }
+    RunModalLoop(frame, x, y, kEditorPass);
 
     CloseModalFrame(frame, x, y);
     TraceLine("answer", editorWindow.readFailed ? "read error" : "return");

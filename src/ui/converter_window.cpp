@@ -10,6 +10,7 @@
 #include "ui/font.h"
 #include "ui/keyboard.h"
 #include "ui/modal_frame.h"
+#include "ui/modal_loop.h"
 #include "ui/pointer.h"
 #include "ui/report_boxes.h"
 #include "ui/screen.h"
@@ -256,6 +257,38 @@ std::string BaseName() {
     return std::string(ChoiceOf(converter.converterBase).name);
 }
 
+// The window's steps of the modal loop; an open window's own state is
+// where it stands.
+Place& Window(void* dialog) {
+    return *static_cast<Place*>(dialog);
+}
+
+bool ConverterKey(void* dialog) {
+    return HandleKey(Window(dialog));
+}
+
+void ConverterMoved(void* dialog) {
+    DrawConverter(Window(dialog));
+}
+
+bool ConverterWidgets(void* dialog) {
+    const Place w = Window(dialog);
+    if (OverBaseChoices(w)) {
+        ClaimPointer(PointerFinger);
+        if (LeftButtonDown()) {
+            ChooseBase(w, kChoices[size_t((PointerX() - w.x - kChoiceLeft) / kChoiceStep)].base);
+            while (LeftButtonDown()) {
+            }
+        }
+    }
+    const bool closed =
+        PushButton(w.x + kConverterWidth - 105, w.y + 80, 90, kReturnId, kReturnCaption);
+    if (PushSmallButton(w, kSmallButtons[0])) Swap(w);
+    if (PushSmallButton(w, kSmallButtons[1])) Reset(w);
+    if (PushSmallButton(w, kSmallButtons[2])) Backspace(w);
+    return closed;
+}
+
 }  // namespace
 
 int ConverterLeft() {
@@ -289,28 +322,8 @@ void OpenConverter(int32_t value) {
     WaitInputIdle();
     TraceLine("converter", BaseName() + " " + ShownDigits());
 
-    bool closed = false;
-    while (!closed) {
-        ShowPointer();
-        if (KeyAvailable() && HandleKey(w)) break;
-        ReadPointer(PointerX(), PointerY());
-        if (MoveModalFrame(frame, w.x, w.y)) DrawConverter(w);
-        if (OverBaseChoices(w)) {
-            ClaimPointer(PointerFinger);
-            if (LeftButtonDown()) {
-                ChooseBase(w,
-                           kChoices[size_t((PointerX() - w.x - kChoiceLeft) / kChoiceStep)].base);
-                while (LeftButtonDown()) {
-                }
-            }
-        }
-        if (PushButton(w.x + kConverterWidth - 105, w.y + 80, 90, kReturnId, kReturnCaption))
-            closed = true;
-        if (PushSmallButton(w, kSmallButtons[0])) Swap(w);
-        if (PushSmallButton(w, kSmallButtons[1])) Reset(w);
-        if (PushSmallButton(w, kSmallButtons[2])) Backspace(w);
-        EndModalPass();
-    }
+    RunModalLoop(frame, w.x, w.y,
+                 {&w, ConverterKey, nullptr, nullptr, ConverterMoved, ConverterWidgets});
 
     CloseModalFrame(frame, w.x, w.y);
     WaitInputIdle();

@@ -14,6 +14,7 @@
 #include "ui/list_box.h"
 #include "ui/message_box.h"
 #include "ui/modal_frame.h"
+#include "ui/modal_loop.h"
 #include "ui/pointer.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -48,7 +49,6 @@ static struct {
     std::string result;
     ListBoxKind focus;
     bool done, cancelled;
-    ModalFrame* frame;             // the open selector's, for its passes
     std::array<ListBox, 3> lists;  // by ListBoxKind
     SelectorEntries files;         // the file list's entries with their details
     SelectorEntries directories;
@@ -378,41 +378,48 @@ void MaskFieldMouse() {
         EditMask({});
 }
 
-void Pass() {
-    ShowPointer();
-    if (KeyAvailable()) {
-        HandleKey();
-        if (selector.done) return;
-    }
+// The selector's steps of the modal loop; its state is the module's record,
+// which the lists' hooks reach too.
+bool SelectorKey(void*) {
+    HandleKey();
+    return selector.done;
+}
+
+void SelectorWheel(void*) {
     ListBoxWheel(List(selector.focus));
-    ReadPointer(PointerX(), PointerY());
-    if (MoveModalFrame(*selector.frame, selector.x, selector.y)) {
-        PlaceLists();
-        DrawSelector();
-    }
+}
+
+void SelectorMoved(void*) {
+    PlaceLists();
+    DrawSelector();
+}
+
+bool SelectorWidgets(void*) {
     MaskFieldMouse();
-    if (selector.done) return;
+    if (selector.done) return true;
     for (ListBox& box : selector.lists) {
         ListBoxMouse(box);
-        if (selector.done) return;
+        if (selector.done) return true;
     }
     if (PushButton(OkX(), ButtonsY(), kButtonWidth, kOkId, kOkCaption)) {
         Ok();
-        return;
+        return true;
     }
     if (PushButton(CancelX(), ButtonsY(), kButtonWidth, kCancelId, kCancelCaption)) {
         Cancel();
-        return;
+        return true;
     }
-    EndModalPass();
+    return false;
 }
+
+constexpr ModalPass kSelectorPass = {nullptr, SelectorKey,   SelectorWheel,
+                                     nullptr, SelectorMoved, SelectorWidgets};
 
 void ResetSelector(std::string_view initial) {
     selector.mask = std::string(initial.substr(0, kMaxText));
     selector.result.clear();
     selector.done = false;
     selector.cancelled = false;
-    selector.frame = nullptr;
     for (int kind : {kFiles, kDirs, kDrives}) {
         ListBox& box = selector.lists[kind];
         box.kind = ListBoxKind(kind);
@@ -441,7 +448,6 @@ std::string FileSelector(std::string_view initial) {
     if (kListsRoom > HeapLargestFree()) return {};
     HeapBlock listsRoom(kListsRoom);
     if (!listsRoom) return {};
-    selector.frame = &frame;
 
     BuildLists();
     BuildDriveList();
@@ -453,8 +459,7 @@ std::string FileSelector(std::string_view initial) {
     WaitInputIdle();
     TraceLine("selector", selector.mask);
 
-    while (!selector.done)
-        Pass();
+    RunModalLoop(frame, selector.x, selector.y, kSelectorPass);
 
     HidePointer();
     WaitInputIdle();
@@ -462,7 +467,6 @@ std::string FileSelector(std::string_view initial) {
         ClearListBox(box);
     listsRoom.Release();
     CloseModalFrame(frame, selector.x, selector.y);
-    selector.frame = nullptr;
     TraceLine("answer", selector.cancelled ? std::string_view("cancel") : selector.result);
     return selector.result;
 }

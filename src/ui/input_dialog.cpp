@@ -9,6 +9,7 @@
 #include "ui/input_line.h"
 #include "ui/keyboard.h"
 #include "ui/modal_frame.h"
+#include "ui/modal_loop.h"
 #include "ui/pointer.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -64,6 +65,43 @@ void ClickIntoText(InputLine& line, int x, int y) {
     MoveInputCursor(line, cell);
 }
 
+// An open dialog.
+struct InputDialogState {
+    int x, y, w;
+    std::string_view title;
+    InputLine line;
+    bool accepted;
+};
+
+InputDialogState& Dialog(void* dialog) {
+    return *static_cast<InputDialogState*>(dialog);
+}
+
+bool InputDialogKey(void* dialog) {
+    InputDialogState& d = Dialog(dialog);
+    HidePointer();
+    const InputKeyResult key = HandleInputKey(d.line);
+    d.accepted = key == InputKeyResult::Accept;
+    return key != InputKeyResult::None;
+}
+
+void InputDialogMoved(void* dialog) {
+    InputDialogState& d = Dialog(dialog);
+    PlaceCells(d.line, d.x, d.y, d.w);
+    DrawInputDialog(d.x, d.y, d.w, d.title, d.line);
+}
+
+bool InputDialogWidgets(void* dialog) {
+    InputDialogState& d = Dialog(dialog);
+    ClickIntoText(d.line, d.x, d.y);
+    if (PushButton(OkX(d.x, d.w), d.y + kButtonsTop, kButtonWidth, kOkId, kOkCaption)) {
+        d.accepted = true;
+        return true;
+    }
+    return PushButton(CancelX(d.x, d.w), d.y + kButtonsTop, kButtonWidth, kCancelId,
+                      kCancelCaption);
+}
+
 }  // namespace
 
 int InputDialogMaxLen(int w) {
@@ -81,45 +119,22 @@ void InputDialog(std::string& result, int x, int y, int w, std::string_view titl
     InputBackColour() = 7;
     WaitInputIdle();
 
-    InputLine line;
-    line.maxLen = InputDialogMaxLen(w);
-    line.left = std::string(initial.substr(0, size_t(line.maxLen)));
-    PlaceCells(line, x, y, w);
-    DrawInputDialog(x, y, w, title, line);
-    TraceLine("input " + std::string(title), line.left);
+    InputDialogState d = {x, y, w, title, {}, false};
+    d.line.maxLen = InputDialogMaxLen(w);
+    d.line.left = std::string(initial.substr(0, size_t(d.line.maxLen)));
+    PlaceCells(d.line, x, y, w);
+    DrawInputDialog(x, y, w, title, d.line);
+    TraceLine("input " + std::string(title), d.line.left);
 
-    bool accepted = false;
-    for (;;) {
-        ShowPointer();
-        if (KeyAvailable()) {
-            HidePointer();
-            InputKeyResult key = HandleInputKey(line);
-            if (key != InputKeyResult::None) {
-                accepted = key == InputKeyResult::Accept;
-                break;
-            }
-        }
-        ReadPointer(PointerX(), PointerY());
-        if (MoveModalFrame(frame, x, y)) {
-            PlaceCells(line, x, y, w);
-            DrawInputDialog(x, y, w, title, line);
-        }
-        ClickIntoText(line, x, y);
-        if (PushButton(OkX(x, w), y + kButtonsTop, kButtonWidth, kOkId, kOkCaption)) {
-            accepted = true;
-            break;
-        }
-        if (PushButton(CancelX(x, w), y + kButtonsTop, kButtonWidth, kCancelId, kCancelCaption))
-            break;
-        EndModalPass();
-    }
+    RunModalLoop(frame, d.x, d.y,
+                 {&d, InputDialogKey, nullptr, nullptr, InputDialogMoved, InputDialogWidgets});
 
-    CloseModalFrame(frame, x, y);
+    CloseModalFrame(frame, d.x, d.y);
     WaitInputIdle();
     InputTextColour() = keptText;
     InputBackColour() = keptBack;
-    if (accepted) result = line.left + line.right;
-    TraceLine("answer", accepted ? result : std::string_view("cancel"));
+    if (d.accepted) result = d.line.left + d.line.right;
+    TraceLine("answer", d.accepted ? result : std::string_view("cancel"));
 }
 
 int AskTextWidth(int width, std::string_view title) {

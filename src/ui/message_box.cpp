@@ -8,6 +8,7 @@
 #include "ui/font.h"
 #include "ui/keyboard.h"
 #include "ui/modal_frame.h"
+#include "ui/modal_loop.h"
 #include "ui/pointer.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -58,9 +59,46 @@ Answer KeyAnswer(bool question) {
     return Answer::None;
 }
 
+// An open box.
+struct MessageBoxDialog {
+    MessageBoxLayout box;
+    std::string_view title, text;
+    bool question;
+    Answer answer;
+};
+
+MessageBoxDialog& Box(void* dialog) {
+    return *static_cast<MessageBoxDialog*>(dialog);
+}
+
+bool BoxKey(void* dialog) {
+    MessageBoxDialog& d = Box(dialog);
+    d.answer = KeyAnswer(d.question);
+    return d.answer != Answer::None;
+}
+
+void BoxMoved(void* dialog) {
+    const MessageBoxDialog& d = Box(dialog);
+    DrawMessageBox(d.box, d.title, d.text, d.question);
+}
+
+bool BoxButtons(void* dialog) {
+    MessageBoxDialog& d = Box(dialog);
+    if (d.question) {
+        ButtonPlace yes = YesPlace(d.box), no = NoPlace(d.box);
+        if (PushButton(yes.x, yes.y, kButtonWidth, kYesId, kYesCaption)) d.answer = Answer::Yes;
+        if (PushButton(no.x, no.y, kButtonWidth, kNoId, kNoCaption)) d.answer = Answer::No;
+    } else {
+        ButtonPlace ok = OkPlace(d.box);
+        if (PushButton(ok.x, ok.y, kButtonWidth, kOkId, kOkCaption)) d.answer = Answer::Ok;
+    }
+    return d.answer != Answer::None;
+}
+
 Answer RunMessageBox(std::string_view title, std::string_view text, bool question) {
     BeginModal();
-    MessageBoxLayout box = LayOutMessageBox(text, question);
+    MessageBoxDialog d = {LayOutMessageBox(text, question), title, text, question, Answer::None};
+    MessageBoxLayout& box = d.box;
     // A box that cannot be kept (short of memory, or too large for one kept
     // area or for the screen) is not shown.
     ModalFrame frame;
@@ -69,30 +107,12 @@ Answer RunMessageBox(std::string_view title, std::string_view text, bool questio
     WaitInputIdle();
     TraceLine("box " + std::string(title), text);
 
-    Answer answer = Answer::None;
-    while (answer == Answer::None) {
-        ShowPointer();
-        if (KeyAvailable()) {
-            answer = KeyAnswer(question);
-            if (answer != Answer::None) break;
-        }
-        ReadPointer(PointerX(), PointerY());
-        if (MoveModalFrame(frame, box.x, box.y)) DrawMessageBox(box, title, text, question);
-        if (question) {
-            ButtonPlace yes = YesPlace(box), no = NoPlace(box);
-            if (PushButton(yes.x, yes.y, kButtonWidth, kYesId, kYesCaption)) answer = Answer::Yes;
-            if (PushButton(no.x, no.y, kButtonWidth, kNoId, kNoCaption)) answer = Answer::No;
-        } else {
-            ButtonPlace ok = OkPlace(box);
-            if (PushButton(ok.x, ok.y, kButtonWidth, kOkId, kOkCaption)) answer = Answer::Ok;
-        }
-        EndModalPass();
-    }
+    RunModalLoop(frame, box.x, box.y, {&d, BoxKey, nullptr, nullptr, BoxMoved, BoxButtons});
 
     CloseModalFrame(frame, box.x, box.y);
     WaitInputIdle();
-    TraceLine("answer", answer == Answer::Ok ? "ok" : answer == Answer::Yes ? "yes" : "no");
-    return answer;
+    TraceLine("answer", d.answer == Answer::Ok ? "ok" : d.answer == Answer::Yes ? "yes" : "no");
+    return d.answer;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The frame every modal dialog opens and closes with: the pointer hidden,
 // no button left pressed, and the screen under the window kept while it is
-// open and put back when it closes. What a dialog does between the steps
-// (its drawing, its idle waits, its trace lines) stays with the dialog.
+// open and put back when it closes. The passes in between are the modal
+// loop's (ui/modal_loop.h). What a dialog does between the steps (its
+// drawing, its idle waits, its trace lines) stays with the dialog.
 #pragma once
 
 #include "platform/heap.h"

@@ -1,0 +1,139 @@
+#include "ui/modal_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "headless_fixture.h"
+#include "ui/button.h"
+#include "ui/dialog_input.h"
+#include "ui/keyboard.h"
+#include "ui/pointer.h"
+
+namespace {
+
+// A dialog that writes a letter for each step the loop runs: k key, w
+// wheel, b before the move, m moved, g widgets. The step named endStep
+// ends the dialog the endAt-th time it runs; a key ends it when it is q.
+struct FakeDialog {
+    char endStep = 'g';
+    int endAt = 1;
+    std::string steps;
+    bool wheel = true;  // the wheel step is given; without it nothing comes before the move
+    bool pointerShownAtKeys = true;
+    bool handBetweenPasses = true;
+    int seenX = -1, seenY = -1;  // the pointer as the first step after the read saw it
+};
+
+FakeDialog& Fake(void* dialog) {
+    return *static_cast<FakeDialog*>(dialog);
+}
+
+bool Ends(FakeDialog& d, char step) {
+    d.steps += step;
+    return d.endStep == step && std::count(d.steps.begin(), d.steps.end(), step) == d.endAt;
+}
+
+bool FakeKey(void* dialog) {
+    FakeDialog& d = Fake(dialog);
+    d.steps += 'k';
+    d.pointerShownAtKeys = d.pointerShownAtKeys && PointerVisible();
+    return GetKey() == 'q';
+}
+
+// The first step after the key: after a pass, the end of the pass put
+// the hand back.
+void CheckHand(FakeDialog& d) {
+    if (d.steps.find('g') != std::string::npos && PointerShapeLoaded() != PointerHand)
+        d.handBetweenPasses = false;
+}
+
+void FakeWheel(void* dialog) {
+    CheckHand(Fake(dialog));
+    Fake(dialog).steps += 'w';
+}
+
+bool FakeBeforeMove(void* dialog) {
+    FakeDialog& d = Fake(dialog);
+    if (d.seenX < 0) {
+        d.seenX = PointerX();
+        d.seenY = PointerY();
+    }
+    SetPointerShape(PointerWait);
+    return Ends(d, 'b');
+}
+
+void FakeMoved(void* dialog) {
+    Fake(dialog).steps += 'm';
+}
+
+// The steps before the move and the widgets leave the pointer unclaimed in
+// another shape, which the end of the pass turns back into the hand.
+bool FakeWidgets(void* dialog) {
+    FakeDialog& d = Fake(dialog);
+    if (!d.wheel) CheckHand(d);
+    SetPointerShape(PointerWait);
+    return Ends(d, 'g');
+}
+
+constexpr int kX = 50, kY = 50, kW = 200, kH = 100;
+
+}  // namespace
+
+class ModalLoopTest : public HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        PressedButtonId() = 0;
+        PointerX() = PointerY() = 0;
+    }
+};
+
+TEST_F(ModalLoopTest, StepsRunInTheirOrderUntilOneEndsTheDialog) {
+    struct Case {
+        const char* what;
+        const char* events;
+        bool allSteps;  // false: no wheel and nothing before the move
+        char endStep;
+        int endAt;
+        const char* steps;
+    } cases[] = {
+        {"the widgets end the third pass", "", true, 'g', 3, "wbgwbgwbg"},
+        {"the rows end the second pass", "", true, 'b', 2, "wbgwb"},
+        {"a dialog without wheel and rows", "", false, 'g', 2, "gg"},
+        {"a key that ends leaves the rest of its pass out", "key x\nkey q", true, 'g', 9, "kwbgk"},
+        {"a drag by the title bar moves and draws the window once",
+         "move 60 60\npress\nwait 20\nmove 120 90\nwait 20\nrelease", true, 'g', 1, "wbmg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Events(c.events);
+        FakeDialog d;
+        d.endStep = c.endStep;
+        d.endAt = c.endAt;
+        d.wheel = c.allSteps;
+        ModalFrame frame;
+        int x = kX, y = kY;
+        ASSERT_TRUE(OpenModalFrame(frame, x, y, kW, kH));
+        RunModalLoop(frame, x, y,
+                     {&d, FakeKey, c.allSteps ? FakeWheel : nullptr,
+                      c.allSteps ? FakeBeforeMove : nullptr, FakeMoved, FakeWidgets});
+        EXPECT_EQ(d.steps, c.steps);
+        EXPECT_TRUE(d.pointerShownAtKeys);
+        EXPECT_TRUE(d.handBetweenPasses);
+        // The pass that ended had no end; the one before a key's had.
+        EXPECT_EQ(PointerShapeLoaded(), d.steps.back() == 'k' ? PointerHand : PointerWait);
+        if (d.steps.find('m') != std::string::npos) {
+            EXPECT_EQ(d.seenX, 60);
+            EXPECT_EQ(d.seenY, 60);
+            EXPECT_EQ(x, 120);
+            EXPECT_EQ(y, 90);
+        } else {
+            EXPECT_EQ(x, kX);
+            EXPECT_EQ(y, kY);
+        }
+        CloseModalFrame(frame, x, y);
+        SetPointerShape(PointerHand);
+    }
+}
