@@ -73,8 +73,10 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, bool execut
         const HostMade made = HostCreateNew(passing, HostNewFile::Plain, file);
         if (made == HostMade::Taken) continue;
         if (made == HostMade::Failed) return false;
+        // The mode first, so that no other user reads a file meant to be
+        // closed to them.
         bool written =
-            WriteAll(file, bytes) && HostTakeModeFor(file, path, executable) && HostFlush(file);
+            HostTakeModeFor(file, path, executable) && WriteAll(file, bytes) && HostFlush(file);
         written = HostClose(file) && written;
         if (!written || !HostRename(passing, path, true)) {
             HostRemove(passing);
