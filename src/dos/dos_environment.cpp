@@ -1,7 +1,8 @@
 #include "dos/dos_environment.h"
 
-#include "host/dos_host.h"
 #include "dos/dos_path.h"
+#include "host/dos_host.h"
+#include "host/host_environment.h"
 #include "values/text_fields.h"
 
 namespace {

@@ -16,9 +16,6 @@
 // The value of a variable, or empty text; values other than TEMP are cut to
 // 255 characters.
 std::string DosGetEnv(std::string_view name);
-// The host path of the host's temporary directory: TMPDIR when it holds a
-// host path, else /tmp; on Windows GetTempPathW's, without its last "/".
-std::string HostTempDirectory();
 // The environment ("NAME=value") a started program gets: the runner's own,
 // with TEMP set to the host's temporary directory (in the host's own form)
 // when it is not set or empty.

@@ -1,80 +1,65 @@
 #include "dos/dos_file.h"
 
 #include <cerrno>
-#include <ctime>
+#include <type_traits>
 
 #include "dos/dos_fault.h"
-#include "host/dos_host.h"
 #include "dos/dos_path.h"
+#include "host/dos_host.h"
+#include "host/host_file.h"
+
+static_assert(std::is_same_v<decltype(DosFile::descriptor), HostFile>);
 
 namespace {
 
-constexpr std::string_view kOwnPrefix = ".KAV~";
-constexpr std::string_view kOwnSuffix = ".TMP";
-constexpr size_t kOwnLetters = 8;
-constexpr std::string_view kOwnAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr uint64_t kLargestSize = 0xFFFFFFFF;
 
-}  // namespace
-
-bool IsOwnTemporaryName(std::string_view name) {
-    if (name.size() != kOwnPrefix.size() + kOwnLetters + kOwnSuffix.size()) return false;
-    if (name.substr(0, kOwnPrefix.size()) != kOwnPrefix) return false;
-    if (name.substr(name.size() - kOwnSuffix.size()) != kOwnSuffix) return false;
-    for (char c : name.substr(kOwnPrefix.size(), kOwnLetters))
-        if (kOwnAlphabet.find(c) == std::string_view::npos) return false;
+bool Keep(DosFile& file, HostFile opened, const std::string& hostPath) {
+    file.descriptor = opened;
+    file.hostPath = hostPath;
     return true;
 }
 
-std::string FreshOwnName() {
-    std::string name(kOwnPrefix);
-    uint8_t noise[kOwnLetters] = {};
-    if (!HostNoise(noise, sizeof noise)) {
-        // No noise to hand: the clock and a count make it unique enough, as
-        // the creates are exclusive and tried again on a clash.
-        static unsigned counter = 0;
-        unsigned seed = unsigned(std::time(nullptr)) * 2654435761u ^ ++counter;
-        for (uint8_t& byte : noise) {
-            seed = seed * 1103515245u + 12345u;
-            byte = static_cast<uint8_t>(seed >> 16);
-        }
-    }
-    for (uint8_t byte : noise)
-        name += kOwnAlphabet[byte % kOwnAlphabet.size()];
-    return name + std::string(kOwnSuffix);
-}
+}  // namespace
 
-std::string OwnTryName(int attempt) {
-    if (attempt >= kOwnSlots) return FreshOwnName();
-    std::string name(kOwnPrefix);
-    name += "BACKUP";
-    name += static_cast<char>('0' + attempt / 10 % 10);
-    name += static_cast<char>('0' + attempt % 10);
-    return name + std::string(kOwnSuffix);
-}
-
-void DosRemoveOwnLeftovers(std::string_view besidePath) {
+bool DosOpen(std::string_view path, DosAccess access, DosFile& file) {
+    file.descriptor = kNoHostFile;
     std::string hostPath;
-    if (!ResolveDosPath(besidePath, hostPath)) return;
-    const std::string folder = HostFolderOf(hostPath);
-    bool everySlotHeld = true;
-    for (int slot = 0; slot < kOwnSlots; ++slot)
-        everySlotHeld = !HostRemoveIfLeftover(HostJoin(folder, OwnTryName(slot))) && everySlotHeld;
-    // Fresh names are made only while every fixed one is held.
-    if (!everySlotHeld) return;
-    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName))
-        HostRemoveIfLeftover(HostJoin(folder, name));
+    if (!ResolveDosPath(path, hostPath)) return false;
+    if (DosFaultHere(DosOperation::Open)) return false;
+    const bool write = access == DosAccess::ReadWrite;
+    HostFile opened = kNoHostFile;
+    if (!HostOpen(hostPath, write ? HostAccess::ReadWrite : HostAccess::Read, opened)) return false;
+    // A read-only file does not open for writing, also where the host
+    // would let its user (root, an administrator) write it anyway.
+    HostAttributes attributes;
+    if (write && (!HostFileAttributes(opened, attributes) || attributes.readOnly)) {
+        HostClose(opened);
+        return false;
+    }
+    return Keep(file, opened, hostPath);
 }
 
-std::string HostFolderOf(const std::string& hostPath) {
-    const size_t slash = hostPath.rfind('/');
-    if (slash == std::string::npos) return ".";
-    const size_t root = HostRootLength(hostPath);
-    if (slash < root) return hostPath.substr(0, root);
-    return hostPath.substr(0, slash);
+bool DosCreate(std::string_view path, DosFile& file) {
+    file.descriptor = kNoHostFile;
+    std::string hostPath;
+    if (!ResolveDosPath(path, hostPath)) return false;
+    HostAttributes attributes;
+    if (HostGetAttributes(hostPath, attributes) && (attributes.directory || attributes.readOnly))
+        return false;
+    if (DosFaultHere(DosOperation::Open)) return false;
+    HostFile made = kNoHostFile;
+    return HostCreate(hostPath, made) && Keep(file, made, hostPath);
 }
 
-std::string HostJoin(const std::string& folder, std::string_view name) {
-    return folder.back() == '/' ? folder + std::string(name) : folder + "/" + std::string(name);
+bool DosCreateNew(std::string_view path, DosFile& file) {
+    file = {};
+    std::string hostPath;
+    if (!ResolveDosPath(path, hostPath)) return false;
+    if (DosFaultHere(DosOperation::Open)) return false;
+    HostFile made = kNoHostFile;
+    return HostCreateNew(hostPath, HostNewFile::Plain, made) == HostMade::Made &&
+           Keep(file, made, hostPath);
 }
 
 bool DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& done) {
@@ -84,7 +69,7 @@ bool DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& done) {
     auto* bytes = static_cast<uint8_t*>(buffer);
     while (done < count) {
         uint32_t got = 0;
-        if (!HostRead(file, bytes + done, count - done, got)) return false;
+        if (!HostRead(file.descriptor, bytes + done, count - done, got)) return false;
         if (got == 0) break;
         done += got;
     }
@@ -100,14 +85,15 @@ bool DosWrite(DosFile& file, const void* buffer, uint32_t count, uint32_t& done)
         const int error = errno;
         // A full disk takes what fits before it refuses the rest.
         uint32_t put = 0;
-        if (fault == DosFault::NoSpace && count / 2 > 0 && HostWrite(file, bytes, count / 2, put))
+        if (fault == DosFault::NoSpace && count / 2 > 0 &&
+            HostWrite(file.descriptor, bytes, count / 2, put))
             done = put;
         errno = error;
         return false;
     }
     while (done < count) {
         uint32_t put = 0;
-        if (!HostWrite(file, bytes + done, count - done, put) || put == 0) return false;
+        if (!HostWrite(file.descriptor, bytes + done, count - done, put) || put == 0) return false;
         done += put;
     }
     return true;
@@ -123,9 +109,58 @@ bool DosWrite(DosFile& file, const void* buffer, uint32_t count) {
     return DosWrite(file, buffer, count, done) && done == count;
 }
 
+bool DosSeek(DosFile& file, uint32_t position) {
+    if (!DosIsOpen(file)) return false;
+    if (DosFaultHere(DosOperation::Seek)) return false;
+    return HostSeek(file.descriptor, position);
+}
+
+bool DosPosition(const DosFile& file, uint32_t& position) {
+    uint64_t where = 0;
+    if (!DosIsOpen(file) || !HostPosition(file.descriptor, where) || where > kLargestSize)
+        return false;
+    position = static_cast<uint32_t>(where);
+    return true;
+}
+
+bool DosSize(const DosFile& file, uint32_t& size) {
+    uint64_t bytes = 0;
+    if (!DosIsOpen(file) || !HostSize(file.descriptor, bytes) || bytes > kLargestSize) return false;
+    size = static_cast<uint32_t>(bytes);
+    return true;
+}
+
 bool DosEof(const DosFile& file) {
     uint32_t position = 0;
     uint32_t size = 0;
     if (!DosPosition(file, position) || !DosSize(file, size)) return true;
     return position >= size;
+}
+
+bool DosClose(DosFile& file) {
+    if (!DosIsOpen(file)) return false;
+    const HostFile closing = file.descriptor;
+    file.descriptor = kNoHostFile;
+    file.hostPath.clear();
+    const bool failed = DosFaultHere(DosOperation::Close);
+    return HostClose(closing) && !failed;
+}
+
+bool DosTruncate(DosFile& file, uint32_t size) {
+    if (!DosIsOpen(file)) return false;
+    if (DosFaultHere(DosOperation::Truncate)) return false;
+    return HostTruncate(file.descriptor, size);
+}
+
+bool DosFlush(DosFile& file) {
+    if (!DosIsOpen(file)) return false;
+    if (DosFaultHere(DosOperation::Flush)) return false;
+    return HostFlush(file.descriptor);
+}
+
+bool DosFlushFolder(std::string_view path) {
+    std::string hostPath;
+    if (!ResolveDosPath(path, hostPath)) return false;
+    if (DosFaultHere(DosOperation::Flush)) return false;
+    return HostFlushFolder(HostFolderOf(hostPath));
 }

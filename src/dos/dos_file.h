@@ -23,20 +23,12 @@ constexpr uint8_t kDosArchive = 0x20;
 
 enum class DosAccess : uint8_t { ReadOnly, ReadWrite };
 
-// An open file; descriptor is -1 while closed (the file descriptor on
-// POSIX, the HANDLE on Windows). hostPath is the host name it was opened or
-// created under.
+// An open file; descriptor is the host's file (host/host_file.h: the file
+// descriptor on POSIX, the HANDLE on Windows), -1 while closed. hostPath is
+// the host name it was opened or created under.
 struct DosFile {
     intptr_t descriptor = -1;
     std::string hostPath;
-};
-
-// Which host file an open file is: its device and inode (on Windows the
-// volume's serial number and the file's index).
-struct DosFileId {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    bool operator==(const DosFileId&) const = default;
 };
 
 // A file's modification time: the packed date and time, and the host time
@@ -92,42 +84,6 @@ bool DosFlush(DosFile& file);
 // with the file system's own log: there it only checks that the folder is
 // there.
 bool DosFlushFolder(std::string_view path);
-
-bool DosIdentity(const DosFile& file, DosFileId& id);
-// True while the file is still the one its host name names: it has not
-// been erased, nor moved away, nor replaced by another file of that name.
-bool DosStillNamed(const DosFile& file);
-
-// Creates a new file exclusively in the folder that holds besidePath, under
-// a name of the runner's own (a hidden name ".KAV~" + 8 letters and digits
-// + ".TMP": the first free of ".KAV~BACKUP00.TMP" to ".KAV~BACKUP15.TMP",
-// else a fresh one): never an existing file, never through a link. The file
-// stays locked while it is open (flock on POSIX, a byte range past any
-// data on Windows), so that a leftover of a run that was
-// killed can be told from one in use. name gets its host path.
-bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::string& name);
-// Removes the runner's own temporary files in the folder that holds
-// besidePath that no running program holds open: the leftovers of runs
-// that were cut off. The fixed names are tried one by one; the folder is
-// listed for fresh names only when every fixed name is held, as only then
-// are fresh names made.
-void DosRemoveOwnLeftovers(std::string_view besidePath);
-
-// Erases an open file of the runner's own by its name, read-only or not,
-// while the name is still its, and closes it: no moment leaves it behind
-// writable. False when the name no longer names it.
-bool DosEraseHeld(DosFile& file);
-
-// Opens an existing regular file read-only, without following a link, and
-// takes its lock without waiting; false when it is missing or held.
-bool DosTakeLock(std::string_view path, DosFile& file);
-
-// True when a nameless file can be made in the current directory and is
-// gone again (on Windows a file erased when its handle closes, which the
-// host does also for a run that is killed); unsure when the host cannot
-// make such files there.
-enum class DosProbe : uint8_t { Writable, NotWritable, Unsure };
-DosProbe DosProbeCurrentDirectory();
 
 // Removes a file (not a directory); a read-only file is not removed.
 bool DosErase(std::string_view path);

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "dos/dos_file.h"
-#include "host/dos_host.h"
 #include "dos/dos_path.h"
+#include "dos/dos_time.h"
+#include "host/dos_host.h"
+#include "host/host_file.h"
 #include "values/codepage.h"
 
 namespace {
@@ -39,6 +41,24 @@ bool GlobMatches(std::string_view mask, std::string_view name) {
     while (m < mask.size() && mask[m] == '*')
         ++m;
     return m == mask.size();
+}
+
+// A directory entry by its host name, under the name it is shown by.
+bool FindEntry(const std::string& hostDirectory, const std::string& host, std::string shown,
+               DosFindEntry& entry) {
+    HostEntry found;
+    if (!HostEntryInfo(HostJoin(hostDirectory, host), found)) return false;
+    // "." and ".." are neither hidden nor system, whatever their folders are.
+    const bool dots = host == "." || host == "..";
+    entry.name = std::move(shown);
+    entry.attributes = 0;
+    if (found.attributes.directory) entry.attributes |= kDosDirectory;
+    if (found.attributes.readOnly) entry.attributes |= kDosReadOnly;
+    if (found.attributes.hidden && !dots) entry.attributes |= kDosHidden;
+    if (found.attributes.system && !dots) entry.attributes |= kDosSystem;
+    entry.time = DosPackHostTime(static_cast<time_t>(found.written.seconds));
+    entry.size = found.size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(found.size);
+    return true;
 }
 
 }  // namespace
@@ -78,9 +98,8 @@ bool DosFindFirst(std::string_view pattern, uint8_t attributeMask, DosSearch& se
     }
     for (const auto& [shown, host] : names) {
         DosFindEntry found;
-        if (!HostFindEntry(hostDirectory, host, found)) continue;
+        if (!FindEntry(hostDirectory, host, shown, found)) continue;
         if ((found.attributes & kFilteredBits & ~attributeMask) != 0) continue;
-        found.name = shown;
         search.entries.push_back(std::move(found));
     }
     return DosFindNext(search, entry);

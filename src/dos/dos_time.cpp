@@ -1,6 +1,6 @@
 #include "dos/dos_time.h"
 
-#include "host/dos_host.h"
+#include "host/host_time.h"
 
 namespace {
 

@@ -2,9 +2,38 @@
 
 #include <string>
 
+#include "dos/dos_fault.h"
 #include "dos/dos_file.h"
+#include "dos/dos_path.h"
+#include "dos/own_name.h"
+#include "host/host_file.h"
 
 namespace {
+
+enum class Nameless : uint8_t { Writable, NotWritable, Unsure };
+
+// Whether a nameless file can be made in the current directory and is gone
+// again (on Windows a file erased when its handle closes, which the host
+// does also for a run that is killed); unsure when the host cannot make
+// such files there.
+Nameless ProbeNameless() {
+    std::string folder;
+    if (!ResolveDosPath(DosCurrentDirectory(), folder)) return Nameless::NotWritable;
+    if (DosFaultHere(DosOperation::Open)) return Nameless::NotWritable;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        switch (HostTryNameless(folder, FreshOwnName())) {
+            case HostNameless::Made:
+                return Nameless::Writable;
+            case HostNameless::Refused:
+                return Nameless::NotWritable;
+            case HostNameless::Unsupported:
+                return Nameless::Unsure;
+            case HostNameless::Taken:
+                break;
+        }
+    }
+    return Nameless::Unsure;
+}
 
 bool Exists(const std::string& name) {
     uint8_t attributes = 0;
@@ -34,8 +63,8 @@ bool ProbeWritable() {
     uint8_t attributes = 0;
     if (DosGetAttributes(name, attributes) && (attributes & (kDosReadOnly | kDosDirectory)))
         return false;
-    const DosProbe nameless = DosProbeCurrentDirectory();
-    if (nameless != DosProbe::Unsure) return nameless == DosProbe::Writable;
+    const Nameless nameless = ProbeNameless();
+    if (nameless != Nameless::Unsure) return nameless == Nameless::Writable;
     if (!Exists(name)) return ProbeWith(name);
     for (int n = 0; n < 1000; ++n) {
         const std::string other = "KAV" + std::to_string(n) + ".TMP";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dos/dos_file.h"
+#include "dos/name_check.h"
 #include "platform/heap.h"
 #include "values/typed_value.h"
 

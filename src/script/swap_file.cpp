@@ -3,6 +3,7 @@
 #include "dos/dos_environment.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos/own_temporary.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos/name_check.h"
+#include "dos/own_temporary.h"
 #include "dos/probe_writable.h"
 #include "platform/heap.h"
 #include "script/script_state.h"

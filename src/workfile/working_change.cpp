@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dos/dos_file.h"
+#include "dos/name_check.h"
 #include "script/script_state.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos/own_temporary.h"
 #include "dos_fixture.h"
 #include "platform/heap.h"
 #include "commands/command_table.h"

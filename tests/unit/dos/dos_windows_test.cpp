@@ -10,6 +10,8 @@
 #include "dos/dos_file.h"
 #include "dos/dos_find.h"
 #include "dos/dos_path.h"
+#include "dos/name_check.h"
+#include "dos/own_temporary.h"
 #include "dos_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "dos/dos_environment.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos/own_temporary.h"
 #include "dos_fixture.h"
 #include "language/command_forms.h"
 #include "language/line_compiler.h"

@@ -1,4 +1,4 @@
-#include "dos/dos_environment.h"
+#include "host/host_environment.h"
 
 #include <windows.h>
 

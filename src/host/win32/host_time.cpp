@@ -1,6 +1,4 @@
-#include <ctime>
-
-#include "host/dos_host.h"
+#include "host/host_time.h"
 
 bool HostLocalTime(time_t hostTime, struct tm& local) {
     return localtime_s(&local, &hostTime) == 0;

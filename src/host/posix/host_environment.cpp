@@ -1,8 +1,7 @@
-#include "dos/dos_environment.h"
+#include "host/host_environment.h"
 
 #include <cstdlib>
 
-#include "host/dos_host.h"
 #include "values/text_fields.h"
 
 extern char** environ;

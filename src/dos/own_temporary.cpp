@@ -1,0 +1,89 @@
+#include "dos/own_temporary.h"
+
+#include "dos/dos_fault.h"
+#include "dos/dos_path.h"
+#include "dos/name_check.h"
+#include "dos/own_name.h"
+#include "host/dos_host.h"
+#include "host/host_file.h"
+
+namespace {
+
+// Opens an existing regular file by its host path and takes its lock.
+bool TakeHostLock(const std::string& hostPath, DosFile& file) {
+    file = {};
+    HostFile held = kNoHostFile;
+    if (!HostOpenToErase(hostPath, held)) return false;
+    if (!HostLock(held)) {
+        HostClose(held);
+        return false;
+    }
+    file.descriptor = held;
+    file.hostPath = hostPath;
+    return true;
+}
+
+// Removes an own temporary file that no running program holds; true when
+// nothing is left under the name.
+bool RemoveIfLeftover(const std::string& hostPath) {
+    DosFile held;
+    if (TakeHostLock(hostPath, held)) {
+        HostEraseOpen(held.descriptor, held.hostPath);
+        HostClose(held.descriptor);
+        return true;
+    }
+    HostAttributes attributes;
+    return !HostEntryAttributes(hostPath, attributes);
+}
+
+}  // namespace
+
+bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::string& name) {
+    file = {};
+    std::string hostPath;
+    if (!ResolveDosPath(besidePath, hostPath)) return false;
+    const std::string folder = HostFolderOf(hostPath);
+    for (int attempt = 0; attempt < kOwnTries; ++attempt) {
+        if (DosFaultHere(DosOperation::Open)) return false;
+        const std::string candidate = HostJoin(folder, OwnTryName(attempt));
+        HostFile made = kNoHostFile;
+        const HostMade result = HostCreateNew(candidate, HostNewFile::Erasable, made);
+        if (result == HostMade::Taken) continue;
+        if (result == HostMade::Failed) return false;
+        if (!HostLock(made)) {
+            // Someone took it between our create and our lock: not ours to keep.
+            HostClose(made);
+            continue;
+        }
+        file.descriptor = made;
+        file.hostPath = candidate;
+        name = candidate;
+        return true;
+    }
+    return false;
+}
+
+void DosRemoveOwnLeftovers(std::string_view besidePath) {
+    std::string hostPath;
+    if (!ResolveDosPath(besidePath, hostPath)) return;
+    const std::string folder = HostFolderOf(hostPath);
+    bool everySlotHeld = true;
+    for (int slot = 0; slot < kOwnSlots; ++slot)
+        everySlotHeld = !RemoveIfLeftover(HostJoin(folder, OwnTryName(slot))) && everySlotHeld;
+    // Fresh names are made only while every fixed one is held.
+    if (!everySlotHeld) return;
+    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName))
+        RemoveIfLeftover(HostJoin(folder, name));
+}
+
+bool DosEraseHeld(DosFile& file) {
+    const bool erased = DosStillNamed(file) && HostEraseOpen(file.descriptor, file.hostPath);
+    if (DosIsOpen(file)) DosClose(file);
+    return erased;
+}
+
+bool DosTakeLock(std::string_view path, DosFile& file) {
+    file = {};
+    std::string hostPath;
+    return ResolveDosPath(path, hostPath) && TakeHostLock(hostPath, file);
+}

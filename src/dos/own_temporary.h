@@ -1,0 +1,33 @@
+// The runner's own temporary files (names in own_name.h): made beside a
+// file under a name of their own, locked while open, and their leftovers
+// removed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dos/dos_file.h"
+
+// Creates a new file exclusively in the folder that holds besidePath, under
+// a name of the runner's own (a hidden name ".KAV~" + 8 letters and digits
+// + ".TMP": the first free of ".KAV~BACKUP00.TMP" to ".KAV~BACKUP15.TMP",
+// else a fresh one): never an existing file, never through a link. The file
+// stays locked while it is open (flock on POSIX, a byte range past any
+// data on Windows), so that a leftover of a run that was
+// killed can be told from one in use. name gets its host path.
+bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::string& name);
+// Removes the runner's own temporary files in the folder that holds
+// besidePath that no running program holds open: the leftovers of runs
+// that were cut off. The fixed names are tried one by one; the folder is
+// listed for fresh names only when every fixed name is held, as only then
+// are fresh names made.
+void DosRemoveOwnLeftovers(std::string_view besidePath);
+
+// Erases an open file of the runner's own by its name, read-only or not,
+// while the name is still its, and closes it: no moment leaves it behind
+// writable. False when the name no longer names it.
+bool DosEraseHeld(DosFile& file);
+
+// Opens an existing regular file read-only, without following a link, and
+// takes its lock without waiting; false when it is missing or held.
+bool DosTakeLock(std::string_view path, DosFile& file);
