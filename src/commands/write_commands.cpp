@@ -140,13 +140,7 @@ int ReportWriteCode(WriteCode code) {
 
 WriteCode PrepareWrite() {
     if (!RequireOpenFile()) return WriteCode::NotOpen;
-    if (scriptState.backupDone) return WriteCode::Done;
-    // The copy leaves the file at its end.
-    uint32_t position = 0;
-    if (!DosPosition(scriptState.workingFile, position)) return WriteCode::ReadError;
-    CreateBackup(true);
-    if (!DosSeek(scriptState.workingFile, position)) return WriteCode::ReadError;
-    return WriteCode::Done;
+    return BackUpBeforeChange(true) ? WriteCode::Done : WriteCode::ReadError;
 }
 
 bool WriteWorkingBytes(const void* bytes, uint32_t count) {

@@ -120,13 +120,7 @@ bool LoadRecord() {
 bool SaveRecord() {
     RecordEditorState* state = CurrentRecordEditor();
     if (!ProbeWritable()) return false;
-    if (!scriptState.backupDone) {
-        // The copy leaves the working file at its end; its place is kept.
-        uint32_t position = 0;
-        if (!DosPosition(scriptState.workingFile, position)) return false;
-        CreateBackup(false);
-        if (!DosSeek(scriptState.workingFile, position)) return false;
-    }
+    if (!BackUpBeforeChange(false)) return false;
     // All fields or none: the old bytes of every field are kept first and
     // put back when a write fails, so that the file holds either the old
     // record or the new one.
