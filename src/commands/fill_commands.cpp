@@ -4,13 +4,13 @@
 #include <array>
 #include <cstdint>
 
-#include "workfile/working_change.h"
 #include "dos/dos_file.h"
 #include "language/command_forms.h"
 #include "script/script_state.h"
 #include "values/number_scan.h"
 #include "values/text_fields.h"
 #include "values/typed_value.h"
+#include "workfile/working_change.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "commands/ask_number.h"
 #include "commands/find_progress.h"
-#include "workfile/working_file.h"
 #include "dos/dos_file.h"
 #include "language/command_forms.h"
 #include "platform/heap.h"
@@ -22,6 +21,7 @@
 #include "values/text_fields.h"
 #include "values/typed_value.h"
 #include "values/value_types.h"
+#include "workfile/working_file.h"
 
 namespace {
 

@@ -5,11 +5,7 @@
 #include <cstdint>
 
 #include "commands/ask_number.h"
-#include "workfile/backup_copy.h"
-#include "commands/read_commands.h"
-#include "commands/seek_commands.h"
-#include "workfile/working_change.h"
-#include "workfile/working_file.h"
+#include "commands/seek_and_read.h"
 #include "dos/dos_file.h"
 #include "dos/probe_writable.h"
 #include "language/command_forms.h"
@@ -23,6 +19,9 @@
 #include "values/text_fields.h"
 #include "values/typed_value.h"
 #include "values/value_types.h"
+#include "workfile/backup_copy.h"
+#include "workfile/working_change.h"
+#include "workfile/working_file.h"
 
 namespace {
 
@@ -46,20 +45,13 @@ void Cut(std::string& text, size_t limit) {
 
 // Puts the number now at the position into the TempValue field of the
 // type, leaving the position where it was; at the end of the file all
-// five number fields become 0 instead. A failed read has been reported by
-// the read command.
+// five number fields become 0 instead. A failed read has been reported.
 WriteCode ReadValueInFile(int type) {
     if (DosEof(scriptState.workingFile)) {
         SetTempSlots({});
         return WriteCode::Done;
     }
-    constexpr std::array kReads = {CmdReadByte, CmdReadWord, CmdReadShortInt, CmdReadInteger,
-                                   CmdReadLongInt};
-    std::string noArguments;
-    if (!kReads[type - 1](noArguments)) return WriteCode::ReadError;
-    std::string back = NumberText(static_cast<int32_t>(TypeWidth(type)));
-    if (!CmdSeekBackward(back)) return WriteCode::ReadError;
-    return WriteCode::Done;
+    return PeekTempNumber(type) ? WriteCode::Done : WriteCode::ReadError;
 }
 
 // "<?>" for a number: the bound fields, then the prompt field. The dialog
