@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "workfile/backup_copy.h"
 #include "dos/dos_environment.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
@@ -19,6 +18,7 @@
 #include "values/number_text.h"
 #include "values/text_fields.h"
 #include "values/value_types.h"
+#include "workfile/backup_copy.h"
 
 namespace {
 
