@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos_fixture.h"
@@ -34,6 +36,23 @@ constexpr ArgumentRules kFromSeven = {"test", true, true, std::string::npos, Sta
 constexpr ArgumentRules kNoStart = {"test", true, true, std::string::npos, StartFails};
 constexpr ArgumentRules kShortPrompt = {"test", true, true, 10, nullptr};
 
+constexpr int kText = 6;
+
+// "<?>" and the fields behind it, as the line compiler writes them.
+std::string Asked(std::initializer_list<std::string_view> fields) {
+    std::string args = "<?>\xff";
+    for (std::string_view field : fields)
+        args += std::string(field) + "\xff";
+    return args;
+}
+
+// Types an answer into the dialog and takes it.
+std::string Typed(const std::string& answer) {
+    return "type " + answer + "\nwait 10\nkey Enter";
+}
+const std::string kCancel = "key Esc\nawait box Question\nkey y";
+const std::string kRefuseAgain = "await box Question\nkey n";
+
 // The input dialogs' lines of the trace.
 std::vector<std::string> InputLines() {
     std::vector<std::string> out;
@@ -44,235 +63,121 @@ std::vector<std::string> InputLines() {
 
 }  // namespace
 
-class ValueArgumentTest : public ScriptTest {};
+class ValueArgumentTest : public ScriptTest {
+  protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        MarkTempValue();
+    }
+};
 
-TEST_F(ValueArgumentTest, EachFormGivesItsValueOrOneCode) {
-    const int kText = 6;
-    const std::string ask = "<?>\xff";
+TEST_F(ValueArgumentTest, LiteralsAndTheTempValueAreTakenWithoutAQuestion) {
+    using enum ArgumentCode;
     struct Case {
-        const char* what;
         const ArgumentRules* rules;
         int type;
         std::string args;
-        std::string events;  // after the first dialog is up
+        ArgumentCode code;
+        int32_t number;
+        std::string text;
+    } cases[] = {
+        {&kAll, 1, "300\xff", Given, 44, ""},  // cut to its type
+        {&kAll, 4, " -7 \xff", Given, -7, ""},
+        // A text is taken whole and with its blanks.
+        {&kAll, kText, " " + kLetters + " \xff", Given, 0, " " + kLetters + " "},
+        {&kAll, 2, "   \xff", Missing, 0, ""},
+        {&kAll, kText, "\xff", Missing, 0, ""},
+        {&kAll, 5, "many\xff", Unscannable, 0, ""},
+        {&kAll, 5, "2147483648\xff", Unscannable, 0, ""},
+        {&kAll, 1, "<temp>\xff", Unscannable, 0, ""},  // the marker is in capitals
+        {&kAll, 2, " <TEMP> \xff", Given, 0xA5A5, ""},
+        {&kAll, kText, "<TEMP>\xff", Given, 0, "marked"},
+        // Where "<TEMP>" and "<?>" are no markers, they are literals.
+        {&kNoTemp, 3, "<TEMP>\xff", Unscannable, 0, ""},
+        {&kNoTemp, kText, "<TEMP>\xff", Given, 0, "<TEMP>"},
+        {&kLiteralOnly, 5, Asked({"1"}), Unscannable, 0, ""},
+        // A bound that is no number fails before anything is asked.
+        {&kAll, 1, Asked({"x", "5", "Pick"}), Unscannable, 0, ""},
+        {&kAll, 1, Asked({"1", "", "Pick"}), Unscannable, 0, ""},
+    };
+    for (const Case& c : cases) {
+        traced().clear();
+        std::string args = c.args;
+        ArgumentValue value;
+        EXPECT_EQ(TakeValueArgument(c.type, args, *c.rules, value), c.code) << c.args;
+        if (c.code == Given) {
+            EXPECT_EQ(value.number, c.number) << c.args;
+            EXPECT_EQ(value.text, c.text) << c.args;
+        }
+        EXPECT_TRUE(InputLines().empty()) << c.args;
+        EXPECT_EQ(scriptState.tempByte, 0xA5) << c.args << ": the TempValue is not set";
+    }
+}
+
+TEST_F(ValueArgumentTest, TheQuestionAsksUntilAnAnswerLiesWithinTheBounds) {
+    using enum ArgumentCode;
+    const std::string pick5 = Asked({"1", "5", "Pick"}), pick9 = Asked({"1", "9", "Pick"});
+    const std::string first = "input Pick [1..5]: ";
+    const std::string again = Typed("6") + "\nawait box Question\nkey y\nawait input\n";
+    struct Case {
+        const ArgumentRules* rules;
+        int type;
+        std::string args;
+        std::string events;  // once the first dialog is up
         ArgumentCode code;
         int32_t number;
         std::string text;
         std::vector<std::string> inputs;  // the dialogs shown
     } cases[] = {
-        {"a literal, cut to its type", &kAll, 1, "300\xff", "", ArgumentCode::Given, 44, "", {}},
-        {"a literal with blanks", &kAll, 4, " -7 \xff", "", ArgumentCode::Given, -7, "", {}},
-        {"a literal text, whole and with its blanks",
-         &kAll,
-         kText,
-         " " + kLetters + " \xff",
-         "",
-         ArgumentCode::Given,
-         0,
-         " " + kLetters + " ",
-         {}},
-        {"an empty number", &kAll, 2, "   \xff", "", ArgumentCode::Missing, 0, "", {}},
-        {"an empty text", &kAll, kText, "\xff", "", ArgumentCode::Missing, 0, "", {}},
-        {"an unscannable literal", &kAll, 5, "many\xff", "", ArgumentCode::Unscannable, 0, "", {}},
-        {"a literal too large",
-         &kAll,
-         5,
-         "2147483648\xff",
-         "",
-         ArgumentCode::Unscannable,
-         0,
-         "",
-         {}},
-        {"the marker in small letters",
-         &kAll,
-         1,
-         "<temp>\xff",
-         "",
-         ArgumentCode::Unscannable,
-         0,
-         "",
-         {}},
-        {"<TEMP>", &kAll, 2, " <TEMP> \xff", "", ArgumentCode::Given, 0xA5A5, "", {}},
-        {"<TEMP> of the text",
-         &kAll,
-         kText,
-         "<TEMP>\xff",
-         "",
-         ArgumentCode::Given,
-         0,
-         "marked",
-         {}},
-        {"<TEMP> where it is no marker",
-         &kNoTemp,
+        {&kAll, 1, pick5, Typed("3"), Given, 3, "", {first}},
+        {&kAll,
          3,
-         "<TEMP>\xff",
-         "",
-         ArgumentCode::Unscannable,
-         0,
-         "",
-         {}},
-        {"<TEMP> as a text where it is no marker",
-         &kNoTemp,
-         kText,
-         "<TEMP>\xff",
-         "",
-         ArgumentCode::Given,
-         0,
-         "<TEMP>",
-         {}},
-        {"<?> where nothing is asked",
-         &kLiteralOnly,
-         5,
-         ask + "1\xff",
-         "",
-         ArgumentCode::Unscannable,
-         0,
-         "",
-         {}},
-        {"<?> answered",
-         &kAll,
-         1,
-         ask + "1\xff"
-               "5\xff"
-               "Pick\xff",
-         "type 3\nwait 10\nkey Enter",
-         ArgumentCode::Given,
-         3,
-         "",
-         {"input Pick [1..5]: "}},
-        {"<?> answered at a bound",
-         &kAll,
-         3,
-         ask + "-5\xff"
-               "5\xff"
-               "\xff",
-         "type -5\nwait 10\nkey Enter",
-         ArgumentCode::Given,
+         Asked({"-5", "5", ""}),
+         Typed("-5"),
+         Given,
          -5,
          "",
          {"input Give in short integer to test [-5..5]: "}},
-        {"<?> out of the bounds, then again",
-         &kAll,
-         1,
-         ask + "1\xff"
-               "5\xff"
-               "Pick\xff",
-         "type 6\nwait 10\nkey Enter\nawait box Question\nkey y\n"
-         "await input\ntype 2\nwait 10\nkey Enter",
-         ArgumentCode::Given,
-         2,
-         "",
-         {"input Pick [1..5]: ", "input Pick [1..5]: "}},
-        {"<?> out of the bounds, given up",
-         &kAll,
-         1,
-         ask + "1\xff"
-               "5\xff"
-               "Pick\xff",
-         "type 6\nwait 10\nkey Enter\nawait box Question\nkey n",
-         ArgumentCode::Cancelled,
-         0,
-         "",
-         {"input Pick [1..5]: "}},
-        {"<?> no number, given up",
-         &kAll,
-         1,
-         ask + "1\xff"
-               "5\xff"
-               "Pick\xff",
-         "type x\nwait 10\nkey Enter\nawait box Question\nkey n",
-         ArgumentCode::Cancelled,
-         0,
-         "",
-         {"input Pick [1..5]: "}},
-        {"<?> cancelled",
-         &kAll,
-         1,
-         ask + "1\xff"
-               "5\xff"
-               "Pick\xff",
-         "key Esc\nawait box Question\nkey y",
-         ArgumentCode::Cancelled,
-         0,
-         "",
-         {"input Pick [1..5]: "}},
-        {"<?> with a bound that is no number",
-         &kAll,
-         1,
-         ask + "x\xff"
-               "5\xff"
-               "Pick\xff",
-         "",
-         ArgumentCode::Unscannable,
-         0,
-         "",
-         {}},
-        {"<?> starting from a number",
-         &kFromSeven,
-         1,
-         ask + "1\xff"
-               "9\xff"
-               "Pick\xff",
-         "key Enter",
-         ArgumentCode::Given,
-         7,
-         "",
-         {"input Pick [1..9]: 7"}},
-        {"<?> whose start cannot be had",
-         &kNoStart,
-         1,
-         ask + "1\xff"
-               "9\xff"
-               "Pick\xff",
-         "",
-         ArgumentCode::NoStart,
-         0,
-         "",
-         {}},
-        {"<?> with its prompt cut",
-         &kShortPrompt,
-         1,
-         ask + "1\xff"
-               "9\xff"
-               "Pick\xff",
-         "type 1\nwait 10\nkey Enter",
-         ArgumentCode::Given,
-         1,
-         "",
-         {"input Pick [1..9: "}},
-        {"<?> of the text, cut to 30",
-         &kAll,
+        // Refused, then asked again; or given up.
+        {&kAll, 1, pick5, again + Typed("2"), Given, 2, "", {first, first}},
+        {&kAll, 1, pick5, Typed("6") + "\n" + kRefuseAgain, Cancelled, 0, "", {first}},
+        {&kAll, 1, pick5, Typed("x") + "\n" + kRefuseAgain, Cancelled, 0, "", {first}},
+        {&kAll, 1, pick5, kCancel, Cancelled, 0, "", {first}},
+        // The command's start, or the failure to get one.
+        {&kFromSeven, 1, pick9, "key Enter", Given, 7, "", {"input Pick [1..9]: 7"}},
+        {&kNoStart, 1, pick9, "", NoStart, 0, "", {}},
+        {&kShortPrompt, 1, pick9, Typed("1"), Given, 1, "", {"input Pick [1..9: "}},
+        // A text: the prompt only, the answer cut to 30.
+        {&kAll,
          kText,
-         ask + "Name\xff",
-         "type " + kLetters + "\nwait 10\nkey Enter",
-         ArgumentCode::Given,
+         Asked({"Name"}),
+         Typed(kLetters),
+         Given,
          0,
          kLetters.substr(0, 30),
          {"input Name [Max. 30 chars]: "}},
-        {"<?> of the text, cancelled",
-         &kAll,
+        {&kAll,
          kText,
-         ask + "\xff",
-         "key Esc\nawait box Question\nkey y",
-         ArgumentCode::Cancelled,
+         Asked({""}),
+         kCancel,
+         Cancelled,
          0,
          "",
          {"input Type string to test [Max. 30 chars]: "}},
     };
     for (const Case& c : cases) {
         traced().clear();
-        MarkTempValue();
         Events(c.events.empty() ? "" : "await input\n" + c.events + "\n");
         std::string args = c.args;
         ArgumentValue value;
-        EXPECT_EQ(TakeValueArgument(c.type, args, *c.rules, value), c.code) << c.what;
-        if (c.code == ArgumentCode::Given) {
-            EXPECT_EQ(value.number, c.number) << c.what;
-            EXPECT_EQ(value.text, c.text) << c.what;
+        EXPECT_EQ(TakeValueArgument(c.type, args, *c.rules, value), c.code) << c.args;
+        if (c.code == Given) {
+            EXPECT_EQ(value.number, c.number) << c.args;
+            EXPECT_EQ(value.text, c.text) << c.args;
         }
-        EXPECT_EQ(InputLines(), c.inputs) << c.what;
-        EXPECT_TRUE(HeadlessEventsDone()) << c.what;
-        EXPECT_EQ(scriptState.tempByte, 0xA5) << c.what << ": the TempValue is not set";
+        EXPECT_EQ(InputLines(), c.inputs) << c.args;
+        EXPECT_TRUE(HeadlessEventsDone()) << c.args;
+        EXPECT_EQ(scriptState.tempByte, 0xA5) << c.args << ": the TempValue is not set";
     }
 }
 
