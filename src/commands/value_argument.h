@@ -41,7 +41,7 @@ struct ArgumentValue {
 
 // Takes the argument of type 1 to 7 (6 the text, 7 the point counter)
 // from args, and after "<?>" the fields behind it. Numbers are scanned
-// with the scanner of their type; the markers count with blanks round
+// with the scanner of their type; the markers may have blanks round
 // them. A literal text is given whole and with its blanks; an asked one is
 // cut to 30 characters. An asked number lies within the bounds: a refused
 // answer asks whether to try again, an empty one (as a cancel) whether to
