@@ -4,13 +4,13 @@
 #include <array>
 #include <cstdint>
 
-#include "workfile/working_change.h"
+#include "commands/value_argument.h"
 #include "dos/dos_file.h"
 #include "language/command_forms.h"
 #include "script/script_state.h"
-#include "values/number_scan.h"
-#include "values/text_fields.h"
 #include "values/typed_value.h"
+#include "values/value_types.h"
+#include "workfile/working_change.h"
 
 namespace {
 
@@ -18,26 +18,37 @@ namespace {
 // width.
 constexpr uint32_t kBlockBytes = 16384;
 constexpr uint64_t kLargestFile = 0xFFFFFFFF;
+constexpr int kLongIntType = static_cast<int>(ValueType::LongInt);
+
+// The count and the value are literals only, both scanned as long
+// integers: the value is cut to the type's width afterwards, so that -1
+// fills bytes with 255.
+constexpr ArgumentRules kFillArgument = {"", false, false, 0, nullptr};
+// The fill's code for each of the argument's, in their order: an empty
+// field is no number either, and literals are never asked for.
+constexpr std::array<WriteCode, kArgumentCodeCount> kArgumentCodes = {
+    WriteCode::Done,      WriteCode::ConversionError, WriteCode::ConversionError,
+    WriteCode::UserBreak, WriteCode::ReadError,
+};
 
 }  // namespace
 
 WriteCode FillValues(int type, std::string& args) {
     if (type < 1 || type > 5) return WriteCode::NeedValue;
     if (WriteCode code = PrepareWrite(); code != WriteCode::Done) return code;
-    std::string countField = TakeField(args);
-    std::string valueField = TakeField(args);
-    TakeConversionError();  // a flag left by an earlier scan is not ours
-    const int32_t count = ParseLongInt(countField);
-    const int32_t value = ParseLongInt(valueField);
-    if (TakeConversionError()) return WriteCode::ConversionError;
-    if (count < 1) return WriteCode::Done;
+    ArgumentValue count, value;
+    ArgumentCode code = TakeValueArgument(kLongIntType, args, kFillArgument, count);
+    if (code == ArgumentCode::Given)
+        code = TakeValueArgument(kLongIntType, args, kFillArgument, value);
+    if (code != ArgumentCode::Given) return kArgumentCodes[size_t(code)];
+    if (count.number < 1) return WriteCode::Done;
 
-    const NumberBytes one = WriteNumberBytes(type, value);
+    const NumberBytes one = WriteNumberBytes(type, value.number);
     const uint32_t width = one.width;
     WorkingChange change;
     if (!BeginWorkingChange(change)) return WriteCode::WriteError;
     // A fill that would pass the 32-bit limit fails before it writes.
-    const uint64_t total = uint64_t{uint32_t(count)} * width;
+    const uint64_t total = uint64_t{uint32_t(count.number)} * width;
     if (change.startPosition + total > kLargestFile) return WriteCode::WriteError;
     // A fill that makes the file longer is undone when it fails part way, so
     // that the file keeps its old size and bytes; within the file the values
@@ -50,7 +61,7 @@ WriteCode FillValues(int type, std::string& args) {
     for (uint32_t i = 0; i < kBlockBytes; ++i)
         block[i] = one.bytes[i % width];
     const uint32_t perBlock = kBlockBytes / width;
-    for (uint32_t left = uint32_t(count); left > 0;) {
+    for (uint32_t left = uint32_t(count.number); left > 0;) {
         const uint32_t values = std::min(left, perBlock);
         if (!DosWrite(scriptState.workingFile, block.data(), values * width)) {
             if (extends) UndoWorkingChange(change);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/write_commands.h"
+#include "commands/write_codes.h"
 
 // Fills for type t (1 to 5) with field 1 of args as the count and field 2
 // as the value, both long-integer number texts. The low 1, 2 or 4 bytes of

@@ -3,31 +3,27 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
-#include "commands/ask_number.h"
 #include "commands/find_progress.h"
-#include "workfile/working_file.h"
+#include "commands/value_argument.h"
 #include "dos/dos_file.h"
 #include "language/command_forms.h"
 #include "platform/heap.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
-#include "ui/dialog_input.h"
-#include "ui/input_dialog.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
-#include "values/number_scan.h"
-#include "values/number_text.h"
 #include "values/text_fields.h"
 #include "values/typed_value.h"
 #include "values/value_types.h"
+#include "workfile/working_file.h"
 
 namespace {
 
 constexpr uint32_t kBlockSize = 16384;
 constexpr uint32_t kWindowSize = 16 * kBlockSize;
-constexpr int kAskWidth = 500;
 constexpr int kStringType = 6;
 
 constexpr std::array<std::string_view, 8> kCodeTexts = {
@@ -35,66 +31,14 @@ constexpr std::array<std::string_view, 8> kCodeTexts = {
     "not memory", "read error", "user break",         "value not found",
 };
 
-// Scans text with the scanner of type t (1 to 5), widened to 32 bits with
-// the type's sign; false on a conversion error.
-bool ScanNumber(int type, std::string text, int32_t& value) {
-    TakeConversionError();  // a flag left by an earlier scan is not ours
-    value = ParseTyped(type, text);
-    return !TakeConversionError();
-}
-
-// "<?>" for a number: the low and high bound fields, then the prompt.
-FindCode AskNumber(int type, std::string& args, int32_t& value) {
-    NumberBounds bounds;
-    if (!TakeBounds(type, args, bounds)) return FindCode::ConversionError;
-    const std::string prompt = BoundsPrompt(args, type, "find", bounds);
-    return AskNumberWithin(type, bounds, prompt, kAskWidth, nullptr, value) ? FindCode::Found
-                                                                            : FindCode::UserBreak;
-}
-
-// "<?>" for a string: the prompt field only; the answer is cut to 30.
-FindCode AskString(std::string& args, std::string& text) {
-    std::string prompt = TakeField(args);
-    prompt = prompt.empty() ? "Type string to find [Max. 30 chars]" : prompt + " [Max. 30 chars]";
-    for (;;) {
-        WaitInputIdle();
-        AskTextBlank(text, kAskWidth, prompt);
-        if (!text.empty()) break;
-        if (AskYesNo("Nothing read! Are you sure exit?")) return FindCode::UserBreak;
-    }
-    if (text.size() > kStringValueLength) text.resize(kStringValueLength);
-    return FindCode::Found;
-}
-
-FindCode TakeString(std::string& args, std::string& pattern) {
-    std::string field = TakeField(args);
-    if (field == kTempArgument) {
-        pattern = scriptState.tempString;
-    } else if (field == kAskMarker) {
-        if (FindCode code = AskString(args, pattern); code != FindCode::Found) return code;
-    } else {
-        if (field.empty()) return FindCode::NoValue;
-        pattern = field;
-    }
-    scriptState.tempString = pattern.substr(0, kStringValueLength);
-    return FindCode::Found;
-}
-
-FindCode TakeNumber(int type, std::string& args, std::string& pattern) {
-    const std::string field = TrimSpaces(TakeField(args));
-    int32_t value = 0;
-    if (field == kTempArgument) {
-        value = TempNumber(type);
-    } else if (field == kAskMarker) {
-        if (FindCode code = AskNumber(type, args, value); code != FindCode::Found) return code;
-    } else {
-        if (field.empty()) return FindCode::NoValue;
-        if (!ScanNumber(type, field, value)) return FindCode::ConversionError;
-    }
-    SetTempNumber(type, value);
-    pattern = WriteNumberBytes(type, value).Text();
-    return FindCode::Found;
-}
+// The value argument: a literal, "<TEMP>" or a question that starts blank.
+constexpr ArgumentRules kFindArgument = {"find", true, true, std::string::npos, nullptr};
+// The find's code for each of the argument's, in their order; a question
+// that starts blank never fails to start.
+constexpr std::array<FindCode, kArgumentCodeCount> kArgumentCodes = {
+    FindCode::Found,     FindCode::NoValue,   FindCode::ConversionError,
+    FindCode::UserBreak, FindCode::ReadError,
+};
 
 // Takes a waiting key, the whole of it; true when it is Esc and the user
 // confirms ending the search.
@@ -211,8 +155,17 @@ std::string_view FindCodeText(FindCode code) {
 }
 
 FindCode TakeFindValue(int type, std::string& args, std::string& pattern) {
-    if (type == kStringType) return TakeString(args, pattern);
-    return TakeNumber(type, args, pattern);
+    ArgumentValue value;
+    const ArgumentCode code = TakeValueArgument(type, args, kFindArgument, value);
+    if (code != ArgumentCode::Given) return kArgumentCodes[size_t(code)];
+    if (type == kStringType) {
+        pattern = std::move(value.text);
+        scriptState.tempString = pattern.substr(0, kStringValueLength);
+    } else {
+        SetTempNumber(type, value.number);
+        pattern = WriteNumberBytes(type, value.number).Text();
+    }
+    return FindCode::Found;
 }
 
 FindCode SearchWorkingFile(std::string_view pattern, bool ignoreCase) {

@@ -35,7 +35,3 @@ int CmdIncPoint(std::string& args) {
         static_cast<uint32_t>(scriptState.pointCounter) + static_cast<uint32_t>(number));
     return 1;
 }
-
-int CmdPoint(uint8_t command, std::string& args) {
-    return command == 175 ? CmdInitPoint(args) : CmdIncPoint(args);
-}

@@ -1,7 +1,6 @@
 // The point counter commands: set the counter and add to it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // Command 175: the point counter becomes the number in args. False after a
@@ -11,6 +10,3 @@ int CmdInitPoint(std::string& args);
 // Command 176: adds the number in args (it may be negative) to the point
 // counter, wrapping around in 32 bits. Failure as for command 175.
 int CmdIncPoint(std::string& args);
-// The handler of the dispatch row for commands 175 and 176: runs the one
-// that the command number names.
-int CmdPoint(uint8_t command, std::string& args);

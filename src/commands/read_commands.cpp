@@ -4,51 +4,33 @@
 #include <array>
 #include <cstdint>
 
-#include "workfile/working_file.h"
+#include "commands/seek_and_read.h"
 #include "dos/dos_file.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
 #include "values/number_scan.h"
 #include "values/text_fields.h"
-#include "values/typed_value.h"
 #include "values/value_types.h"
-
-namespace {
-
-// Reads a number of type 1 to 5 into its TempValue field. The bytes go to
-// a local buffer first: a short read may have filled part of it, and the
-// field must then keep its value.
-int ReadNumber(int type, const char* failure) {
-    if (!RequireOpenFile()) return 0;
-    std::array<uint8_t, kWidestNumber> bytes = {};
-    if (!DosRead(scriptState.workingFile, bytes.data(), TypeWidth(type))) {
-        ReportScriptError(failure);
-        return 0;
-    }
-    SetTempNumber(type, ReadNumberBytes(type, bytes.data()));
-    return 1;
-}
-
-}  // namespace
+#include "workfile/working_file.h"
 
 int CmdReadByte(std::string&) {
-    return ReadNumber(1, "can't read byte from the file ");
+    return ReadTempNumber(1);
 }
 
 int CmdReadWord(std::string&) {
-    return ReadNumber(2, "can't read word from the file ");
+    return ReadTempNumber(2);
 }
 
 int CmdReadShortInt(std::string&) {
-    return ReadNumber(3, "can't read short integer from the file ");
+    return ReadTempNumber(3);
 }
 
 int CmdReadInteger(std::string&) {
-    return ReadNumber(4, "can't read integer from the file ");
+    return ReadTempNumber(4);
 }
 
 int CmdReadLongInt(std::string&) {
-    return ReadNumber(5, "can't read long integer from the file ");
+    return ReadTempNumber(5);
 }
 
 int CmdReadString(std::string& args) {
@@ -68,10 +50,4 @@ int CmdReadString(std::string& args) {
     }
     scriptState.tempString.assign(characters.data(), length);
     return 1;
-}
-
-int CmdRead(uint8_t command, std::string& args) {
-    constexpr std::array kCommands = {CmdReadByte,    CmdReadWord,    CmdReadShortInt,
-                                      CmdReadInteger, CmdReadLongInt, CmdReadString};
-    return kCommands[command - 70](args);
 }

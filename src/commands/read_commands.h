@@ -8,7 +8,6 @@
 // working file fails with "not opened any file".
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // Command 70: tempByte, 1 byte.
@@ -25,6 +24,3 @@ int CmdReadLongInt(std::string& args);
 // a byte number text, taken as 30 when larger. Any byte may be among them.
 // L = 0 gives the empty text and reads nothing.
 int CmdReadString(std::string& args);
-// The handler of the dispatch row for commands 70 to 75: runs the one that
-// the command number names.
-int CmdRead(uint8_t command, std::string& args);

@@ -7,7 +7,6 @@
 // Positions past the end of the file are accepted.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // Command 50: position 0.
@@ -20,6 +19,3 @@ int CmdSeekForward(std::string& args);
 int CmdSeekBackward(std::string& args);
 // Command 54: position = the file's size.
 int CmdSeekEnd(std::string& args);
-// The handler of the dispatch row for commands 50 to 54: runs the one that
-// the command number names.
-int CmdSeek(uint8_t command, std::string& args);

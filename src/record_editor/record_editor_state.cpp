@@ -6,8 +6,6 @@
 #include <limits>
 #include <new>
 
-#include "workfile/backup_copy.h"
-#include "workfile/working_change.h"
 #include "dos/dos_file.h"
 #include "dos/probe_writable.h"
 #include "lists/selection_list.h"
@@ -16,6 +14,9 @@
 #include "values/number_text.h"
 #include "values/typed_value.h"
 #include "values/value_types.h"
+#include "workfile/backup_copy.h"
+#include "workfile/working_change.h"
+#include "workfile/working_position.h"
 
 static_assert(sizeof(RecordEditorState) == kRecordEditorBytes,
               "the state is the interpreter's block");
@@ -24,19 +25,14 @@ static struct { EditorFlags flags; } recordEditor = {};
 
 namespace {
 
-// Positions are checked in 64 bits, so that an offset before the start of
-// the file fails instead of wrapping round to some other place.
 bool SeekRecordPlace(int32_t offset) {
-    const int64_t target = int64_t{CurrentRecordEditor()->baseOffset} + offset;
-    if (target < 0 || target > int64_t{std::numeric_limits<uint32_t>::max()}) return false;
-    return DosSeek(scriptState.workingFile, uint32_t(target));
+    return SeekWorkingTo(int64_t{CurrentRecordEditor()->baseOffset} + offset);
 }
 
-// Numbers in the file are little-endian and exactly as wide as their kind.
 bool ReadSlot(int kind, TypedSlots& slots) {
-    std::array<uint8_t, kWidestNumber> bytes = {};
-    if (!DosRead(scriptState.workingFile, bytes.data(), TypeWidth(kind))) return false;
-    SetSlotValue(kind, slots, ReadNumberBytes(kind, bytes.data()));
+    int32_t value = 0;
+    if (!ReadWorkingNumber(kind, value)) return false;
+    SetSlotValue(kind, slots, value);
     return true;
 }
 
@@ -120,13 +116,7 @@ bool LoadRecord() {
 bool SaveRecord() {
     RecordEditorState* state = CurrentRecordEditor();
     if (!ProbeWritable()) return false;
-    if (!scriptState.backupDone) {
-        // The copy leaves the working file at its end; its place is kept.
-        uint32_t position = 0;
-        if (!DosPosition(scriptState.workingFile, position)) return false;
-        CreateBackup(false);
-        if (!DosSeek(scriptState.workingFile, position)) return false;
-    }
+    if (!BackUpBeforeChange(false)) return false;
     // All fields or none: the old bytes of every field are kept first and
     // put back when a write fails, so that the file holds either the old
     // record or the new one.

@@ -150,3 +150,11 @@ void CreateBackup(bool quiet) {
         ShowError(message);
     }
 }
+
+bool BackUpBeforeChange(bool quiet) {
+    if (scriptState.backupDone) return true;
+    uint32_t position = 0;
+    if (!DosPosition(scriptState.workingFile, position)) return false;
+    CreateBackup(quiet);
+    return DosSeek(scriptState.workingFile, position);
+}

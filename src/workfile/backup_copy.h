@@ -16,8 +16,15 @@
 // file as it was before the run's first change.
 //
 // The copy is read through the open handle, which is left at the file's
-// end: callers take its position before and seek back to it after.
+// end: a change goes through BackUpBeforeChange, which puts it back.
 void CreateBackup(bool quiet);
+
+// The step before every change to the working file (a write, a fill, a
+// record saved, a program handed the file): while no backup has been made
+// for the file, makes one (quiet as CreateBackup takes it) and puts the
+// position back where it was. False when the position cannot be taken or
+// put back; the change must not go on then.
+bool BackUpBeforeChange(bool quiet);
 
 // Notes the open working file as one that needs no backup any more in this
 // run (a file the run has created).

@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "workfile/backup_copy.h"
 #include "dos/dos_environment.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
@@ -19,6 +18,7 @@
 #include "values/number_text.h"
 #include "values/text_fields.h"
 #include "values/value_types.h"
+#include "workfile/backup_copy.h"
 
 namespace {
 
@@ -187,11 +187,10 @@ uint8_t RunProgram(std::string_view fields) {
     const std::string& fileName = scriptState.fileName;
     uint32_t position = 0;
     if (fileNamed) {
-        if (!DosPosition(scriptState.workingFile, position))
-            return Fail(kCantReadPosition + fileName);
         // The program may change the file: it is backed up first, as before a
         // write, and a failed backup does not stop the program either.
-        if (!scriptState.backupDone) CreateBackup(true);
+        if (!DosPosition(scriptState.workingFile, position) || !BackUpBeforeChange(true))
+            return Fail(kCantReadPosition + fileName);
         const bool flushed = DosFlush(scriptState.workingFile);
         if (!DosClose(scriptState.workingFile) || !flushed)
             return Fail(kCantClose + fileName + kCantCloseEnd);
