@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "workfile/program_runner.h"
 #include "dos/dos_file.h"
 #include "language/line_compiler.h"
-#include "record_editor/record_editor_state.h"
-#include "record_editor/record_editor_window.h"
 #include "lists/selection_list.h"
 #include "lists/selection_window.h"
 #include "platform/platform.h"
+#include "record_editor/record_editor_state.h"
+#include "record_editor/record_editor_window.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
@@ -27,6 +26,7 @@
 #include "values/text_fields.h"
 #include "values/typed_value.h"
 #include "values/value_types.h"
+#include "workfile/program_runner.h"
 
 namespace {
 

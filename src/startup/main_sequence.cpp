@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "dos/dos_path.h"
-#include "host/stop_signals.h"
 #include "dos/dos_process.h"
+#include "host/stop_signals.h"
 #include "platform/heap.h"
 #include "platform/platform.h"
 #include "platform/trace.h"

@@ -15,8 +15,10 @@ int workersAsked = -1;
 // Decodes the block read into the place and cuts and compiles its lines;
 // false when it does not decode.
 bool PrepareBlock(PreparedBlock& block) {
-    if (!block.decoded) block.decoded = std::make_unique_for_overwrite<uint8_t[]>(kDecodeBufferSize);
-    if (!DecodeBlock({block.input.get(), block.inputSize}, {block.decoded.get(), kDecodeBufferSize}))
+    if (!block.decoded)
+        block.decoded = std::make_unique_for_overwrite<uint8_t[]>(kDecodeBufferSize);
+    if (!DecodeBlock({block.input.get(), block.inputSize},
+                     {block.decoded.get(), kDecodeBufferSize}))
         return false;
     const std::string_view text = block.Text();
     block.lines.clear();

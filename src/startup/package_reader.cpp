@@ -19,7 +19,7 @@ namespace {
 static struct {
     uint32_t packageStart;
     uint8_t options = 1;
-    uint32_t lastVersionLine;  // of the lines loaded so far, 0 for none
+    uint32_t lastVersionLine;          // of the lines loaded so far, 0 for none
     std::vector<uint16_t> labelLines;  // of the lines loaded so far
 } packageReader = {};
 
@@ -203,7 +203,8 @@ bool LoadPackage(const std::string& exePath) {
     uint32_t size = 0;
     if (!DosSize(file.file, size)) size = 0;
     PackageBlocks blocks;
-    StartPreparing(blocks, size > packageReader.packageStart ? size - packageReader.packageStart : 0);
+    StartPreparing(blocks,
+                   size > packageReader.packageStart ? size - packageReader.packageStart : 0);
     uint32_t read = 0;
     bool end = false;
     // Reads the next block, or notes the end of the file; false for a block

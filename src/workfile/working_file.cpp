@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "workfile/backup_copy.h"
 #include "dos/dos_file.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
 #include "values/text_fields.h"
 #include "values/typed_value.h"
+#include "workfile/backup_copy.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "commands/find_commands.h"
 #include "dos/dos_file.h"
-#include "platform/heap.h"
 #include "host/headless/headless_backend.h"
+#include "platform/heap.h"
 #include "platform/platform.h"
 #include "script/script_state.h"
 #include "ui/pointer.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "workfile/program_runner.h"
 #include "fuzz_headless.h"
 #include "script/script_state.h"
+#include "workfile/program_runner.h"
 
 static std::string answerPath;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "dos/dos_file.h"
 #include "commands/command_table.h"
+#include "dos/dos_file.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "script_fixture.h"

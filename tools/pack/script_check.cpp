@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "language/line_compiler.h"
 #include "host/pack_file.h"
+#include "language/line_compiler.h"
 #include "pack/list_check.h"
 #include "package/package_format.h"
 #include "values/codepage.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
 #include "host/headless/event_script.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 

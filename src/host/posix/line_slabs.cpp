@@ -1,8 +1,8 @@
+#include "host/line_slabs.h"
+
 #include <sys/mman.h>
 
 #include <cstdlib>
-
-#include "host/line_slabs.h"
 
 uint8_t* NewSlab(size_t size) {
     void* slab = std::aligned_alloc(size, size);

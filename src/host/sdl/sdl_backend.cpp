@@ -13,10 +13,10 @@
 #include <cstring>
 #include <string>
 
+#include "host/sdl/sdl_api.h"
 #include "platform/backend.h"
 #include "platform/key_names.h"
 #include "platform/platform.h"
-#include "host/sdl/sdl_api.h"
 #include "values/codepage.h"
 
 namespace {

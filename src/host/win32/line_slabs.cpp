@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "host/line_slabs.h"
+
+#include <windows.h>
 
 // Reserved and committed at once; Windows backs the pages only when they
 // are first written, so an unused rest costs nothing.

@@ -1,8 +1,9 @@
+#include "host/stop_signals.h"
+
 #include <windows.h>
 
 #include <csignal>
 
-#include "host/stop_signals.h"
 #include "platform/backend.h"
 
 namespace {

@@ -1,5 +1,4 @@
 #include "commands/compare_commands.h"
-#include "commands/command_table.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "script/interpreter.h"
 #include "script/script_state.h"
 #include "script_fixture.h"

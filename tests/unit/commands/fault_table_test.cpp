@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "workfile/backup_copy.h"
-#include "workfile/working_file.h"
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos_fixture.h"
-#include "record_editor/record_editor.h"
-#include "record_editor/record_editor_state.h"
 #include "platform/backend.h"
 #include "platform/trace.h"
+#include "record_editor/record_editor.h"
+#include "record_editor/record_editor_state.h"
 #include "script/script_state.h"
 #include "values/text_fields.h"
+#include "workfile/backup_copy.h"
+#include "workfile/working_file.h"
 #include "working_file_fixture.h"
 
 namespace fs = std::filesystem;

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "commands/find_progress.h"
 #include "dos_fixture.h"
 #include "platform/heap.h"
-#include "commands/command_table.h"
 #include "script/interpreter.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"

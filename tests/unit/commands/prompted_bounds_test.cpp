@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "workfile/working_file.h"
 #include "dos_fixture.h"
+#include "workfile/working_file.h"
 #include "working_file_fixture.h"
 
 namespace {

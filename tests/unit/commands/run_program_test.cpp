@@ -1,7 +1,7 @@
-#include "workfile/program_runner.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
+
+#include "workfile/program_runner.h"
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "dos_fixture.h"
-#include "commands/command_table.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "commands/read_commands.h"
 #include "commands/seek_commands.h"
 #include "dos_fixture.h"
-#include "commands/command_table.h"
 #include "script/interpreter.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "workfile/backup_copy.h"
+#include "commands/command_table.h"
+#include "commands/file_commands.h"
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "dos/own_temporary.h"
 #include "dos_fixture.h"
 #include "platform/heap.h"
-#include "commands/command_table.h"
-#include "commands/file_commands.h"
 #include "script/script_state.h"
 #include "script_fixture.h"
+#include "workfile/backup_copy.h"
 
 namespace fs = std::filesystem;
 

@@ -8,17 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "commands/fill_commands.h"
-#include "workfile/working_file.h"
 #include "commands/write_commands.h"
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "dos_fixture.h"
-#include "commands/command_table.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"
 #include "values/number_scan.h"
+#include "workfile/working_file.h"
 #include "working_file_fixture.h"
 
 namespace fs = std::filesystem;

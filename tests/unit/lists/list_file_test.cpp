@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "dos/dos_path.h"
 #include "dos_fixture.h"
 #include "lists/selection_list.h"
-#include "commands/command_table.h"
 #include "script/script_state.h"
 #include "script_fixture.h"
 #include "ui/pointer.h"

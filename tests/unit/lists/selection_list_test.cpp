@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "lists/menu_items.h"
 #include "platform/heap.h"
-#include "commands/command_table.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "script_fixture.h"

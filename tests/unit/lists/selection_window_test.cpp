@@ -9,7 +9,6 @@
 #include "events.h"
 #include "headless_fixture.h"
 #include "lists/selection_list.h"
-#include "ui/ten_row_view.h"
 #include "platform/backend.h"
 #include "platform/heap.h"
 #include "platform/trace.h"
@@ -19,6 +18,7 @@
 #include "ui/font.h"
 #include "ui/pointer.h"
 #include "ui/screen.h"
+#include "ui/ten_row_view.h"
 #include "ui/window.h"
 
 namespace {

@@ -13,17 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "workfile/working_file.h"
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos_fixture.h"
 #include "events.h"
-#include "record_editor/record_editor_state.h"
-#include "record_editor/record_editor_window.h"
 #include "lists/selection_list.h"
-#include "ui/ten_row_view.h"
 #include "platform/backend.h"
 #include "platform/heap.h"
+#include "record_editor/record_editor_state.h"
+#include "record_editor/record_editor_window.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "script_fixture.h"
@@ -32,7 +30,9 @@
 #include "ui/font.h"
 #include "ui/pointer.h"
 #include "ui/screen.h"
+#include "ui/ten_row_view.h"
 #include "values/text_fields.h"
+#include "workfile/working_file.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "commands/command_table.h"
+#include "commands/flow_commands.h"
 #include "dos/dos_environment.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
@@ -13,8 +15,6 @@
 #include "dos_fixture.h"
 #include "language/command_forms.h"
 #include "language/line_compiler.h"
-#include "commands/command_table.h"
-#include "commands/flow_commands.h"
 #include "script/labels.h"
 #include "script/script_version.h"
 #include "script/skip_statement.h"
@@ -149,7 +149,8 @@ TEST_F(InterpreterTest, EveryCompiledCommandReachesARow) {
     for (int n = 0; n <= 255; ++n) {
         // The command table names a handler for exactly the numbers that
         // have a form.
-        EXPECT_EQ(FindCommandForm(uint8_t(n)) != nullptr, FindDispatchRow(ScriptCommands(), uint8_t(n)) != nullptr)
+        EXPECT_EQ(FindCommandForm(uint8_t(n)) != nullptr,
+                  FindDispatchRow(ScriptCommands(), uint8_t(n)) != nullptr)
             << n;
         std::string compiled = CompileLine(std::to_string(n) + " 1 2 3 Word more");
         if (compiled.rfind("Error", 0) == 0 || compiled.rfind("Comment", 0) == 0) continue;

@@ -381,9 +381,17 @@ TEST_F(PackageReaderTest, LoadNeedsBothBuffersAndAReadableFile) {
 // Lines of every kind the loader cuts apart: commands, comments, lone LFs,
 // bare CRs, runs past 255 characters, a text without a last line end.
 std::string MixedScript(uint32_t seed, size_t size) {
-    static const char* const kLines[] = {"51 $1A2", "31 <?> 0 9 Give", "173 Here", "253 2",
-                                         "; a comment", "no number", "120 Here", "",
-                                         "\n", "\r", "200 $10 $00 $FF Str"};
+    static const char* const kLines[] = {"51 $1A2",
+                                         "31 <?> 0 9 Give",
+                                         "173 Here",
+                                         "253 2",
+                                         "; a comment",
+                                         "no number",
+                                         "120 Here",
+                                         "",
+                                         "\n",
+                                         "\r",
+                                         "200 $10 $00 $FF Str"};
     std::mt19937 random(seed);
     std::string text;
     while (text.size() < size) {

@@ -1,10 +1,11 @@
+#include "ui/ten_row_view.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "headless_fixture.h"
-#include "ui/ten_row_view.h"
 #include "ui/screen.h"
 
 namespace {
