@@ -1,7 +1,6 @@
-// The host's side of the DOS services, one implementation per host (posix/
-// and win32/). Host paths are the program's own form: "/home/ann/x" on
-// POSIX, "C:/Users/ann/x" on Windows (forward slashes, names in UTF-8; the
-// host's UTF-16 names are converted at this layer only).
+// The host's side of the DOS file, find, environment and time services, one
+// implementation per host (posix/ and win32/). Host paths are the program's
+// own form (host_path.h).
 #pragma once
 
 #include <array>
@@ -12,37 +11,12 @@
 #include <string_view>
 #include <vector>
 
+// Paths, names and folders (HostRootLength, HostPathForm, HostListFolder...).
+#include "host/host_path.h"
+
 struct DosFile;
 struct DosFindEntry;
 
-// How many characters of path are a host root ("/", or "C:/" on Windows);
-// 0 when path is no host path.
-size_t HostRootLength(std::string_view path);
-// A path as the host's settings and services give it, in the program's
-// form ("E:\games" becomes "E:/games" on Windows; as it is on POSIX).
-std::string HostPathForm(std::string_view text);
-// A host path as started programs take it ("C:\Users\ann" on Windows).
-std::string HostNativeForm(std::string_view hostPath);
-// Whether two names of a host path name the same thing: the same bytes on
-// POSIX, the same names but for letter case on Windows.
-bool HostSameName(std::string_view a, std::string_view b);
-
-bool HostIsDirectory(const std::string& hostPath);
-bool HostCurrentDirectory(std::string& hostPath);
-// The roots of the drives mapped when HALVANE_DRIVES maps none, by drive
-// (0 = A:); empty for a drive left unmapped.
-void HostDefaultDrives(std::array<std::string, 26>& roots);
-
-// The host name in hostDirectory that name stands for: the exact name, or
-// one that differs only in the case of a to z, or one whose code page form
-// does so. Unlisted when the folder cannot be read.
-enum class HostMatch : uint8_t { Found, Missing, Unlisted };
-HostMatch HostMatchName(const std::string& hostDirectory, const std::string& name,
-                        std::string& match);
-
-// The names in a host folder, "." and ".." left out; false when it cannot
-// be read.
-bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& names);
 // A directory entry by its host name: attributes, packed time and size.
 bool HostFindEntry(const std::string& hostFolder, const std::string& name, DosFindEntry& entry);
 
@@ -62,15 +36,6 @@ bool HostNoise(uint8_t* bytes, size_t count);
 // may do fewer; false on a host error.
 bool HostRead(DosFile& file, uint8_t* bytes, uint32_t count, uint32_t& got);
 bool HostWrite(DosFile& file, const uint8_t* bytes, uint32_t count, uint32_t& put);
-
-// Names compared as DOS compares them: only a to z and A to Z are the same
-// letters in two cases.
-char LowerLetter(char c);
-bool SameIgnoringCase(std::string_view a, std::string_view b);
-// Whether only a host name that differs in letter case can match name: the
-// code page form of a host name beyond ASCII always holds a byte beyond
-// ASCII or a "?", so an ASCII name without "?" is matched by case alone.
-bool OnlyCaseMatches(std::string_view name);
 
 // The runner's own temporary names: ".KAV~" + 8 letters or digits + ".TMP".
 bool IsOwnTemporaryName(std::string_view name);
