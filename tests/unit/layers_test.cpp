@@ -22,9 +22,8 @@ const fs::path kSource = HALVANE_SOURCE_DIR;
 // They are being cut down to host primitives; the list only shrinks.
 const std::set<std::string> kUpwardAllowed = {
     "src/host/posix/dos_environment.cpp", "src/host/posix/dos_file.cpp",
-    "src/host/posix/dos_find.cpp",        "src/host/posix/dos_process.cpp",
-    "src/host/win32/dos_environment.cpp", "src/host/win32/dos_file.cpp",
-    "src/host/win32/dos_find.cpp",        "src/host/win32/dos_process.cpp",
+    "src/host/posix/dos_find.cpp",        "src/host/win32/dos_environment.cpp",
+    "src/host/win32/dos_file.cpp",        "src/host/win32/dos_find.cpp",
 };
 
 // The packer links only these layers (of the host tree, its pack_ files).
