@@ -26,7 +26,8 @@ const std::set<std::string> kUpwardAllowed = {
     "src/host/win32/dos_file.cpp",        "src/host/win32/dos_find.cpp",
 };
 
-// The packer links only these layers (of the host tree, its pack_ files).
+// The packer links only these layers (of the host tree, its pack_ files and
+// the process calls).
 const std::set<std::string> kPackerLayers = {"package", "values", "language", "host"};
 
 std::string ReadText(const fs::path& path) {
