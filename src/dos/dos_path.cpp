@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/dos_host.h"
+#include "dos/dos_name_match.h"
+#include "host/host_path.h"
 #include "values/codepage.h"
 
 namespace {
@@ -30,24 +31,6 @@ static struct {
     std::array<DosDrive, kDriveCount> drives;
     int currentDrive;  // 0 is A:
 } paths = {};
-
-char LowerLetter(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerLetter(a[i]) != LowerLetter(b[i])) return false;
-    }
-    return true;
-}
-
-bool OnlyCaseMatches(std::string_view name) {
-    for (const char c : name)
-        if (uint8_t(c) >= 0x80 || c == '?') return false;
-    return true;
-}
 
 namespace {
 
@@ -110,13 +93,13 @@ std::string HostPathOf(const std::string& root, const Names& names) {
     return path;
 }
 
-// The host's own name when the folder has one for name (dos_host.h), else
-// the name as written.
+// The host's own name when the folder has one for name, else the name as
+// written.
 std::string MatchName(const std::string& hostDirectory, const std::string& name) {
     std::string match;
-    const HostMatch found = HostMatchName(hostDirectory, name, match);
-    if (found == HostMatch::Found) return match;
-    if (found == HostMatch::Unlisted) return name;
+    const NameMatch found = MatchHostName(hostDirectory, name, match);
+    if (found == NameMatch::Found) return match;
+    if (found == NameMatch::Unlisted) return name;
     // A name written with a final dot and nothing behind it ("SAVEGAME.")
     // is the name without an extension, as DOS takes it. A name of dots
     // alone stays as written: cut down to ".." it would climb out of the

@@ -20,13 +20,13 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+
+// The listings kept for the matching (HostFolderNames, DosPathsDropListings).
+#include "dos/dos_folder_listings.h"
 
 // Reads HALVANE_DRIVES and the host's current directory. Runs by itself on
 // first use; calling it again starts afresh (tests).
 void DosPathsStartup();
-// Drops every kept folder listing and its change notes.
-void DosPathsDropListings();
 
 // The host path of a DOS path. Each name is matched against the host
 // directory: the exact name when it exists, otherwise the one that differs
@@ -35,12 +35,6 @@ void DosPathsDropListings();
 // drive is not mapped, ".." climbs above a drive's root, or the path holds
 // a zero byte (which names no file).
 bool ResolveDosPath(std::string_view dosPath, std::string& hostPath);
-
-// The names in a host folder for which keep is true, from the listing kept
-// for the case matching when there is one. Empty when the folder cannot be
-// read.
-std::vector<std::string> HostFolderNames(const std::string& hostFolder,
-                                         bool (*keep)(std::string_view name));
 
 // The DOS form of a host path ("C:\home\ann"), through the drive whose root
 // holds it; a host path that no drive holds comes back as it is.

@@ -1,61 +1,96 @@
 #include "dos/dos_process.h"
 
+#include "dos/dos_command_tail.h"
+#include "dos/dos_environment.h"
 #include "dos/dos_path.h"
-#include "values/text_fields.h"
+#include "dos/dos_program_file.h"
+#include "host/host_process.h"
+#include "values/codepage.h"
 
-bool FindProgramFile(std::string_view programPath, std::string& hostPath) {
-    if (!ResolveDosPath(programPath, hostPath)) return false;
-    if (HostFileExists(hostPath)) return true;
-    std::string directory;
-    std::string name;
-    std::string extension;
-    DosSplitPath(programPath, directory, name, extension);
-    const std::string upper = UpperText(extension);
-    if (upper != ".EXE" && upper != ".COM" && upper != ".BAT") return false;
-    return ResolveDosPath(directory + name, hostPath) && HostFileExists(hostPath);
+namespace {
+
+constexpr uint16_t kEndedAbnormally = 0x100;
+constexpr int kWatchEveryMs = 10;
+
+// A program ended by a signal, or with a code beyond a byte (a Windows
+// crash gives an NTSTATUS code), is told apart in the high byte, so that it
+// never passes for a plain exit code.
+uint16_t ExitWord(const HostExit& exit) {
+    if (!exit.signalled && exit.code <= 0xFF) return static_cast<uint16_t>(exit.code);
+    return static_cast<uint16_t>(kEndedAbnormally | (exit.code & 0xFF));
 }
 
-std::vector<std::string> CommandTailWords(std::string_view tail) {
-    std::vector<std::string> words;
-    size_t start = 0;
-    while (start < tail.size()) {
-        while (start < tail.size() && (tail[start] == ' ' || tail[start] == '\t'))
-            ++start;
-        size_t end = start;
-        while (end < tail.size() && tail[end] != ' ' && tail[end] != '\t')
-            ++end;
-        if (end > start) words.emplace_back(tail.substr(start, end - start));
-        start = end;
+}  // namespace
+
+// The program being waited for, so that an abrupt end of the run can end
+// it too; its exit once collected.
+static struct {
+    bool active;
+    HostProgram program;
+    bool collected;
+    HostExit exit;
+} running = {};
+
+namespace {
+
+// Waits for the program, asking the watch between short waits; false on a
+// failure of the wait.
+bool WatchProgram(const HostProgram& program, HostExit& exit, DosRunWatch watch) {
+    for (;;) {
+        const HostWaited waited = HostWaitProgram(program, kWatchEveryMs, exit);
+        if (waited != HostWaited::Running) return waited == HostWaited::Ended;
+        const bool stop = watch();
+        if (running.collected) {
+            exit = running.exit;
+            return true;
+        }
+        if (stop) {
+            HostStopProgram(program);
+            return HostWaitProgram(program, -1, exit) == HostWaited::Ended;
+        }
     }
-    return words;
 }
 
-// Backslashes are plain characters except before a quote: there 2n of them
-// stand for n, and 2n + 1 for n and a literal quote. So every run of
-// backslashes that a quote follows (the closing one too) is doubled.
-std::string WindowsArgumentLine(std::string_view program, const std::vector<std::string>& words) {
-    // The program's own name is read up to the next quote, with no escapes;
-    // a host name never holds a quote.
-    std::string line = "\"" + std::string(program) + "\"";
-    for (const std::string& word : words) {
-        line += ' ';
-        if (!word.empty() && word.find_first_of(" \t\n\v\"") == std::string::npos) {
-            line += word;
-            continue;
-        }
-        line += '"';
-        size_t backslashes = 0;
-        for (const char c : word) {
-            if (c == '\\') {
-                ++backslashes;
-                continue;
-            }
-            line.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-            backslashes = 0;
-            line += c;
-        }
-        line.append(backslashes * 2, '\\');
-        line += '"';
+}  // namespace
+
+void DosStopRunningProgram() {
+    if (!running.active || running.collected) return;
+    HostStopProgram(running.program);
+    running.collected = HostWaitProgram(running.program, -1, running.exit) == HostWaited::Ended;
+}
+
+DosRunResult DosRunProgram(std::string_view programPath, std::string_view commandTail,
+                           DosRunWatch watch) {
+    HostProgramStart start;
+    if (!FindProgramFile(programPath, start.program)) return {kFileNotFoundError, 0};
+    if (!HostIsProgram(start.program)) return {kAccessDeniedError, 0};
+    if (!ResolveDosPath(DosCurrentDirectory(), start.directory)) start.directory.clear();
+    start.arguments = CommandTailWords(commandTail);
+    // The tail is the script's text, in code page 852: a host that hands
+    // over characters gives the program those characters.
+    if (kHostArgumentsAreText) {
+        for (std::string& word : start.arguments)
+            word = CodePageToUtf8(word);
     }
-    return line;
+    start.environment = ChildEnvironment();
+    start.ownGroup = true;
+    start.handsOverHandles = false;
+
+    HostProgram program;
+    switch (HostStartProgram(start, program)) {
+        case HostStarted::Started:
+            break;
+        case HostStarted::Missing:
+            return {kFileNotFoundError, 0};
+        case HostStarted::Refused:
+            return {kAccessDeniedError, 0};
+    }
+    running = {true, program, false, {}};
+    HostExit exit = {};
+    const bool collected = watch ? WatchProgram(program, exit, watch)
+                                 : HostWaitProgram(program, -1, exit) == HostWaited::Ended;
+    running = {};
+    HostReleaseProgram(program);
+    if (!collected) return {kAccessDeniedError, 0};
+    return {kStartedError, ExitWord(exit)};
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 constexpr uint16_t kStartedError = 0;
 constexpr uint16_t kFileNotFoundError = 2;
@@ -41,16 +40,3 @@ DosRunResult DosRunProgram(std::string_view programPath, std::string_view comman
 // Ends the program that DosRunProgram is waiting for, with its group, and
 // collects it; nothing when none runs. For a run that is ending abruptly.
 void DosStopRunningProgram();
-
-// Shared by the host forms of DosRunProgram.
-
-// The host file of the program, or of its stand-in without a DOS
-// extension; false when neither exists.
-bool FindProgramFile(std::string_view programPath, std::string& hostPath);
-// True when something exists at the host path (in the host's own file).
-bool HostFileExists(const std::string& hostPath);
-// The arguments of a program: the blank-separated words of the command tail.
-std::vector<std::string> CommandTailWords(std::string_view tail);
-// The command line that a Windows program's C runtime splits back into
-// exactly the program and these words, whatever characters they hold.
-std::string WindowsArgumentLine(std::string_view program, const std::vector<std::string>& words);

@@ -1,4 +1,4 @@
-// Starting the temporary editor of halvane-pack run, on each host.
+// The temporary editor of halvane-pack run, on each host.
 #pragma once
 
 #include <string>
@@ -13,7 +13,3 @@ constexpr std::string_view kProgramSuffix = "";
 
 // A fresh directory of our own for the temporary editor; empty on failure.
 std::string MakeRunDirectory();
-// Runs the editor with our standard streams and environment, the window
-// title set to title, and gives its exit code; false when it did not
-// start. Ctrl+C reaches the editor; we wait for it and clean up afterwards.
-bool RunEditor(const std::string& editor, const std::string& title, int& code);

@@ -13,14 +13,44 @@
 //   RUN_HELPER_CHILD    with RUN_HELPER_SLEEP: a file that gets the process
 //                       number of a child that sleeps as long
 //   RUN_HELPER_EXIT     the exit code (default 0)
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include "host/host_process.h"
+#include "package/own_executable.h"
 #include "run_helper_host.h"
 
+namespace {
+
+// The child is this program again, told only to sleep; it stays in our
+// group (and job), so that ending us with our group ends it too.
+void StartSleepingChild(const std::string& path, unsigned seconds) {
+    for (const char* name : {"RUN_HELPER_ARGS", "RUN_HELPER_FDS", "RUN_HELPER_REMOVE",
+                             "RUN_HELPER_ANSWER", "RUN_HELPER_CHILD", "RUN_HELPER_EXIT"})
+        unsetenv(name);
+    HostProgramStart start;
+    start.program = OwnExecutablePath();
+    start.environment = {"RUN_HELPER_SLEEP=" + std::to_string(seconds)};
+    start.overOurEnvironment = true;
+    start.handsOverHandles = false;
+    HostProgram child;
+    if (HostStartProgram(start, child) != HostStarted::Started) return;
+    std::ofstream(path) << child.id << '\n';
+    HostReleaseProgram(child);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Read first: starting a child takes the setting out of our environment.
+    // Read as unsigned, so that a code beyond a byte (a Windows crash code)
+    // can be given too.
+    const char* code = std::getenv("RUN_HELPER_EXIT");
+    const int exitCode = code != nullptr ? static_cast<int>(std::strtoul(code, nullptr, 0)) : 0;
     if (const char* path = std::getenv("RUN_HELPER_ARGS")) {
         std::ofstream out(path, std::ios::binary);
         for (int i = 1; i < argc; ++i)
@@ -38,10 +68,7 @@ int main(int argc, char** argv) {
     if (const char* text = std::getenv("RUN_HELPER_SLEEP")) {
         const auto seconds = static_cast<unsigned>(std::atoi(text));
         if (const char* path = std::getenv("RUN_HELPER_CHILD")) StartSleepingChild(path, seconds);
-        SleepSeconds(seconds);
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
     }
-    // Read as unsigned, so that a code beyond a byte (a Windows crash code)
-    // can be given too.
-    const char* code = std::getenv("RUN_HELPER_EXIT");
-    return code != nullptr ? static_cast<int>(std::strtoul(code, nullptr, 0)) : 0;
+    return exitCode;
 }

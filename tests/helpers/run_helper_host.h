@@ -9,6 +9,3 @@ void MakeReadOnly(const char* path);
 // Ends the program by the signal (on Windows as Ctrl+C ends a program,
 // with the code STATUS_CONTROL_C_EXIT).
 void EndBySignal(int number);
-// Starts a process that sleeps as long and writes its process number.
-void StartSleepingChild(const char* path, unsigned seconds);
-void SleepSeconds(unsigned seconds);

@@ -30,16 +30,3 @@ void EndBySignal(int number) {
     signal(number, SIG_DFL);
     raise(number);
 }
-
-void StartSleepingChild(const char* path, unsigned seconds) {
-    const pid_t child = fork();
-    if (child == 0) {
-        sleep(seconds);
-        _exit(0);
-    }
-    std::ofstream(path) << child << '\n';
-}
-
-void SleepSeconds(unsigned seconds) {
-    sleep(seconds);
-}

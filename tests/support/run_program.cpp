@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/host_process.h"
+#include "run_program_host.h"
+
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -21,6 +24,36 @@ std::string ReadOutputText(const std::string& path) {
     text = lf;
 #endif
     return text;
+}
+
+int RunProgram(const ProgramSpec& spec) {
+    HostProgramStart start;
+    start.program = spec.program;
+    start.arguments = spec.args;
+    start.directory = spec.directory;
+    start.environment = spec.environment;
+    start.input = kHostNullFile;
+    start.output = spec.outputPath.empty() ? kHostNullFile : spec.outputPath;
+    start.error = spec.errorPath;
+    HostProgram program;
+    if (HostStartProgram(start, program) != HostStarted::Started) return kExitNotStarted;
+    HostExit exit = {};
+    int code = kExitTimedOut;
+    switch (HostWaitProgram(program, spec.timeoutSeconds * 1000, exit)) {
+        case HostWaited::Ended:
+            code = HostExitCode(exit);
+            break;
+        case HostWaited::Running:
+            HostStopProgram(program);
+            HostWaitProgram(program, -1, exit);
+            break;
+        case HostWaited::Failed:
+            code = kExitNotStarted;
+            break;
+    }
+    HostReleaseProgram(program);
+    if (!spec.directory.empty()) AwaitDirectoryReleased(spec.directory);
+    return code;
 }
 
 static std::string_view NameOf(std::string_view entry) {

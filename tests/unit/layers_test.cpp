@@ -18,16 +18,8 @@ namespace {
 
 const fs::path kSource = HALVANE_SOURCE_DIR;
 
-// Host files that still write DOS services in full and so include dos/.
-// They are being cut down to host primitives; the list only shrinks.
-const std::set<std::string> kUpwardAllowed = {
-    "src/host/posix/dos_path.cpp",
-    "src/host/posix/dos_process.cpp",
-    "src/host/win32/dos_path.cpp",
-    "src/host/win32/dos_process.cpp",
-};
-
-// The packer links only these layers (of the host tree, its pack_ files).
+// The packer links only these layers (of the host tree, its pack_ files and
+// the process calls).
 const std::set<std::string> kPackerLayers = {"package", "values", "language", "host"};
 
 std::string ReadText(const fs::path& path) {
@@ -153,7 +145,6 @@ TEST(Layers, IncludesPointDown) {
     for (const auto& [file, target] : Includes(kSource / "src")) {
         const std::string own = FolderOf(file);
         if (!rank.count(target)) continue;  // a generated or system header
-        if (kUpwardAllowed.count(file)) continue;
         EXPECT_LE(rank[target], rank[own])
             << file << " includes " << target << "/, a layer above " << own << "/";
     }

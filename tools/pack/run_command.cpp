@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "host/host_process.h"
 #include "host/pack_file.h"
 #include "host/pack_run.h"
 #include "pack/package_file.h"
@@ -20,6 +21,32 @@ constexpr int kRunFailure = 1;
 int Fail(const std::string& message) {
     std::cerr << "halvane-pack: " << message << "\n";
     return kRunFailure;
+}
+
+// Runs the editor with our standard streams and environment, the window
+// title set to title, and gives its exit code; false when it did not
+// start. Ctrl+C reaches the editor, not us: we wait for it and clean up
+// afterwards.
+bool RunEditor(const std::string& editor, const std::string& title, int& code) {
+    HostProgramStart start;
+    start.program = editor;
+    // The window shows the script, not the temporary editor that carries it.
+    start.environment = {"HALVANE_TITLE=" + title};
+    start.overOurEnvironment = true;
+    HostIgnoreInterrupts(true);
+    HostProgram program;
+    bool ran = false;
+    if (HostStartProgram(start, program) == HostStarted::Started) {
+        HostExit exit = {};
+        if (HostWaitProgram(program, -1, exit) == HostWaited::Ended) {
+            // Handed on whole: a Windows crash code too becomes our own.
+            code = HostExitCode(exit);
+            ran = true;
+        }
+        HostReleaseProgram(program);
+    }
+    HostIgnoreInterrupts(false);
+    return ran;
 }
 
 }  // namespace

@@ -17,32 +17,3 @@ std::string MakeRunDirectory() {
     }
     return {};
 }
-
-// The editor shares our console, so Ctrl+C reaches it; we ignore it while
-// we wait.
-bool RunEditor(const std::string& editor, const std::string& title, int& code) {
-    const std::wstring application = WideText(editor);
-    std::wstring line = L"\"" + application + L"\"";
-    // The window shows the script, not the temporary editor that carries it.
-    SetEnvironmentVariableW(L"HALVANE_TITLE", WideText(title).c_str());
-    SetConsoleCtrlHandler(nullptr, TRUE);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    bool ran = false;
-    if (CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       nullptr, &startup, &process)) {
-        CloseHandle(process.hThread);
-        DWORD exitCode = 0;
-        if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
-            GetExitCodeProcess(process.hProcess, &exitCode)) {
-            // Handed on whole: a crash code too becomes our own exit code.
-            code = static_cast<int>(exitCode);
-            ran = true;
-        }
-        CloseHandle(process.hProcess);
-    }
-    SetConsoleCtrlHandler(nullptr, FALSE);
-    SetEnvironmentVariableW(L"HALVANE_TITLE", nullptr);
-    return ran;
-}

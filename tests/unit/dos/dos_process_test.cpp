@@ -134,25 +134,6 @@ TEST_F(DosProcessTest, ProgramGetsEveryWordAsWritten) {
     EXPECT_EQ(words[2], "y");
 }
 
-TEST(WindowsArgumentLine, QuotesOnlyWhatTheRuntimeWouldSplit) {
-    struct Case {
-        std::vector<std::string> words;
-        std::string line;
-    };
-    const Case cases[] = {
-        {{"KAV", "7"}, R"("C:/t/x.exe" KAV 7)"},
-        {{"c:\\dir\\", "a\\\\b"}, R"("C:/t/x.exe" c:\dir\ a\\b)"},
-        {{""}, R"("C:/t/x.exe" "")"},
-        {{"two words"}, R"("C:/t/x.exe" "two words")"},
-        {{"tab\there"}, "\"C:/t/x.exe\" \"tab\there\""},
-        {{"a\"b"}, R"("C:/t/x.exe" "a\"b")"},
-        {{"end\\ x\\"}, R"("C:/t/x.exe" "end\ x\\")"},
-        {{"q\\\"x"}, R"("C:/t/x.exe" "q\\\"x")"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(WindowsArgumentLine("C:/t/x.exe", c.words), c.line) << c.line;
-}
-
 // Exit codes read the same on every host; a program that the watch ends
 // gives the word of a killed program (0x109, SIGKILL on Linux).
 TEST_F(DosProcessTest, HelperExitCodesAndAStoppedProgram) {

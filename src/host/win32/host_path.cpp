@@ -1,17 +1,19 @@
-#include "dos/dos_path.h"
+#include "host/host_path.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "host/dos_host.h"
 #include "host/win32/host_text.h"
-#include "values/codepage.h"
 
 namespace {
 
 bool IsDriveLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::string Joined(const std::string& folder, std::string_view name) {
+    return folder.back() == '/' ? folder + std::string(name) : folder + "/" + std::string(name);
 }
 
 DWORD AttributesOf(const std::string& hostPath) {
@@ -46,11 +48,6 @@ bool HostSameName(std::string_view a, std::string_view b) {
                                 static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
 }
 
-bool HostIsDirectory(const std::string& hostPath) {
-    const DWORD attributes = AttributesOf(hostPath);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool HostCurrentDirectory(std::string& hostPath) {
     const DWORD length = GetCurrentDirectoryW(0, nullptr);
     if (length == 0) return false;
@@ -73,9 +70,36 @@ void HostDefaultDrives(std::array<std::string, 26>& roots) {
     }
 }
 
+// Only whether it is a folder: nothing is kept by a folder's identity here.
+bool HostStat(const std::string& hostPath, HostPathInfo& info) {
+    const DWORD attributes = AttributesOf(hostPath);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    info = {};
+    info.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return true;
+}
+
+const bool kHostMatchesCase = true;
+
+// The host itself takes names without regard to case and tells the name
+// it has (also for a short 8.3 name).
+bool HostLookUpName(const std::string& hostFolder, const std::string& name, std::string& hostName) {
+    // Wildcards are no part of a name: the host would take them as a mask.
+    if (name.find_first_of("*?") != std::string::npos) return false;
+    std::wstring wide;
+    if (!HostWidePath(Joined(hostFolder, name), wide)) return false;
+    WIN32_FIND_DATAW found = {};
+    const HANDLE entry =
+        FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (entry == INVALID_HANDLE_VALUE) return false;
+    FindClose(entry);
+    hostName = Utf8FromWide(found.cFileName);
+    return true;
+}
+
 bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& names) {
     std::wstring wide;
-    if (!HostWidePath(HostJoin(hostFolder, "*"), wide)) return false;
+    if (!HostWidePath(Joined(hostFolder, "*"), wide)) return false;
     WIN32_FIND_DATAW found = {};
     const HANDLE listing =
         FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
@@ -89,47 +113,7 @@ bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& nam
     return true;
 }
 
-// The host itself takes names without regard to case and tells the name
-// it has (also for a short 8.3 name); only a name in the code page form of
-// a UTF-8 host name needs the folder listed.
-HostMatch HostMatchName(const std::string& hostDirectory, const std::string& name,
-                        std::string& match) {
-    std::wstring wide;
-    // Wildcards are no part of a name: the host would take them as a mask.
-    if (name.find_first_of("*?") == std::string::npos &&
-        HostWidePath(HostJoin(hostDirectory, name), wide)) {
-        WIN32_FIND_DATAW found = {};
-        const HANDLE entry = FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found,
-                                              FindExSearchNameMatch, nullptr, 0);
-        if (entry != INVALID_HANDLE_VALUE) {
-            FindClose(entry);
-            match = Utf8FromWide(found.cFileName);
-            return HostMatch::Found;
-        }
-    }
-    if (OnlyCaseMatches(name)) return HostMatch::Missing;
-    std::vector<std::string> names;
-    if (!HostListFolder(hostDirectory, names)) return HostMatch::Unlisted;
-    bool found = false;
-    for (const std::string& candidate : names) {
-        if ((!found || candidate < match) &&
-            SameIgnoringCase(HostNameToCodePage(candidate), name)) {
-            match = candidate;
-            found = true;
-        }
-    }
-    return found ? HostMatch::Found : HostMatch::Missing;
+bool HostListFolderAndStat(const std::string& hostFolder, std::vector<std::string>& names,
+                           HostPathInfo& folder) {
+    return HostListFolder(hostFolder, names) && HostStat(hostFolder, folder);
 }
-
-std::vector<std::string> HostFolderNames(const std::string& hostFolder,
-                                         bool (*keep)(std::string_view name)) {
-    std::vector<std::string> names;
-    if (!HostListFolder(hostFolder, names)) return {};
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [&](const std::string& name) { return !keep(name); }),
-                names.end());
-    return names;
-}
-
-// Nothing is kept: the host matches the names itself.
-void DosPathsDropListings() {}
