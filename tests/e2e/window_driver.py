@@ -29,11 +29,12 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 import captures
 from x_session import (Run, StepFailed, await_line, compare_text, compare_trace, end_editor, finish,
                        geometry, need_tools, pack, read_text, running, show_stuck, start_display,
-                       start_editor, start_window_manager, stop_all, stop_editor, tool_output,
-                       trace_lines, without_leak_checks, xdo)
+                       start_editor, start_window_manager, stop_all, tool_output, trace_lines,
+                       without_leak_checks, xdo)
 
 TITLE = "Script Halvane"
 # Variables of the headless runs that a window run must not see.
@@ -55,20 +56,7 @@ def window_case(pack_tool, runner, case_dir):
         start_editor(run, [editor], HEADLESS_SETTINGS,
                      {"HALVANE_SCALE": "1", "TEMP": run.path("temp"),
                       "ASAN_OPTIONS": without_leak_checks(run.env)})
-        await_line(run, "box Information: Press Enter")
-        win = geometry(run, "search", "--sync", "--name", TITLE, "getwindowgeometry", "--shell")
-        x, y = win["X"], win["Y"]
-        print(f"window {win['WINDOW']} at {x},{y} size {win['WIDTH']}x{win['HEIGHT']}")
-        # Keys go to the window under the pointer when no window manager runs.
-        xdo(run, "mousemove", x + 600, y + 40)
-        time.sleep(0.3)
-        xdo(run, "key", "Return")
-        await_line(run, "box Question: Click No")
-        # A one-line question: the box is 244 x 115 at (199, 182) and its No
-        # button spans x 331 to 421, y 247 to 277.
-        xdo(run, "mousemove", x + 376, y + 262)
-        time.sleep(0.3)
-        xdo(run, "click", 1)
+        enter_then_no(run, 0.3, 30)
         # A program that sleeps runs next; the window still takes keys, and
         # Esc offers to stop the program.
         await_line(run, "status: No was clicked")
@@ -87,6 +75,27 @@ def window_case(pack_tool, runner, case_dir):
         stop_all(run)
     compare_trace(run, f"{case_dir}/trace.txt", [editor])
     finish(run)
+
+
+def enter_then_no(run, pause, seconds):
+    """The two boxes both window scripts begin with: Enter closes the
+    information box, a click on No answers the question. PAUSE lets the
+    window take in the pointer's move; SECONDS is the wait for each box."""
+    await_line(run, "box Information: Press Enter", seconds)
+    win = geometry(run, "search", "--sync", "--name", TITLE, "getwindowgeometry", "--shell")
+    x, y = win["X"], win["Y"]
+    print(f"window {win['WINDOW']} at {x},{y} size {win['WIDTH']}x{win['HEIGHT']}")
+    # Keys go to the window under the pointer when no window manager runs.
+    xdo(run, "mousemove", x + 600, y + 40)
+    time.sleep(pause)
+    xdo(run, "key", "Return")
+    await_line(run, "box Question: Click No", seconds)
+    # A one-line question: the box is 244 x 115 at (199, 182) and its No
+    # button spans x 331 to 421, y 247 to 277.
+    time.sleep(pause)
+    xdo(run, "mousemove", x + 376, y + 262)
+    time.sleep(pause)
+    xdo(run, "click", 1)
 
 
 class Picture:
@@ -237,6 +246,8 @@ def desktop_case(pack_tool, runner, case_dir, shot_dir=None):
         print(f"window now {pic.width}x{pic.height}, scale {pic.scale} at {pic.left},{pic.top}")
 
         # Idle: the menu waits with nothing happening.
+        if not running(run):
+            raise StepFailed("the editor ended before the menu could wait")
         idle = int(os.environ.get("IDLE_SECONDS", "10"))
         ticks0 = processor_ticks(run.editor.pid)
         time.sleep(idle)
@@ -358,7 +369,6 @@ def stuck_wm_case(pack_tool, runner, case_dir):
     except StepFailed as e:
         run.fail(e)
     finally:
-        stop_editor(run)
         stop_all(run)
     finish(run)
 
@@ -398,21 +408,7 @@ def wine_window_case(pack_tool, runner, case_dir, wine_run):
         # server starts wine's desktop without one.
         if pack(run, [wine_run, pack_tool, "pack", f"{case_dir}/script.txt", "-o", editor, "--runner", runner]):
             start_editor(run, [wine_run, editor], HEADLESS_SETTINGS, {"HALVANE_SCALE": "1"})
-            await_line(run, "box Information: Press Enter", 60)
-            win = geometry(run, "search", "--sync", "--name", TITLE, "getwindowgeometry", "--shell")
-            x, y = win["X"], win["Y"]
-            print(f"window {win['WINDOW']} at {x},{y} size {win['WIDTH']}x{win['HEIGHT']}")
-            # Keys go to the window under the pointer when no window manager runs.
-            xdo(run, "mousemove", x + 600, y + 40)
-            time.sleep(0.5)
-            xdo(run, "key", "Return")
-            await_line(run, "box Question: Click No", 60)
-            # A one-line question: the box is 244 x 115 at (199, 182) and its
-            # No button spans x 331 to 421, y 247 to 277.
-            time.sleep(0.5)
-            xdo(run, "mousemove", x + 376, y + 262)
-            time.sleep(0.5)
-            xdo(run, "click", 1)
+            enter_then_no(run, 0.5, 60)
             await_line(run, "box Question: Press Y", 60)
             time.sleep(0.5)
             xdo(run, "key", "y")
