@@ -85,10 +85,95 @@ struct Report {
     }
 };
 
-bool MakeEditor(const fs::path& caseDir, const E2eTools& tools, const E2eSandbox& box,
-                Report& report) {
+// The words of pack-args, for halvane-pack pack and halvane-pack run.
+std::vector<std::string> PackArguments(const fs::path& caseDir) {
+    std::vector<std::string> args;
+    if (fs::exists(caseDir / "pack-args")) {
+        for (const std::string& line : SettingLines(caseDir / "pack-args"))
+            for (const std::string& a : Words(line))
+                args.push_back(a);
+    }
+    return args;
+}
+
+// A case file kept elsewhere, a line of `sources`: the name it would have
+// in the case folder, where it lies, and whether it is a list file that
+// halvane-pack list converts on its way into the run directory.
+struct SourceFile {
+    std::string name;
+    fs::path path;
+    bool list = false;
+};
+
+// A case: its folder and the files its sources name.
+struct CaseFiles {
+    fs::path dir;
+    std::vector<SourceFile> sources;
+};
+
+std::vector<SourceFile> ReadSources(const fs::path& caseDir, const E2eTools& tools,
+                                    Report& report) {
+    std::vector<SourceFile> sources;
+    if (!fs::exists(caseDir / "sources")) return sources;
+    constexpr std::string_view kBuild = "$BUILD/";
+    for (const std::string& line : SettingLines(caseDir / "sources")) {
+        const std::vector<std::string> w = Words(line);
+        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != "list")) {
+            report.Fail("sources line '" + line + "' is not NAME PATH [list]");
+            continue;
+        }
+        const fs::path path = w[1].rfind(kBuild, 0) == 0
+                                  ? fs::path(tools.buildDir) / w[1].substr(kBuild.size())
+                                  : fs::path(tools.sourceDir) / w[1];
+        if (!fs::exists(path)) report.Fail("sources names " + path.string() + ", which is missing");
+        sources.push_back({w[0], path, w.size() == 3});
+    }
+    return sources;
+}
+
+// The case's file NAME: the one its sources name, else the one in its folder.
+fs::path CaseFile(const CaseFiles& c, std::string_view name) {
+    for (const SourceFile& source : c.sources)
+        if (source.name == name) return source.path;
+    return c.dir / name;
+}
+
+// The sources' files under files/ into the run directory.
+void PlaceSourceFiles(const CaseFiles& c, const E2eTools& tools, const E2eSandbox& box,
+                      Report& report) {
+    constexpr std::string_view kFiles = "files/";
+    for (const SourceFile& source : c.sources) {
+        if (source.name.rfind(kFiles, 0) != 0) continue;
+        const fs::path to = fs::path(box.run) / source.name.substr(kFiles.size());
+        std::error_code ec;
+        fs::create_directories(to.parent_path(), ec);
+        if (source.list) {
+            ProgramSpec spec;
+            spec.program = tools.packer;
+            spec.args = {"list", source.path.string(), "-o", to.string()};
+            spec.environment = EnvironmentWithout({});
+            spec.outputPath = box.root + "/list.txt";
+            if (const int code = RunProgram(spec); code != 0)
+                report.Fail("halvane-pack list failed with code " + std::to_string(code) + " on " +
+                            source.path.string() + ":\n" + ReadFileBytes(spec.outputPath));
+        } else if (!fs::copy_file(source.path, to, fs::copy_options::overwrite_existing, ec)) {
+            report.Fail("cannot copy " + source.path.string() + ": " + ec.message());
+        }
+    }
+}
+
+// The command that runs the case, and the path the window's title shows.
+struct CaseCommand {
+    std::string program;
+    std::vector<std::string> args;
+    std::string shown;
+};
+
+bool MakeEditor(const CaseFiles& c, const E2eTools& tools, const E2eSandbox& box,
+                CaseCommand& command, Report& report) {
+    command = {box.editor, {}, box.editor};
     std::vector<std::string> steps = {"pack"};
-    if (fs::exists(caseDir / "editor")) steps = SettingLines(caseDir / "editor");
+    if (fs::exists(c.dir / "editor")) steps = SettingLines(c.dir / "editor");
     std::error_code ec;
     const uintmax_t runnerSize = fs::file_size(tools.runner, ec);
     if (ec) {
@@ -100,14 +185,11 @@ bool MakeEditor(const fs::path& caseDir, const E2eTools& tools, const E2eSandbox
         if (w[0] == "pack") {
             ProgramSpec spec;
             spec.program = tools.packer;
-            spec.args = {"pack",     (caseDir / "script.txt").string(),
+            spec.args = {"pack",     CaseFile(c, "script.txt").string(),
                          "-o",       box.editor,
                          "--runner", tools.runner};
-            if (fs::exists(caseDir / "pack-args")) {
-                for (const std::string& line : SettingLines(caseDir / "pack-args"))
-                    for (const std::string& a : Words(line))
-                        spec.args.push_back(a);
-            }
+            for (const std::string& a : PackArguments(c.dir))
+                spec.args.push_back(a);
             spec.environment = EnvironmentWithout({});
             spec.outputPath = box.root + "/pack.txt";
             spec.errorPath = box.root + "/pack.txt";
@@ -116,6 +198,16 @@ bool MakeEditor(const fs::path& caseDir, const E2eTools& tools, const E2eSandbox
                             ReadFileBytes(spec.outputPath));
                 return false;
             }
+        } else if (w[0] == "pack-run") {
+            // The title shows the script instead of an editor, so the script
+            // lies where the editor would, under a path the title shows whole.
+            const fs::path script = CaseFile(c, "script.txt");
+            command.shown = box.root + "/bin/" + script.filename().string();
+            fs::copy_file(script, command.shown, ec);
+            command.program = tools.packer;
+            command.args = {"run", command.shown, "--runner", tools.runner};
+            for (const std::string& a : PackArguments(c.dir))
+                command.args.push_back(a);
         } else if (w[0] == "runner") {
             fs::copy_file(tools.runner, box.editor, fs::copy_options::overwrite_existing, ec);
         } else if (w[0] == "truncate-after-runner" && w.size() == 2) {
@@ -138,20 +230,21 @@ bool MakeEditor(const fs::path& caseDir, const E2eTools& tools, const E2eSandbox
             return false;
         }
     }
-    fs::permissions(box.editor, fs::perms::owner_all, fs::perm_options::add, ec);
+    if (command.program == box.editor)
+        fs::permissions(box.editor, fs::perms::owner_all, fs::perm_options::add, ec);
     return true;
 }
 
-std::vector<std::string> RunEnvironment(const fs::path& caseDir, const E2eSandbox& box) {
+std::vector<std::string> RunEnvironment(const CaseFiles& c, const E2eSandbox& box) {
     std::vector<std::string> env = EnvironmentWithout({"HALVANE_", "TEMP", "TMP", "TMPDIR"});
     SetVariable(env, "HALVANE_VIDEO", "headless");
-    const fs::path events = caseDir / "events.txt";
+    const fs::path events = CaseFile(c, "events.txt");
     SetVariable(env, "HALVANE_INPUT",
                 fs::exists(events) ? events.string() : box.root + "/no-events.txt");
     SetVariable(env, "HALVANE_TRACE", box.root + "/trace.txt");
     SetVariable(env, "TEMP", box.temp);
-    if (fs::exists(caseDir / "env")) {
-        for (const std::string& line : SettingLines(caseDir / "env")) {
+    if (fs::exists(c.dir / "env")) {
+        for (const std::string& line : SettingLines(c.dir / "env")) {
             if (line[0] == '-') {
                 RemoveVariable(env, line.substr(1));
                 continue;
@@ -180,36 +273,108 @@ bool HasEntryNamed(const fs::path& path) {
     return false;
 }
 
-void CompareFiles(const fs::path& caseDir, const E2eSandbox& box, Report& report) {
-    const fs::path expectDir = caseDir / "expect";
+// A file as od -An -tx1 shows it: sixteen bytes a line in hex.
+std::string HexLines(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        out += ' ';
+        out += kDigits[b >> 4];
+        out += kDigits[b & 15];
+        if (i % 16 == 15 || i + 1 == bytes.size()) out += '\n';
+    }
+    return out;
+}
+
+void CompareFile(Report& report, const fs::path& rel, const fs::path& expected,
+                 const fs::path& found) {
+    if (!fs::exists(found)) {
+        report.Fail("missing file " + rel.string());
+        return;
+    }
+    const std::string want = ReadFileBytes(expected.string());
+    const std::string got = ReadFileBytes(found.string());
+    if (want == got) return;
+    const bool text = want.find('\0') == std::string::npos && got.find('\0') == std::string::npos;
+    std::string shown;
+    if (text && want.size() + got.size() < 65536)
+        shown = ":\n" + LineDiff(want, got);
+    else if (!text && want.size() + got.size() < 16384)
+        shown = ", in hex:\n" + LineDiff(HexLines(want), HexLines(got));
+    report.Fail("file " + rel.string() + " differs (" + std::to_string(want.size()) +
+                " bytes expected, " + std::to_string(got.size()) + " found)" + shown);
+}
+
+// The screenshots the run must have written: every one the events take and
+// those `shots` names, as paths from the run directory.
+std::vector<std::string> ExpectedShots(const CaseFiles& c) {
+    std::vector<std::string> shots;
+    const fs::path events = CaseFile(c, "events.txt");
+    if (fs::exists(events)) {
+        for (const std::string& line : SettingLines(events)) {
+            const std::vector<std::string> w = Words(line);
+            if (w.size() == 2 && w[0] == "shot") shots.push_back(w[1]);
+        }
+    }
+    if (fs::exists(c.dir / "shots")) {
+        for (const std::string& line : SettingLines(c.dir / "shots"))
+            shots.push_back(line);
+    }
+    return shots;
+}
+
+void CompareFiles(const CaseFiles& c, const E2eSandbox& box, Report& report) {
+    const fs::path expectDir = c.dir / "expect";
     if (fs::is_directory(expectDir)) {
         for (const auto& entry : fs::recursive_directory_iterator(expectDir)) {
             if (!entry.is_regular_file()) continue;
             const fs::path rel = fs::relative(entry.path(), expectDir);
-            const fs::path found = fs::path(box.run) / rel;
-            if (!fs::exists(found)) {
-                report.Fail("missing file " + rel.string());
-                continue;
-            }
-            const std::string want = ReadFileBytes(entry.path().string());
-            const std::string got = ReadFileBytes(found.string());
-            if (want == got) continue;
-            const bool text = want.find('\0') == std::string::npos &&
-                              got.find('\0') == std::string::npos &&
-                              want.size() + got.size() < 65536;
-            report.Fail("file " + rel.string() + " differs (" + std::to_string(want.size()) +
-                        " bytes expected, " + std::to_string(got.size()) + " found)" +
-                        (text ? ":\n" + LineDiff(want, got) : ""));
+            CompareFile(report, rel, entry.path(), fs::path(box.run) / rel);
         }
     }
-    if (fs::exists(caseDir / "absent")) {
-        for (const std::string& name : SettingLines(caseDir / "absent")) {
+    constexpr std::string_view kExpect = "expect/";
+    for (const SourceFile& source : c.sources) {
+        if (source.name.rfind(kExpect, 0) != 0) continue;
+        const fs::path rel = source.name.substr(kExpect.size());
+        CompareFile(report, rel, source.path, fs::path(box.run) / rel);
+    }
+    for (const std::string& shot : ExpectedShots(c)) {
+        std::error_code ec;
+        if (fs::file_size(fs::path(box.run) / shot, ec) == 0 || ec)
+            report.Fail("no screenshot " + shot);
+    }
+    if (fs::exists(c.dir / "absent")) {
+        for (const std::string& name : SettingLines(c.dir / "absent")) {
             for (const std::string& dir : {box.run, box.temp}) {
                 if (HasEntryNamed(fs::path(dir) / name))
                     report.Fail("file " + name + " was left in " + WithPlaceholders(dir, box));
             }
         }
     }
+}
+
+// With check.txt: halvane-pack check passes the script, run in the script's
+// folder on its bare name (so that list files beside it are checked too),
+// and prints just that.
+void CompareCheck(const CaseFiles& c, const E2eTools& tools, const E2eSandbox& box,
+                  Report& report) {
+    if (!fs::exists(c.dir / "check.txt")) return;
+    const fs::path script = CaseFile(c, "script.txt");
+    ProgramSpec spec;
+    spec.program = tools.packer;
+    spec.args = {"check", script.filename().string()};
+    spec.directory = script.parent_path().string();
+    spec.environment = EnvironmentWithout({});
+    spec.outputPath = box.root + "/check.txt";
+    spec.errorPath = box.root + "/check-error.txt";
+    if (const int code = RunProgram(spec); code != 0) {
+        report.Fail("halvane-pack check failed with code " + std::to_string(code) + ":\n" +
+                    ReadFileBytes(spec.errorPath));
+    }
+    CompareText(report, "the output of halvane-pack check",
+                WithFinalNewline(ReadFileBytes((c.dir / "check.txt").string())),
+                ReadOutputText(spec.outputPath));
 }
 
 }  // namespace
@@ -268,8 +433,10 @@ std::string LineDiff(const std::string& expected, const std::string& actual) {
 }
 
 E2eOutcome RunCase(const std::string& caseDirText, const E2eTools& tools) {
-    const fs::path caseDir(caseDirText);
     Report report;
+    CaseFiles c;
+    c.dir = caseDirText;
+    c.sources = ReadSources(c.dir, tools, report);
     E2eSandbox box;
     box.root = MakeTempDir("hve-", SandboxBase());
     if (box.root.empty()) return {false, "cannot make a temporary directory"};
@@ -281,23 +448,27 @@ E2eOutcome RunCase(const std::string& caseDirText, const E2eTools& tools) {
     fs::create_directories(box.temp, ec);
     fs::create_directories(box.root + "/bin", ec);
     std::ofstream(box.root + "/no-events.txt");
-    if (fs::is_directory(caseDir / "files"))
-        fs::copy(caseDir / "files", box.run, fs::copy_options::recursive, ec);
+    if (fs::is_directory(c.dir / "files"))
+        fs::copy(c.dir / "files", box.run, fs::copy_options::recursive, ec);
     if (ec) report.Fail("cannot copy files/: " + ec.message());
+    if (report.ok) PlaceSourceFiles(c, tools, box, report);
 
-    if (report.ok && MakeEditor(caseDir, tools, box, report)) {
+    CaseCommand command;
+    if (report.ok && MakeEditor(c, tools, box, command, report)) {
+        box.editor = command.shown;  // $EDITOR
         ProgramSpec spec;
-        spec.program = box.editor;
+        spec.program = command.program;
+        spec.args = command.args;
         spec.directory = box.run;
-        spec.environment = RunEnvironment(caseDir, box);
+        spec.environment = RunEnvironment(c, box);
         spec.outputPath = box.root + "/stdout.txt";
         spec.errorPath = box.root + "/stderr.txt";
         spec.timeoutSeconds = kRunSeconds;
         const int code = RunProgram(spec);
 
         int wantCode = 0;
-        if (fs::exists(caseDir / "exit")) {
-            const std::vector<std::string> lines = SettingLines(caseDir / "exit");
+        if (fs::exists(c.dir / "exit")) {
+            const std::vector<std::string> lines = SettingLines(c.dir / "exit");
             if (!lines.empty()) wantCode = std::atoi(lines[0].c_str());
         }
         if (code == kExitTimedOut) {
@@ -307,14 +478,15 @@ E2eOutcome RunCase(const std::string& caseDirText, const E2eTools& tools) {
                         std::to_string(wantCode));
         }
         CompareText(report, "trace",
-                    WithFinalNewline(ReadFileBytes((caseDir / "trace.txt").string())),
+                    WithFinalNewline(ReadFileBytes((c.dir / "trace.txt").string())),
                     WithPlaceholders(ReadFileBytes(box.root + "/trace.txt"), box));
-        if (fs::exists(caseDir / "stdout.txt")) {
+        if (fs::exists(c.dir / "stdout.txt")) {
             CompareText(report, "standard output",
-                        WithFinalNewline(ReadFileBytes((caseDir / "stdout.txt").string())),
+                        WithFinalNewline(ReadFileBytes((c.dir / "stdout.txt").string())),
                         WithPlaceholders(ReadOutputText(spec.outputPath), box));
         }
-        CompareFiles(caseDir, box, report);
+        CompareFiles(c, box, report);
+        CompareCheck(c, tools, box, report);
         if (!report.ok) {
             const std::string err = ReadFileBytes(spec.errorPath);
             if (!err.empty()) report.text += "standard error:\n" + err;

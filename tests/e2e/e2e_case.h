@@ -6,8 +6,10 @@
 #include <vector>
 
 struct E2eTools {
-    std::string packer;  // halvane-pack
-    std::string runner;  // the bare runner the packer puts scripts behind
+    std::string packer;     // halvane-pack
+    std::string runner;     // the bare runner the packer puts scripts behind
+    std::string sourceDir;  // the repository's top, where a case's sources lie
+    std::string buildDir;   // the build folder, $BUILD/ in a case's sources
 };
 
 // The places of one run, all under one fresh directory.

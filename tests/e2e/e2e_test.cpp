@@ -22,24 +22,45 @@ constexpr const char* kShortTemp = "C:/tmp";
 constexpr const char* kShortTemp = "/tmp";
 #endif
 
+// A case folder, named by its path from tests/e2e/.
 class EndToEnd : public testing::TestWithParam<std::string> {};
 
 TEST_P(EndToEnd, Run) {
     if (!HALVANE_RUNNER_BUILT) GTEST_SKIP() << "the runner is not part of this build";
     const E2eOutcome outcome =
-        RunCase(std::string(E2E_CASES_DIR) + "/" + GetParam(), {HALVANE_PACK_TOOL, HALVANE_RUNNER});
+        RunCase(std::string(E2E_DIR) + "/" + GetParam(),
+                {HALVANE_PACK_TOOL, HALVANE_RUNNER, E2E_SOURCE_DIR, E2E_BUILD_DIR});
     EXPECT_TRUE(outcome.ok) << "case " << GetParam() << ":\n" << outcome.report;
 }
 
+// The case folders of a group (cases, examples, tutorial) as parameters.
+std::vector<std::string> CasesIn(const std::string& group) {
+    std::vector<std::string> names;
+    for (const std::string& name : ListCases(std::string(E2E_DIR) + "/" + group))
+        names.push_back(group + "/" + name);
+    return names;
+}
+
+// The runs the guides show: the demo's tour, the examples', the tutorial's.
+std::vector<std::string> GuideCases() {
+    std::vector<std::string> names = {"demo"};
+    for (const char* group : {"examples", "tutorial"})
+        for (const std::string& name : CasesIn(group))
+            names.push_back(name);
+    return names;
+}
+
+// cases/NAME is NAME; the guides' folders keep their group (examples_roster).
 std::string CaseTestName(const testing::TestParamInfo<std::string>& info) {
     std::string name = info.param;
+    if (name.rfind("cases/", 0) == 0) name.erase(0, 6);
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(ListCases(E2E_CASES_DIR)),
-                         CaseTestName);
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(CasesIn("cases")), CaseTestName);
+INSTANTIATE_TEST_SUITE_P(Guides, EndToEnd, testing::ValuesIn(GuideCases()), CaseTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
 
 // halvane-pack run: the script runs where the author stands, with the

@@ -1,26 +1,20 @@
-#!/usr/bin/env python3
-"""Window captures (xwd files) of the scaled picture.
-
-shots.py png XWD PNG            writes the capture as a PNG for people
-shots.py picture XWD SCALE      checks the capture: the 640 x 480 picture
-                                at SCALE, centred, each pixel a SCALE x SCALE
-                                block, black around it; prints a digest of
-                                the picture at scale 1
-"""
+"""Window captures (xwd files) of the scaled picture: read, checked and
+written as PNGs for people to look at."""
 import hashlib
 import struct
-import sys
 import zlib
 
 
 def read_xwd(path):
-    data = open(path, "rb").read()
+    """The capture's width, height and rows of 0xRRGGBB pixels."""
+    with open(path, "rb") as f:
+        data = f.read()
     header = struct.unpack(">25I", data[:100])
     header_size, width, height = header[0], header[4], header[5]
     byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
     ncolors = header[19]
     if bits_per_pixel != 32:
-        sys.exit(f"{path}: {bits_per_pixel} bits a pixel, expected 32")
+        raise ValueError(f"{path}: {bits_per_pixel} bits a pixel, expected 32")
     start = header_size + 12 * ncolors
     order = "<" if byte_order == 0 else ">"
     rows = []
@@ -32,8 +26,10 @@ def read_xwd(path):
 
 def write_png(path, width, height, rows):
     raw = b"".join(b"\0" + b"".join(struct.pack(">I", v)[1:] for v in row) for row in rows)
+
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n")
         out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
@@ -42,6 +38,10 @@ def write_png(path, width, height, rows):
 
 
 def check_picture(width, height, rows, scale):
+    """Checks that the capture holds the 640 x 480 picture at SCALE, centred,
+    each pixel a SCALE x SCALE block, black around it. Returns the first
+    faults found (at most five, then whether it is all black) and a digest of
+    the picture at scale 1."""
     left, top = (width - 640 * scale) // 2, (height - 480 * scale) // 2
     faults = []
     picture = []
@@ -64,19 +64,3 @@ def check_picture(width, height, rows, scale):
     if sum(1 for line in picture for b in line if b) == 0:
         faults.append("the picture is all black")
     return faults, hashlib.sha1(b"".join(picture)).hexdigest()
-
-
-def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "png":
-        write_png(sys.argv[3], *read_xwd(sys.argv[2]))
-    elif len(sys.argv) == 4 and sys.argv[1] == "picture":
-        faults, digest = check_picture(*read_xwd(sys.argv[2]), int(sys.argv[3]))
-        for fault in faults:
-            print(fault)
-        print(digest)
-        sys.exit(1 if faults else 0)
-    else:
-        sys.exit(__doc__)
-
-
-main()
