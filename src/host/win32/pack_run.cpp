@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "host/win32/wide_text.h"
+#include "host/win32/host_text.h"
 
 std::string MakeRunDirectory() {
     wchar_t base[MAX_PATH + 1] = {};
@@ -12,7 +12,7 @@ std::string MakeRunDirectory() {
         const std::wstring name =
             std::wstring(base) + L"halvane-run-" +
             std::to_wstring((GetTickCount() + GetCurrentProcessId() * 7919u + attempt) % 1000000);
-        if (CreateDirectoryW(name.c_str(), nullptr)) return Utf8Text(name);
+        if (CreateDirectoryW(name.c_str(), nullptr)) return Utf8FromWide(name);
         if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
     }
     return {};
