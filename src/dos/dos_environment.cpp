@@ -1,8 +1,8 @@
 #include "dos/dos_environment.h"
 
 #include "dos/dos_path.h"
-#include "host/dos_host.h"
 #include "host/host_environment.h"
+#include "host/host_path.h"
 #include "values/text_fields.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "dos/dos_fault.h"
 #include "dos/dos_path.h"
-#include "host/dos_host.h"
 #include "host/host_file.h"
+#include "host/host_path.h"
 
 static_assert(std::is_same_v<decltype(DosFile::descriptor), HostFile>);
 

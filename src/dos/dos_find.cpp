@@ -5,8 +5,8 @@
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "dos/dos_time.h"
-#include "host/dos_host.h"
 #include "host/host_file.h"
+#include "host/host_path.h"
 #include "values/codepage.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "dos/dos_path.h"
 #include "dos/name_check.h"
 #include "dos/own_name.h"
-#include "host/dos_host.h"
 #include "host/host_file.h"
+#include "host/host_path.h"
 
 namespace {
 

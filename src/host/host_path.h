@@ -67,3 +67,8 @@ bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& nam
 // identity of the one it replaced.
 bool HostListFolderAndStat(const std::string& hostFolder, std::vector<std::string>& names,
                            HostPathInfo& folder);
+
+// The host folder that holds a host path ("/" for "/x", "C:/" for "C:/x"),
+// and a name joined to a folder: the same on every host.
+std::string HostFolderOf(const std::string& hostPath);
+std::string HostJoin(const std::string& folder, std::string_view name);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "host/dos_host.h"
+#include "host/host_path.h"
 #include "host/win32/host_text.h"
 
 // The host compares the names without regard to case itself.

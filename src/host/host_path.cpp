@@ -1,5 +1,5 @@
-// The parts of the host's side that are the same on every host.
-#include "host/dos_host.h"
+// The parts of host paths that are the same on every host.
+#include "host/host_path.h"
 
 std::string HostFolderOf(const std::string& hostPath) {
     const size_t slash = hostPath.rfind('/');
