@@ -1,5 +1,5 @@
 // The host's files: the few primitives each host gives (posix/, win32/),
-// on host paths in the program's form (see dos_host.h). Each one succeeds
+// on host paths in the program's form (see host_path.h). Each one succeeds
 // or fails and nothing more; the rules over them (read-only, the runner's
 // own temporary files, the name check, the fault seam) are the DOS
 // services' and written once.
