@@ -145,10 +145,14 @@ std::vector<std::pair<std::string, std::string>> NamesOfNoRegularFile(const std:
     return names;
 }
 
-// A fresh directory for one test's files.
-std::string FreshDirectory(const char* name) {
-    std::string pattern = ::testing::TempDir() + "/" + name + "-XXXXXX";
-    return mkdtemp(pattern.data()) ? pattern : std::string();
+// An empty directory of the test's own. Its name is always the same: on
+// Windows a death test runs the test again from its start in a new process,
+// which must make the same files under the same names.
+std::string EmptyDirectory(const char* name) {
+    const std::string dir = ::testing::TempDir() + "/" + name;
+    std::error_code failed;
+    std::filesystem::remove_all(dir, failed);
+    return std::filesystem::create_directories(dir, failed) ? dir : std::string();
 }
 
 // A run that would wait for ever fails by its alarm instead (POSIX).
@@ -173,7 +177,7 @@ std::string Literally(const std::string& text) {
 }  // namespace
 
 TEST(TraceStartup, ATraceThatCannotBeWrittenIsOneWarningAndNoTrace) {
-    const std::string dir = FreshDirectory("trace");
+    const std::string dir = EmptyDirectory("trace-startup-test");
     ASSERT_FALSE(dir.empty());
     std::vector<std::pair<std::string, std::string>> cases = NamesOfNoRegularFile(dir);
     cases.push_back({dir + "/no-such-directory/trace.txt", ""});
@@ -195,7 +199,7 @@ TEST(TraceStartup, ATraceThatCannotBeWrittenIsOneWarningAndNoTrace) {
 }
 
 TEST(EventScriptFile, OnlyARegularFileWithinTheBoundsIsPlayedElseTheStartStopsWithCode8) {
-    const std::string dir = FreshDirectory("events");
+    const std::string dir = EmptyDirectory("event-script-file-test");
     ASSERT_FALSE(dir.empty());
     std::vector<std::pair<std::string, std::string>> cases;
     for (const auto& [path, reason] : NamesOfNoRegularFile(dir))
