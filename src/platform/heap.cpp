@@ -1,21 +1,32 @@
 #include "platform/heap.h"
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 static struct {
     uint32_t budget = kDefaultHeapBudget;
     uint32_t taken = 0;
 } heap = {};
 
+// Decimal digits only: a sign, a blank, a unit or a number past the
+// budget's range is no size.
+static bool BudgetFromText(std::string_view text, uint32_t& budget) {
+    uint32_t value = 0;
+    auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failed != std::errc() || end != text.data() + text.size()) return false;
+    budget = value;
+    return true;
+}
+
 void HeapStartup() {
     heap.budget = kDefaultHeapBudget;
-    if (const char* text = std::getenv("HALVANE_HEAP"); text && *text) {
-        char* end = nullptr;
-        unsigned long long value = std::strtoull(text, &end, 10);
-        if (end && *end == '\0')
-            heap.budget = value > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(value);
-    }
+    const char* text = std::getenv("HALVANE_HEAP");
+    if (!text || !*text) return;
+    if (!BudgetFromText(text, heap.budget))
+        std::fprintf(stderr, "HALVANE_HEAP=%s is not a number of bytes from 0 to %u; using %u\n",
+                     text, unsigned(UINT32_MAX), unsigned(kDefaultHeapBudget));
 }
 
 void HeapSetBudget(uint32_t bytes) {

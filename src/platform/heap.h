@@ -7,7 +7,8 @@
 
 constexpr uint32_t kDefaultHeapBudget = 8u * 1024u * 1024u;
 
-// Sets the budget from HALVANE_HEAP (bytes), else the default.
+// Sets the budget from HALVANE_HEAP (bytes), else the default; a value that
+// is no number of bytes in range is warned about on standard error.
 void HeapStartup();
 // Sets the budget directly (tests); blocks already taken stay counted.
 void HeapSetBudget(uint32_t bytes);

@@ -1,10 +1,9 @@
 #include "platform/trace.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/setting_file.h"
 #include "values/codepage.h"
 
 static struct {
@@ -16,10 +15,11 @@ void TraceStartup() {
     if (trace.file) return;
     const char* path = std::getenv("HALVANE_TRACE");
     if (!path || !*path) return;
-    trace.file = std::fopen(path, "ab");
+    std::string why;
+    trace.file = OpenSettingFile(path, SettingFileUse::Append, why);
     if (!trace.file)
         std::fprintf(stderr, "HALVANE_TRACE=%s cannot be written (%s); no trace is kept\n", path,
-                     std::strerror(errno));
+                     why.c_str());
 }
 
 void TraceShutdown() {

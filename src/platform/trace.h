@@ -5,6 +5,8 @@
 #include <string_view>
 
 // Opens the trace named by HALVANE_TRACE; nothing is written without it.
+// One that is no regular file or cannot be opened for appending is warned
+// about on standard error, and no trace is kept.
 void TraceStartup();
 void TraceShutdown();
 // Appends "kind: text" as one line. The text is in the program's character

@@ -1,10 +1,11 @@
 #include "startup/main_sequence.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "dos/dos_path.h"
 #include "dos/dos_process.h"
+#include "host/standard_output.h"
 #include "host/stop_signals.h"
 #include "platform/heap.h"
 #include "platform/platform.h"
@@ -38,8 +39,7 @@ void EndProgram() {
     PointerShutdown();
     StopGraphics();
     FadeOut(0);
-    std::printf("\n%s\n", kFarewell);
-    std::fflush(stdout);
+    HostWriteStandardOutput("\n" + std::string(kFarewell) + "\n");
     FadeIn(1);
     TraceLine("exit", "0");
     TraceShutdown();
@@ -47,14 +47,13 @@ void EndProgram() {
 }
 
 int RunMainSequence(const std::string& exePath) {
+    HostGuardStandardStreams();
     PlatformSetBackend(ChosenBackend());
     HeapStartup();
     TraceStartup();
     CalibrateDelay();
     PointerStartup();
-    if (TextCursorColumn() > 1) std::printf("\n");
-    std::printf("%s\n", kBanner);
-    std::fflush(stdout);
+    HostWriteStandardOutput((TextCursorColumn() > 1 ? "\n" : "") + std::string(kBanner) + "\n");
     if (!MousePresent()) FatalStop("Not detect mouse driver!", 4);
     FadeOut(0);
     StartGraphics();

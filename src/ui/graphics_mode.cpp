@@ -1,10 +1,10 @@
 #include "ui/graphics_mode.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "host/standard_output.h"
 #include "platform/heap.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
@@ -43,9 +43,8 @@ void StopGraphics() {
 }
 
 void FatalStop(std::string_view message, uint8_t code) {
-    std::printf("\nError running program nr: %u\nInfo: %.*s\n", unsigned(code), int(message.size()),
-                message.data());
-    std::fflush(stdout);
+    HostWriteStandardOutput("\nError running program nr: " + std::to_string(code) +
+                            "\nInfo: " + std::string(message) + "\n");
     TraceLine("fatal", message);
     TraceLine("exit", std::to_string(code));
     std::exit(code);

@@ -1,6 +1,7 @@
 #include "host/headless/event_script.h"
 
 #include <charconv>
+#include <string>
 
 #include "platform/key_names.h"
 #include "values/codepage.h"
@@ -198,6 +199,11 @@ bool ParseEventScript(std::string_view content, std::vector<InputEvent>& events,
         std::string_view line = content.substr(0, end);
         content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
         ++number;
+        if (line.size() > kMaxEventLineBytes) {
+            error = "line longer than " + std::to_string(kMaxEventLineBytes) + " bytes";
+            errorLine = number;
+            return false;
+        }
         std::string_view trimmed = Trim(line);
         if (trimmed.empty() || trimmed.front() == '#') continue;
         if (!ParseLine(line, events, error)) {

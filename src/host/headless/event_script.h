@@ -1,6 +1,7 @@
 // The headless backend's input: one event per line of a text file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,11 @@
 
 // Virtual milliseconds between the keys of a typed text.
 constexpr uint32_t kTypedKeyGapMs = 10;
+
+// An event script's bounds: a longer file or line is refused, so that
+// whatever a name leads to is read with bounded memory.
+constexpr size_t kMaxEventScriptBytes = 1u << 20;
+constexpr size_t kMaxEventLineBytes = 4096;
 
 enum class EventKind : uint8_t {
     Key,

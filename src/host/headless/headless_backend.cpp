@@ -1,10 +1,10 @@
 #include "host/headless/headless_backend.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "host/headless/event_script.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/setting_file.h"
 #include "platform/trace.h"
 
 namespace {
@@ -136,19 +137,39 @@ static void ApplyDue() {
     }
 }
 
+// Reads at most one byte past the bound, so that a file that grows while
+// it is read, or shows no size (as /proc's do), is still read with bounded
+// memory.
+static bool ReadEventScript(const char* path, std::string& content, std::string& why) {
+    FILE* file = OpenSettingFile(path, SettingFileUse::Read, why);
+    if (!file) return false;
+    content.resize(kMaxEventScriptBytes + 1);
+    content.resize(std::fread(content.data(), 1, content.size(), file));
+    const bool failed = std::ferror(file);
+    if (failed) why = std::strerror(errno);
+    std::fclose(file);
+    if (failed) return false;
+    if (content.size() > kMaxEventScriptBytes) {
+        why = "larger than " + std::to_string(kMaxEventScriptBytes >> 20) + " MiB";
+        return false;
+    }
+    return true;
+}
+
+// An event script that cannot be played stops the run at its start, as a
+// line that cannot be read does: a test that named the wrong file fails at
+// once by its name, rather than running without its events.
 static bool LoadFromEnvironment() {
     const char* path = std::getenv("HALVANE_INPUT");
     if (!path || !*path) return true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the event script\n", path);
+    std::string content, why;
+    if (!ReadEventScript(path, content, why)) {
+        std::fprintf(stderr, "%s: cannot read the event script (%s)\n", path, why.c_str());
         std::exit(8);
     }
-    std::stringstream content;
-    content << in.rdbuf();
     int line = 0;
     std::string error;
-    if (!ParseEventScript(content.str(), headless.events, line, error)) {
+    if (!ParseEventScript(content, headless.events, line, error)) {
         std::fprintf(stderr, "%s:%d: %s\n", path, line, error.c_str());
         std::exit(8);
     }

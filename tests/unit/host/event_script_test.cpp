@@ -2,8 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "headless_fixture.h"
 #include "platform/platform.h"
@@ -115,15 +126,110 @@ TEST(FatalStop, WritesThreeLinesAndExitsWithTheCode) {
 #endif
 }
 
+namespace {
+
+// The names a setting may lead to that are no regular file, each with the
+// reason its warning gives: a directory everywhere; on POSIX a FIFO, whose
+// open would wait for its other end for ever, and an endless device; on
+// Windows the null device.
+std::vector<std::pair<std::string, std::string>> NamesOfNoRegularFile(const std::string& dir) {
+    std::vector<std::pair<std::string, std::string>> names = {{dir, "not a regular file"}};
+#ifdef _WIN32
+    names.push_back({"NUL", "not a regular file"});
+#else
+    const std::string fifo = dir + "/fifo";
+    EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    names.push_back({fifo, "not a regular file"});
+    names.push_back({"/dev/zero", "not a regular file"});
+#endif
+    return names;
+}
+
+// An empty directory of the test's own. Its name is always the same: on
+// Windows a death test runs the test again from its start in a new process,
+// which must make the same files under the same names.
+std::string EmptyDirectory(const char* name) {
+    const std::string dir = ::testing::TempDir() + "/" + name;
+    std::error_code failed;
+    std::filesystem::remove_all(dir, failed);
+    return std::filesystem::create_directories(dir, failed) ? dir : std::string();
+}
+
+// A run that would wait for ever fails by its alarm instead (POSIX).
+void HangGuard(unsigned seconds) {
+#ifndef _WIN32
+    alarm(seconds);
+#else
+    (void)seconds;
+#endif
+}
+
+// The text as a death test's pattern matches it literally.
+std::string Literally(const std::string& text) {
+    std::string pattern;
+    for (char c : text) {
+        if (std::strchr(".[]{}()\\*+?^$|", c)) pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+}  // namespace
+
 TEST(TraceStartup, ATraceThatCannotBeWrittenIsOneWarningAndNoTrace) {
-    const std::string path = ::testing::TempDir() + "/no-such-directory/trace.txt";
-    setenv("HALVANE_TRACE", path.c_str(), 1);
-    testing::internal::CaptureStderr();
-    TraceStartup();
-    TraceLine("status", "not written anywhere");
-    const std::string warning = testing::internal::GetCapturedStderr();
-    TraceShutdown();
+    const std::string dir = EmptyDirectory("trace-startup-test");
+    ASSERT_FALSE(dir.empty());
+    std::vector<std::pair<std::string, std::string>> cases = NamesOfNoRegularFile(dir);
+    cases.push_back({dir + "/no-such-directory/trace.txt", ""});
+    for (const auto& [path, reason] : cases) {
+        setenv("HALVANE_TRACE", path.c_str(), 1);
+        testing::internal::CaptureStderr();
+        HangGuard(10);
+        TraceStartup();
+        HangGuard(0);
+        TraceLine("status", "not written anywhere");
+        const std::string warning = testing::internal::GetCapturedStderr();
+        TraceShutdown();
+        EXPECT_EQ(warning.rfind("HALVANE_TRACE=" + path + " cannot be written (" + reason, 0), 0u)
+            << warning;
+        EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+    }
     unsetenv("HALVANE_TRACE");
-    EXPECT_EQ(warning.rfind("HALVANE_TRACE=" + path + " cannot be written", 0), 0u) << warning;
-    EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EventScriptFile, OnlyARegularFileWithinTheBoundsIsPlayedElseTheStartStopsWithCode8) {
+    const std::string dir = EmptyDirectory("event-script-file-test");
+    ASSERT_FALSE(dir.empty());
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const auto& [path, reason] : NamesOfNoRegularFile(dir))
+        cases.push_back({path, path + ": cannot read the event script (" + reason + ")"});
+    cases.push_back({dir + "/missing.txt", dir + "/missing.txt: cannot read the event script ("});
+    const std::string big = dir + "/big.txt";
+    std::ofstream(big, std::ios::binary) << std::string(kMaxEventScriptBytes + 1, '\n');
+    cases.push_back({big, big + ": cannot read the event script (larger than 1 MiB)"});
+    const std::string wide = dir + "/wide.txt";
+    std::ofstream(wide, std::ios::binary) << "key a\n#" << std::string(kMaxEventLineBytes, '-');
+    cases.push_back({wide, wide + ":2: line longer than 4096 bytes"});
+    for (const auto& [path, message] : cases) {
+        setenv("HALVANE_INPUT", path.c_str(), 1);
+        EXPECT_EXIT(
+            {
+                HangGuard(10);
+                HeadlessBackend().open();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(8), Literally(message))
+            << path;
+    }
+    // Up to the bounds the script is played.
+    const std::string full = dir + "/full.txt";
+    std::ofstream(full, std::ios::binary)
+        << std::string(kMaxEventScriptBytes - kMaxEventLineBytes, '\n') << "#"
+        << std::string(kMaxEventLineBytes - 1, '-');
+    setenv("HALVANE_INPUT", full.c_str(), 1);
+    EXPECT_TRUE(HeadlessBackend().open());
+    HeadlessBackend().close();
+    unsetenv("HALVANE_INPUT");
+    std::filesystem::remove_all(dir);
 }
