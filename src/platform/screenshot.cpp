@@ -1,23 +1,31 @@
 // The screen as seen, through the palette, as a PNG file.
 #include <png.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <fstream>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
 
+namespace {
+
+void WriteToStream(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::ofstream*>(png_get_io_ptr(png));
+    out->write(reinterpret_cast<const char*>(data), std::streamsize(length));
+}
+
+void FlushStream(png_structp png) {
+    static_cast<std::ofstream*>(png_get_io_ptr(png))->flush();
+}
+
+}  // namespace
+
 bool WriteScreenshot(const std::string& path) {
-    // The path is UTF-8; Windows' fopen would take it in the ANSI code page.
-#ifdef _WIN32
-    FILE* opened =
-        _wfopen(std::filesystem::path(std::u8string(path.begin(), path.end())).c_str(), L"wb");
-#else
-    FILE* opened = std::fopen(path.c_str(), "wb");
-#endif
-    std::unique_ptr<FILE, int (*)(FILE*)> file(opened, std::fclose);
+    // The path is UTF-8; a path made from it opens under those letters on
+    // every host (Windows' narrow fopen would take the ANSI code page).
+    std::ofstream file(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                       std::ios::binary | std::ios::trunc);
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -26,7 +34,7 @@ bool WriteScreenshot(const std::string& path) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &file, WriteToStream, FlushStream);
     png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -45,5 +53,6 @@ bool WriteScreenshot(const std::string& path) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    file.close();
+    return !file.fail();
 }

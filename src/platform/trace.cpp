@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/setting_file.h"
 #include "values/codepage.h"
 
 static struct {
@@ -11,15 +10,13 @@ static struct {
     TraceObserver observer = nullptr;
 } trace = {};
 
-void TraceStartup() {
-    if (trace.file) return;
-    const char* path = std::getenv("HALVANE_TRACE");
-    if (!path || !*path) return;
-    std::string why;
-    trace.file = OpenSettingFile(path, SettingFileUse::Append, why);
-    if (!trace.file)
-        std::fprintf(stderr, "HALVANE_TRACE=%s cannot be written (%s); no trace is kept\n", path,
-                     why.c_str());
+bool TraceStarted() {
+    return trace.file != nullptr;
+}
+
+void TraceUseFile(FILE* file) {
+    if (trace.file) std::fclose(trace.file);
+    trace.file = file;
 }
 
 void TraceShutdown() {

@@ -1,13 +1,14 @@
 // The trace file (HALVANE_TRACE): one line per user-visible event.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
-// Opens the trace named by HALVANE_TRACE; nothing is written without it.
-// One that is no regular file or cannot be opened for appending is warned
-// about on standard error, and no trace is kept.
-void TraceStartup();
+// The trace file, opened for appending by the start-up (which reads the
+// setting); nullptr keeps no trace. The trace owns the file from now on.
+void TraceUseFile(FILE* file);
+bool TraceStarted();
 void TraceShutdown();
 // Appends "kind: text" as one line. The text is in the program's character
 // set: bytes 128 to 255 are written as UTF-8 letters, bytes below 32 as \xNN.

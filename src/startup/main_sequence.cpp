@@ -13,6 +13,7 @@
 #include "script/interpreter.h"
 #include "startup/backend_choice.h"
 #include "startup/run_packaged_script.h"
+#include "startup/trace_setting.h"
 #include "ui/graphics_mode.h"
 #include "ui/palette.h"
 #include "ui/pointer.h"

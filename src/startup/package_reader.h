@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "package/own_executable.h"
+#include "host/own_executable.h"
 #include "package/package_format.h"
 
 // Searches the file for the first marker; records PackageStart (the offset

@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "host/host_process.h"
-#include "package/own_executable.h"
+#include "host/own_executable.h"
 #include "run_helper_host.h"
 
 namespace {

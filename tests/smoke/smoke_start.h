@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "startup/backend_choice.h"
+#include "startup/trace_setting.h"
 #include "ui/graphics_mode.h"
 #include "ui/palette.h"
 #include "ui/pointer.h"

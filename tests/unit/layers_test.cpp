@@ -159,6 +159,25 @@ TEST(Layers, NoModulesIncludeEachOther) {
         ADD_FAILURE() << "include cycle: " << cycle;
 }
 
+// Host code (an operating system's headers, a test of which one builds)
+// lives only in the host tree.
+TEST(Layers, HostCodeOnlyInTheHostTree) {
+    const std::regex hostOnly(
+        R"re(^\s*#\s*(include\s*<(windows\.h|unistd\.h|fcntl\.h|dlfcn\.h|sys/[a-z_]+\.h)>|if(n?def)?\s.*_WIN32))re");
+    for (const char* tree : {"src", "tools"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(kSource / tree)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".h" && ext != ".cpp") continue;
+            const std::string file = fs::relative(entry.path(), kSource).generic_string();
+            if (file.rfind("src/host/", 0) == 0) continue;
+            std::istringstream lines(ReadText(entry.path()));
+            std::string line;
+            while (std::getline(lines, line))
+                EXPECT_FALSE(std::regex_search(line, hostOnly)) << file << ": " << line;
+        }
+    }
+}
+
 TEST(Layers, PackerLinksOnlyWhatItPacks) {
     for (const auto& [file, target] : Includes(kSource / "tools" / "pack")) {
         if (target == "pack") continue;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "host/own_executable.h"
 #include "host/pack_file.h"
 #include "pack/list_check.h"
 #include "pack/package_file.h"
 #include "pack/run_command.h"
 #include "pack/script_check.h"
 #include "pack/script_source.h"
-#include "package/own_executable.h"
 #include "package/package_format.h"
 #include "values/codepage.h"
 #include "values/text_fields.h"

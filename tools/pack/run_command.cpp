@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "host/host_process.h"
+#include "host/own_executable.h"
 #include "host/pack_file.h"
 #include "host/pack_run.h"
 #include "pack/package_file.h"
 #include "pack/script_source.h"
-#include "package/own_executable.h"
 #include "package/package_format.h"
 
 namespace fs = std::filesystem;

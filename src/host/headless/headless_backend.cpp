@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "host/headless/event_script.h"
+#include "host/setting_file.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/setting_file.h"
 #include "platform/trace.h"
 
 namespace {

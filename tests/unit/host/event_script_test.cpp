@@ -19,6 +19,7 @@
 #include "headless_fixture.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
+#include "startup/trace_setting.h"
 #include "ui/graphics_mode.h"
 #include "ui/pointer.h"
 #include "ui/timer.h"

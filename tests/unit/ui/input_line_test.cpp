@@ -16,6 +16,7 @@
 #include "platform/heap.h"
 #include "platform/trace.h"
 #include "shot_reader.h"
+#include "startup/trace_setting.h"
 #include "ui/button.h"
 #include "ui/font.h"
 #include "ui/input_dialog.h"

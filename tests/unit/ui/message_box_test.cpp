@@ -15,6 +15,7 @@
 #include "platform/heap.h"
 #include "platform/trace.h"
 #include "shot_reader.h"
+#include "startup/trace_setting.h"
 #include "ui/button.h"
 #include "ui/font.h"
 #include "ui/pointer.h"

@@ -1,4 +1,4 @@
-// Where the package lives: the running program's own file.
+// The running program's own file (where the script package lives).
 #pragma once
 
 #include <string>
