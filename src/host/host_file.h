@@ -16,14 +16,23 @@ constexpr HostFile kNoHostFile = -1;
 
 enum class HostAccess : uint8_t { Read, ReadWrite };
 
-// Opens an existing file, not a directory, at position 0. On Windows no
-// device (CON, NUL) opens as a file, and every open shares reading,
-// writing and erasing with other programs.
-bool HostOpen(const std::string& path, HostAccess access, HostFile& file);
-// Makes an empty file open for reading and writing, replacing a file of
-// that name (on Windows a hidden or system one too, which the host would
-// refuse).
-bool HostCreate(const std::string& path, HostFile& file);
+// How an open ended: InUse when another program holds the file (below).
+enum class HostOpened : uint8_t { Opened, InUse, Failed };
+
+// Opens an existing regular file at position 0, never waiting: anything
+// else (a directory, a device, a pipe, a socket) fails. A file opened for
+// reading and writing is held while it is open, so that no second writer
+// opens it: on POSIX by a lock taken without waiting (flock; a file system
+// without locks opens it unheld), on Windows by sharing it for reading
+// and erasing only, so that a program that has it open for writing
+// refuses us as we refuse it. A file opened for reading only is shared
+// with everyone. On Windows no device (CON, NUL) opens as a file.
+HostOpened HostOpen(const std::string& path, HostAccess access, HostFile& file);
+// Makes an empty regular file open for reading and writing and held, as
+// HostOpen holds it, replacing a file of that name (on Windows a hidden
+// or system one too, which the host would refuse); a file another program
+// holds keeps its bytes.
+HostOpened HostCreate(const std::string& path, HostFile& file);
 // Makes a new empty file open for reading and writing, never through a
 // link: Taken when anything bears the name already. An erasable one can
 // be erased while it is open (HostEraseOpen).

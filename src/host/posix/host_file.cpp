@@ -27,26 +27,55 @@ HostAttributes AttributesOf(const struct stat& info) {
     return attributes;
 }
 
-}  // namespace
-
-bool HostOpen(const std::string& path, HostAccess access, HostFile& file) {
-    const int flags = (access == HostAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    const int descriptor = open(path.c_str(), flags);
-    if (descriptor < 0) return false;
+// Keeps a descriptor opened without waiting when it is a regular file,
+// held when it is for writing, and lets later reads and writes wait again.
+HostOpened Settle(int descriptor, bool hold, HostFile& file) {
+    HostOpened result = HostOpened::Opened;
     struct stat info = {};
-    if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
-        close(descriptor);
-        return false;
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result = HostOpened::Failed;
+    } else if (hold && flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        // Another error is a file system without locks: the file opens
+        // unheld there.
+        result = HostOpened::InUse;
+    } else if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        result = HostOpened::Failed;
     }
-    file = descriptor;
-    return true;
+    if (result == HostOpened::Opened) {
+        file = descriptor;
+    } else {
+        close(descriptor);
+    }
+    return result;
 }
 
-bool HostCreate(const std::string& path, HostFile& file) {
-    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
-    if (descriptor < 0) return false;
-    file = descriptor;
-    return true;
+// Opened without waiting: a FIFO or a device would otherwise block the open
+// or the reads for ever.
+constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+}  // namespace
+
+HostOpened HostOpen(const std::string& path, HostAccess access, HostFile& file) {
+    const bool write = access == HostAccess::ReadWrite;
+    const int descriptor = open(path.c_str(), (write ? O_RDWR : O_RDONLY) | kOpenFlags);
+    if (descriptor < 0) return HostOpened::Failed;
+    return Settle(descriptor, write, file);
+}
+
+// Cut only once it is held: a file another runner holds keeps its bytes.
+HostOpened HostCreate(const std::string& path, HostFile& file) {
+    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, kNewFileMode);
+    if (descriptor < 0) return HostOpened::Failed;
+    HostFile made = kNoHostFile;
+    const HostOpened result = Settle(descriptor, true, made);
+    if (result != HostOpened::Opened) return result;
+    if (ftruncate(descriptor, 0) != 0) {
+        close(descriptor);
+        return HostOpened::Failed;
+    }
+    file = made;
+    return result;
 }
 
 // Any new file can be erased while it is open on POSIX.

@@ -169,6 +169,49 @@ TEST_F(WorkingFileTest, FailuresReportTheirTextWithTheName) {
     }
 }
 
+// While a run holds a game file, another run that opens it is refused at
+// once: the reason in the status area, then the command's own failure. The
+// other run's hold is a second open of the file, as it is to the host.
+TEST_F(WorkingFileTest, AGameFileAnotherRunHoldsIsRefusedAtOnce) {
+    struct Case {
+        uint8_t command;
+        const char* events;  // before the error box
+        const char* failure;
+    } cases[] = {
+        {10, "", "can't open the file GAME.DAT"},
+        {11, "await selector\nwait 50\nkey Enter\nwait 10\n", "can't open the file GAME.DAT"},
+        {12, "", "can't created the file GAME.DAT"},
+    };
+    MakeFile("GAME.DAT", "held game");
+    DosFile other;
+    ASSERT_TRUE(DosOpen("GAME.DAT", DosAccess::ReadWrite, other));
+    for (const Case& c : cases) {
+        traced().clear();
+        scriptState.currentLine = 5;
+        Events(std::string(c.events) + "await box Error\nkey Enter\n");
+        EXPECT_FALSE(Run(c.command, c.command == 11 ? "*.DAT" + kSep : "GAME.DAT" + kSep))
+            << int(c.command);
+        EXPECT_EQ(StatusLines(),
+                  (std::vector<std::string>{"File GAME.DAT is in use by another program",
+                                            std::string("Error in line:5\\x1A ") + c.failure}))
+            << int(c.command);
+        EXPECT_FALSE(DosIsOpen(scriptState.workingFile)) << int(c.command);
+        EXPECT_FALSE(Traced("window: Question")) << int(c.command);  // 12 asks nothing
+    }
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), "held game");
+    // Let go, the file opens, and this run holds it in turn; reading it is
+    // left to anyone.
+    ASSERT_TRUE(DosClose(other));
+    ASSERT_TRUE(Run(10, "GAME.DAT" + kSep));
+    EXPECT_EQ(DosTryOpen("GAME.DAT", DosAccess::ReadWrite, other), DosOpened::InUse);
+    EXPECT_EQ(DosTryCreate("GAME.DAT", other), DosOpened::InUse);
+    ASSERT_TRUE(DosOpen("GAME.DAT", DosAccess::ReadOnly, other));
+    EXPECT_TRUE(DosClose(other));
+    ASSERT_TRUE(CloseWorkingFile());
+    ASSERT_TRUE(DosOpen("GAME.DAT", DosAccess::ReadWrite, other));
+    EXPECT_TRUE(DosClose(other));
+}
+
 TEST_F(WorkingFileTest, ANameWithAZeroByteCannotBeOpenedNorCreated) {
     MakeFile("BIG", "big bytes");
     for (uint8_t command : {10, 12}) {
