@@ -303,6 +303,7 @@ TEST_F(WorkingFileTest, AReadOnlyFileIsNotCreatedOver) {
 
 TEST_F(WorkingFileTest, SizeGoesIntoTempLongInt) {
     for (size_t size : {size_t(0), size_t(1), size_t(70000)}) {
+        ASSERT_TRUE(CloseWorkingFile());  // held, it takes no other writer's bytes
         MakeFile("s.dat", std::string(size, 'q'));
         ASSERT_TRUE(OpenWorkingFile("s.dat"));
         DosSeek(scriptState.workingFile, 5);
