@@ -96,9 +96,12 @@ bool DosFlushFolder(std::string_view path);
 // Removes a file (not a directory); a read-only file is not removed.
 bool DosErase(std::string_view path);
 
-// Gives the file from the name to, replacing a file of that name in one step.
+// Gives the file from the name to, replacing a file of that name in one
+// step. A file of the runner's own (own_temporary.h) given a name of
+// another kind loses its mark with it; false when that fails.
 bool DosRename(std::string_view from, std::string_view to);
-// Gives the file from the name to only when nothing bears that name yet.
+// Gives the file from the name to only when nothing bears that name yet,
+// as DosRename does otherwise.
 bool DosRenameNew(std::string_view from, std::string_view to);
 
 bool DosGetFileTime(const DosFile& file, DosFileTime& time);

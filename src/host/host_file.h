@@ -34,13 +34,24 @@ HostOpened HostOpen(const std::string& path, HostAccess access, HostFile& file);
 // holds keeps its bytes.
 HostOpened HostCreate(const std::string& path, HostFile& file);
 // Makes a new empty file open for reading and writing, never through a
-// link: Taken when anything bears the name already. An erasable one can
-// be erased while it is open (HostEraseOpen).
+// link: Taken when anything bears the name already. An own file is one of
+// the runner's own temporary files: it can be erased while it is open
+// (HostEraseOpen), and it is made with a mark that other programs do not
+// give a file, so that a leftover can be proved the runner's: on POSIX
+// the sticky bit, which means nothing on a regular file, on Windows the
+// hidden and system attributes.
 enum class HostMade : uint8_t { Made, Taken, Failed };
-enum class HostNewFile : uint8_t { Plain, Erasable };
+enum class HostNewFile : uint8_t { Plain, Own };
 HostMade HostCreateNew(const std::string& path, HostNewFile kind, HostFile& file);
+// True while the file carries the mark own files are made with.
+bool HostOwnMarked(HostFile file);
+// Takes that mark from the file a name leads to, so that it shows as any
+// other file does; on Windows a read-only file keeps it, as its hidden
+// and system attributes are then ones its maker set (the swap file's).
+bool HostUnmark(const std::string& path);
 // Opens an existing regular file for reading, never through a link, so
-// that it can be locked and erased while it is open.
+// that it can be locked and erased while it is open. On Windows it fails
+// while any program has the file open for writing.
 bool HostOpenToErase(const std::string& path, HostFile& file);
 // Takes the file's lock without waiting: flock on POSIX, on Windows one
 // byte far past any data, so that the lock never stands in the way of a

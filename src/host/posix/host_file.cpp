@@ -14,6 +14,8 @@ namespace {
 constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 // New files get read and write for all, less the umask.
 constexpr mode_t kNewFileMode = S_IRUSR | S_IRGRP | S_IROTH | kAnyWrite;
+// What marks a file as one of the runner's own.
+constexpr mode_t kOwnMark = S_ISVTX;
 
 int DescriptorOf(HostFile file) {
     return static_cast<int>(file);
@@ -78,13 +80,29 @@ HostOpened HostCreate(const std::string& path, HostFile& file) {
     return result;
 }
 
-// Any new file can be erased while it is open on POSIX.
-HostMade HostCreateNew(const std::string& path, HostNewFile, HostFile& file) {
+// Any new file can be erased while it is open on POSIX. The mark is made
+// with the file, so that no moment shows an own file without it; writes
+// leave the sticky bit as it is.
+HostMade HostCreateNew(const std::string& path, HostNewFile kind, HostFile& file) {
+    const mode_t mode = kNewFileMode | (kind == HostNewFile::Own ? kOwnMark : 0);
     const int descriptor =
-        open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+        open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (descriptor < 0) return errno == EEXIST ? HostMade::Taken : HostMade::Failed;
     file = descriptor;
     return HostMade::Made;
+}
+
+bool HostOwnMarked(HostFile file) {
+    struct stat info = {};
+    return fstat(DescriptorOf(file), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & kOwnMark) != 0;
+}
+
+bool HostUnmark(const std::string& path) {
+    struct stat info = {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & kOwnMark) == 0)
+        return true;
+    return chmod(path.c_str(), info.st_mode & 07777 & ~kOwnMark) == 0;
 }
 
 bool HostOpenToErase(const std::string& path, HostFile& file) {

@@ -16,6 +16,9 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // may read, rename and erase it, and one that has it open for writing
 // makes its open fail.
 constexpr DWORD kShareButWriting = FILE_SHARE_READ | FILE_SHARE_DELETE;
+// What marks a file as one of the runner's own: hidden and system, which
+// also keep it out of the player's listings.
+constexpr DWORD kOwnMark = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 // The lock: one byte far past any data, so that it never stands in the
 // way of a read or a write.
 constexpr DWORD kLockOffsetHigh = 0x40000000;
@@ -125,19 +128,36 @@ HostOpened HostCreate(const std::string& path, HostFile& file) {
 }
 
 HostMade HostCreateNew(const std::string& path, HostNewFile kind, HostFile& file) {
-    const DWORD rights =
-        GENERIC_READ | GENERIC_WRITE | (kind == HostNewFile::Erasable ? DELETE : 0);
-    const HANDLE handle = OpenHost(path, rights, kShareAll, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+    const bool own = kind == HostNewFile::Own;
+    const DWORD rights = GENERIC_READ | GENERIC_WRITE | (own ? DELETE : 0);
+    const HANDLE handle =
+        OpenHost(path, rights, kShareAll, CREATE_NEW,
+                 (own ? kOwnMark : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_OPEN_REPARSE_POINT);
     if (handle == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_FILE_EXISTS ? HostMade::Taken : HostMade::Failed;
     file = FileOf(handle);
     return HostMade::Made;
 }
 
+bool HostOwnMarked(HostFile file) {
+    BY_HANDLE_FILE_INFORMATION info = {};
+    return GetFileInformationByHandle(HandleOf(file), &info) &&
+           (info.dwFileAttributes & (kOwnMark | FILE_ATTRIBUTE_DIRECTORY)) == kOwnMark;
+}
+
+bool HostUnmark(const std::string& path) {
+    const DWORD bits = BitsOf(path);
+    if (bits == INVALID_FILE_ATTRIBUTES || (bits & kOwnMark) != kOwnMark ||
+        (bits & FILE_ATTRIBUTE_READONLY))
+        return true;
+    return SetBitsOf(path, bits & ~kOwnMark);
+}
+
+// Shared but for writing: a file that some program has open for writing
+// is in use, whoever holds its lock.
 bool HostOpenToErase(const std::string& path, HostFile& file) {
-    const HANDLE handle = OpenHost(path, GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES, kShareAll,
-                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+    const HANDLE handle = OpenHost(path, GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES,
+                                   kShareButWriting, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
     if (handle == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION info = {};
     const bool regular =

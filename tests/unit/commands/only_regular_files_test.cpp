@@ -83,7 +83,7 @@ class OnlyRegularFilesTest : public ScriptTest, protected ScratchDirectory {
 };
 
 TEST_F(OnlyRegularFilesTest, WhatIsNoRegularFileIsRefusedAtOnce) {
-    const HangGuard guard;
+    [[maybe_unused]] const HangGuard guard;
     struct Kind {
         const char* name;
         void (*make)(const fs::path& path);

@@ -410,9 +410,20 @@ static std::vector<std::string> SlotsAnd(std::vector<std::string> names) {
     return names;
 }
 
+// What a run cut off while it copied leaves: a file under the runner's
+// own name, made by the runner and held by no one.
+static void MakeLeftover(const std::string& root, const std::string& bytes) {
+    DosFile own;
+    std::string name;
+    ASSERT_TRUE(DosCreateOwnTemporary(root + "/GAME.BAK", own, name));
+    ASSERT_TRUE(DosWrite(own, bytes.data(), uint32_t(bytes.size())));
+    ASSERT_TRUE(DosClose(own));
+}
+
 // The copy is made under a name of the runner's own and takes only the
 // backup's name: no other file in the folder is opened, replaced or erased,
-// links are not followed, and only leftovers of cut-off runs go.
+// links are not followed, and only leftovers that are provably a cut-off
+// run's go, whatever bears the runner's names besides.
 TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
     struct Case {
         const char* name;
@@ -437,28 +448,48 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
 #endif
         {"a cut-off run's copy",
          "GAME.DAT",
-         [](WorkingFileTest& t) { t.MakeFile(".KAV~BACKUP03.TMP", "half a copy"); },
+         [](WorkingFileTest& t) { MakeLeftover(t.root, "half a copy"); },
          "GAME.BAK",
          {"GAME.BAK", "GAME.DAT"}},
         {"a copy being made",
          "GAME.DAT",
          [](WorkingFileTest& t) {
-             t.MakeFile(".KAV~BACKUP00.TMP", "in use");
-             ASSERT_TRUE(DosTakeLock(t.root + "/.KAV~BACKUP00.TMP", t.holders[0]));
+             std::string name;
+             ASSERT_TRUE(DosCreateOwnTemporary(t.root + "/GAME.BAK", t.holders[0], name));
          },
          "GAME.BAK",
          {".KAV~BACKUP00.TMP", "GAME.BAK", "GAME.DAT"}},
-        // Only with every fixed name held is a fresh name made, and looked for.
+        {"an unrelated file of the runner's name",
+         "GAME.DAT",
+         [](WorkingFileTest& t) { t.MakeFile(".KAV~BACKUP03.TMP", "someone's"); },
+         "GAME.BAK",
+         {".KAV~BACKUP03.TMP", "GAME.BAK", "GAME.DAT"}},
+        {"a game file of the runner's name",
+         ".KAV~BACKUP00.TMP",
+         nullptr,
+         ".KAV~BACKUP00.BAK",
+         {".KAV~BACKUP00.BAK", ".KAV~BACKUP00.TMP"}},
+        {"a cut-off run's copy opened as the game file",
+         ".KAV~BACKUP00.TMP",
+         [](WorkingFileTest& t) {
+             fs::remove(t.root + "/.KAV~BACKUP00.TMP");
+             MakeLeftover(t.root, "GAMEDATA");
+         },
+         ".KAV~BACKUP00.BAK",
+         {".KAV~BACKUP00.BAK", ".KAV~BACKUP00.TMP"}},
+        // Only with every fixed name taken is a fresh name made, and looked
+        // for: a leftover of such a name goes, a file another made stays.
         {"every fixed name in use", "GAME.DAT",
          [](WorkingFileTest& t) {
              for (size_t i = 0; i < t.holders.size(); ++i) {
                  const std::string name = Slot(i);
-                 t.MakeFile(name, "in use");
+                 t.MakeFile(name, "someone's");
                  ASSERT_TRUE(DosTakeLock(t.root + "/" + name, t.holders[i]));
              }
-             t.MakeFile(".KAV~ABCD1234.TMP", "half a copy");
+             MakeLeftover(t.root, "half a copy");
+             t.MakeFile(".KAV~ABCD1234.TMP", "someone's");
          },
-         "GAME.BAK", SlotsAnd({"GAME.BAK", "GAME.DAT"})},
+         "GAME.BAK", SlotsAnd({".KAV~ABCD1234.TMP", "GAME.BAK", "GAME.DAT"})},
     };
     for (const Case& c : cases) {
         fs::remove_all(root);
@@ -480,8 +511,22 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
                       fs::is_symlink(root + "/GAME.BAK$") ? "GAMEDATA" : "someone's")
                 << c.name;
         }
+        // The backup is a file as any other: it carries no mark of the
+        // runner's (a name with a leading dot is the host's to hide).
+        uint8_t attributes = 0;
+        EXPECT_TRUE(DosGetAttributes(root + "/" + c.backup, attributes)) << c.name;
+        EXPECT_EQ(attributes & kDosSystem, 0) << c.name;
+        EXPECT_EQ(fs::status(root + "/" + c.backup).permissions() & fs::perms::sticky_bit,
+                  fs::perms::none)
+            << c.name;
         for (DosFile& holder : holders)
             if (DosIsOpen(holder)) DosClose(holder);
+        // What others made under the runner's names keeps its bytes.
+        for (const char* other : {".KAV~BACKUP03.TMP", ".KAV~ABCD1234.TMP"}) {
+            if (fs::exists(root + "/" + other)) {
+                EXPECT_EQ(ReadHostFile(other), "someone's") << c.name << " " << other;
+            }
+        }
         DosClose(scriptState.workingFile);
     }
 }

@@ -187,12 +187,35 @@ TEST_F(DosWindowsTest, OwnTemporariesAreLockedWhileOpen) {
     EXPECT_FALSE(DosGetAttributes(name, attributes));
     EXPECT_FALSE(HostExists("SWAP.TMP"));
 
-    // A leftover nobody holds is removed, read-only or not.
+    // Made hidden and system, the runner's mark: a leftover nobody holds
+    // is removed, read-only as the swap file's passing copy or not; a file
+    // of that name another program made stays, and so does the game file.
+    for (uint8_t given : {0, kDosReadOnly | kDosHidden | kDosSystem}) {
+        ASSERT_TRUE(DosCreateOwnTemporary("SAVE.BAK", own, name));
+        ASSERT_TRUE(DosGetAttributes(name, attributes));
+        EXPECT_EQ(attributes, kDosHidden | kDosSystem);
+        EXPECT_TRUE(DosClose(own));
+        if (given) {
+            ASSERT_TRUE(DosSetAttributes(name, given));
+        }
+        DosRemoveOwnLeftovers("SAVE.BAK");
+        EXPECT_FALSE(DosGetAttributes(name, attributes)) << int(given);
+    }
+    MakeFile(".KAV~BACKUP00.TMP", "someone's");
+    DosRemoveOwnLeftovers("SAVE.BAK");
+    EXPECT_EQ(ReadHostFile(".KAV~BACKUP00.TMP"), "someone's");
+    ASSERT_TRUE(DosErase(".KAV~BACKUP00.TMP"));
     ASSERT_TRUE(DosCreateOwnTemporary("SAVE.BAK", own, name));
     EXPECT_TRUE(DosClose(own));
-    ASSERT_TRUE(DosSetAttributes(name, kDosReadOnly));
+    DosFile game;
+    ASSERT_TRUE(DosOpen(name, DosAccess::ReadWrite, game));
     DosRemoveOwnLeftovers("SAVE.BAK");
-    EXPECT_FALSE(DosGetAttributes(name, attributes));
+    EXPECT_TRUE(DosStillNamed(game));
+    // Renamed to a name of another kind, it is a plain file.
+    ASSERT_TRUE(DosRename(name, "SAVE.BAK"));
+    ASSERT_TRUE(DosGetAttributes("SAVE.BAK", attributes));
+    EXPECT_EQ(attributes, 0);
+    EXPECT_TRUE(DosClose(game));
 }
 
 TEST_F(DosWindowsTest, TempUnsetIsTheHostsTemporaryFolder) {
