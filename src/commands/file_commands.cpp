@@ -53,8 +53,11 @@ int CmdCreateFile(std::string& args) {
     if (!TakeNewName(TakeFileName(args, "Type a file name to create"))) return 0;
     DosFile& file = scriptState.workingFile;
     const DosOpened existing = DosTryOpen(scriptState.fileName, DosAccess::ReadWrite, file);
-    // Held by another program: neither asked about nor replaced.
-    if (!CheckOpened(existing) && existing == DosOpened::InUse) return 0;
+    if (existing == DosOpened::InUse) {
+        // Held by another program: neither asked about nor replaced.
+        CheckOpened(existing);
+        return 0;
+    }
     if (existing == DosOpened::Opened) {
         // Refused: the existing file stays open; the script ends anyway.
         if (!AskYesNo("File " + scriptState.fileName + " already exists!|Overwrite?")) return 0;
