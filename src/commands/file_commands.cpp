@@ -52,12 +52,18 @@ int CmdCreateFile(std::string& args) {
     if (!CloseWorkingFile()) return 0;
     if (!TakeNewName(TakeFileName(args, "Type a file name to create"))) return 0;
     DosFile& file = scriptState.workingFile;
-    if (DosOpen(scriptState.fileName, DosAccess::ReadWrite, file)) {
+    const DosOpened existing = DosTryOpen(scriptState.fileName, DosAccess::ReadWrite, file);
+    if (existing == DosOpened::InUse) {
+        // Held by another program: neither asked about nor replaced.
+        CheckOpened(existing);
+        return 0;
+    }
+    if (existing == DosOpened::Opened) {
         // Refused: the existing file stays open; the script ends anyway.
         if (!AskYesNo("File " + scriptState.fileName + " already exists!|Overwrite?")) return 0;
         if (!DosClose(file)) return 0;
     }
-    if (!DosCreate(scriptState.fileName, file)) return 0;
+    if (!CheckOpened(DosTryCreate(scriptState.fileName, file))) return 0;
     // What the run makes here is no original to back up later.
     SettleWorkingFile();
     return 1;

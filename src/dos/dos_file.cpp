@@ -20,36 +20,60 @@ bool Keep(DosFile& file, HostFile opened, const std::string& hostPath) {
     return true;
 }
 
+DosOpened AsDos(HostOpened opened) {
+    switch (opened) {
+        case HostOpened::Opened:
+            return DosOpened::Opened;
+        case HostOpened::InUse:
+            return DosOpened::InUse;
+        default:
+            return DosOpened::Failed;
+    }
+}
+
 }  // namespace
 
-bool DosOpen(std::string_view path, DosAccess access, DosFile& file) {
+DosOpened DosTryOpen(std::string_view path, DosAccess access, DosFile& file) {
     file.descriptor = kNoHostFile;
     std::string hostPath;
-    if (!ResolveDosPath(path, hostPath)) return false;
-    if (DosFaultHere(DosOperation::Open)) return false;
+    if (!ResolveDosPath(path, hostPath)) return DosOpened::Failed;
+    if (DosFaultHere(DosOperation::Open)) return DosOpened::Failed;
     const bool write = access == DosAccess::ReadWrite;
     HostFile opened = kNoHostFile;
-    if (!HostOpen(hostPath, write ? HostAccess::ReadWrite : HostAccess::Read, opened)) return false;
+    const DosOpened result =
+        AsDos(HostOpen(hostPath, write ? HostAccess::ReadWrite : HostAccess::Read, opened));
+    if (result != DosOpened::Opened) return result;
     // A read-only file does not open for writing, also where the host
     // would let its user (root, an administrator) write it anyway.
     HostAttributes attributes;
     if (write && (!HostFileAttributes(opened, attributes) || attributes.readOnly)) {
         HostClose(opened);
-        return false;
+        return DosOpened::Failed;
     }
-    return Keep(file, opened, hostPath);
+    Keep(file, opened, hostPath);
+    return result;
+}
+
+bool DosOpen(std::string_view path, DosAccess access, DosFile& file) {
+    return DosTryOpen(path, access, file) == DosOpened::Opened;
+}
+
+DosOpened DosTryCreate(std::string_view path, DosFile& file) {
+    file.descriptor = kNoHostFile;
+    std::string hostPath;
+    if (!ResolveDosPath(path, hostPath)) return DosOpened::Failed;
+    HostAttributes attributes;
+    if (HostGetAttributes(hostPath, attributes) && (attributes.directory || attributes.readOnly))
+        return DosOpened::Failed;
+    if (DosFaultHere(DosOperation::Open)) return DosOpened::Failed;
+    HostFile made = kNoHostFile;
+    const DosOpened result = AsDos(HostCreate(hostPath, made));
+    if (result == DosOpened::Opened) Keep(file, made, hostPath);
+    return result;
 }
 
 bool DosCreate(std::string_view path, DosFile& file) {
-    file.descriptor = kNoHostFile;
-    std::string hostPath;
-    if (!ResolveDosPath(path, hostPath)) return false;
-    HostAttributes attributes;
-    if (HostGetAttributes(hostPath, attributes) && (attributes.directory || attributes.readOnly))
-        return false;
-    if (DosFaultHere(DosOperation::Open)) return false;
-    HostFile made = kNoHostFile;
-    return HostCreate(hostPath, made) && Keep(file, made, hostPath);
+    return DosTryCreate(path, file) == DosOpened::Opened;
 }
 
 bool DosCreateNew(std::string_view path, DosFile& file) {

@@ -4,9 +4,9 @@
 // A read-only file cannot be opened for writing, replaced by a create or
 // erased, as under DOS: on POSIX the attribute is the owner's write
 // permission and holds also for root; on Windows it is the file's own
-// attribute. On Windows files are opened sharing reading, writing and
-// erasing with other programs, as on POSIX; a file another program holds
-// without sharing fails to open.
+// attribute. On Windows files are opened sharing reading and erasing with
+// other programs, and writing too while they are open for reading only; a
+// file another program holds without sharing fails to open.
 #pragma once
 
 #include <cstdint>
@@ -44,10 +44,18 @@ inline bool DosIsOpen(const DosFile& file) {
     return file.descriptor >= 0;
 }
 
-// Opens an existing file (not a directory), at position 0.
+// How an open ended: InUse when another program holds the file.
+enum class DosOpened : uint8_t { Opened, InUse, Failed };
+
+// Opens an existing regular file at position 0, never waiting: a
+// directory, a device, a pipe or a socket does not open. A file open for
+// reading and writing is held until it is closed: another runner does not
+// open it for writing too, nor on Windows any other program (host_file.h).
+DosOpened DosTryOpen(std::string_view path, DosAccess access, DosFile& file);
 bool DosOpen(std::string_view path, DosAccess access, DosFile& file);
-// Makes an empty file open for reading and writing, replacing one of that
-// name unless it is read-only.
+// Makes an empty regular file open for reading and writing and held as an
+// open one is, replacing one of that name unless it is read-only or held.
+DosOpened DosTryCreate(std::string_view path, DosFile& file);
 bool DosCreate(std::string_view path, DosFile& file);
 
 // Makes a new empty file open for reading and writing; fails when anything
@@ -88,9 +96,12 @@ bool DosFlushFolder(std::string_view path);
 // Removes a file (not a directory); a read-only file is not removed.
 bool DosErase(std::string_view path);
 
-// Gives the file from the name to, replacing a file of that name in one step.
+// Gives the file from the name to, replacing a file of that name in one
+// step. A file of the runner's own (own_temporary.h) given a name of
+// another kind loses its mark with it; false when that fails.
 bool DosRename(std::string_view from, std::string_view to);
-// Gives the file from the name to only when nothing bears that name yet.
+// Gives the file from the name to only when nothing bears that name yet,
+// as DosRename does otherwise.
 bool DosRenameNew(std::string_view from, std::string_view to);
 
 bool DosGetFileTime(const DosFile& file, DosFileTime& time);

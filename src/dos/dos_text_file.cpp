@@ -33,6 +33,14 @@ bool PeekByte(DosTextFile& text, uint8_t& byte) {
     return true;
 }
 
+// A line past the bound ends the text as a failed read would.
+bool Overlong(DosTextFile& text, size_t length) {
+    if (length <= kLongestReadLine) return false;
+    text.failed = true;
+    text.atEnd = true;
+    return true;
+}
+
 }  // namespace
 
 bool DosTextOpen(std::string_view path, DosTextFile& text) {
@@ -46,6 +54,7 @@ bool DosTextOpen(std::string_view path, DosTextFile& text) {
 bool DosTextReadLine(DosTextFile& text, std::string& line) {
     line.clear();
     if (!DosIsOpen(text.file)) return false;
+    size_t length = 0;
     while (FillBuffer(text)) {
         // The run of bytes up to a line end or Ctrl-Z goes in at once.
         const uint8_t* start = text.buffer.data() + text.next;
@@ -61,6 +70,8 @@ bool DosTextReadLine(DosTextFile& text, std::string& line) {
         before(kEndOfText);
         before('\r');
         const auto run = static_cast<size_t>(at - start);
+        length += run;
+        if (Overlong(text, length)) break;
         if (line.size() < kLongestTextLine)
             line.append(reinterpret_cast<const char*>(start),
                         std::min(run, kLongestTextLine - line.size()));
@@ -79,6 +90,7 @@ bool DosTextReadLine(DosTextFile& text, std::string& line) {
             ++text.next;
             break;
         }
+        if (Overlong(text, ++length)) break;
         if (line.size() < kLongestTextLine) line += static_cast<char>(byte);
     }
     return !text.failed;

@@ -23,14 +23,17 @@ bool TakeHostLock(const std::string& hostPath, DosFile& file) {
     return true;
 }
 
-// Removes an own temporary file that no running program holds; true when
-// nothing is left under the name.
+// Removes a file under an own name when it is provably a cut-off run's:
+// it carries the mark the runner makes its own files with, and no running
+// program holds it (the lock of the run that makes it, and on Windows any
+// writer). A file of such a name that some other program made, or one this
+// run has open as its game file, stays. True when nothing is left under
+// the name.
 bool RemoveIfLeftover(const std::string& hostPath) {
     DosFile held;
     if (TakeHostLock(hostPath, held)) {
-        HostEraseOpen(held.descriptor, held.hostPath);
+        if (HostOwnMarked(held.descriptor)) HostEraseOpen(held.descriptor, held.hostPath);
         HostClose(held.descriptor);
-        return true;
     }
     HostAttributes attributes;
     return !HostEntryAttributes(hostPath, attributes);
@@ -47,7 +50,7 @@ bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::stri
         if (DosFaultHere(DosOperation::Open)) return false;
         const std::string candidate = HostJoin(folder, OwnTryName(attempt));
         HostFile made = kNoHostFile;
-        const HostMade result = HostCreateNew(candidate, HostNewFile::Erasable, made);
+        const HostMade result = HostCreateNew(candidate, HostNewFile::Own, made);
         if (result == HostMade::Taken) continue;
         if (result == HostMade::Failed) return false;
         if (!HostLock(made)) {

@@ -11,16 +11,22 @@
 // Creates a new file exclusively in the folder that holds besidePath, under
 // a name of the runner's own (a hidden name ".KAV~" + 8 letters and digits
 // + ".TMP": the first free of ".KAV~BACKUP00.TMP" to ".KAV~BACKUP15.TMP",
-// else a fresh one): never an existing file, never through a link. The file
-// stays locked while it is open (flock on POSIX, a byte range past any
-// data on Windows), so that a leftover of a run that was
-// killed can be told from one in use. name gets its host path.
+// else a fresh one): never an existing file, never through a link. It is
+// made with the runner's mark (host_file.h: the sticky bit on POSIX,
+// hidden and system on Windows), which it loses when it is renamed to a
+// name of another kind (DosRename), and stays locked while it is open
+// (flock on POSIX, a byte range past any data on Windows), so that a
+// leftover of a run that was killed can be told from one in use, and
+// from a file of such a name that the runner never made. name gets its
+// host path.
 bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::string& name);
-// Removes the runner's own temporary files in the folder that holds
-// besidePath that no running program holds open: the leftovers of runs
-// that were cut off. The fixed names are tried one by one; the folder is
-// listed for fresh names only when every fixed name is held, as only then
-// are fresh names made.
+// Removes the leftovers of runs that were cut off in the folder that holds
+// besidePath: files under the runner's own names that carry its mark and
+// that no running program holds. Nothing else is removed, whatever its
+// name: neither a file another program made, nor one open as a game file.
+// The fixed names are tried one by one; the folder is listed for fresh
+// names only when every fixed name is taken, as only then are fresh names
+// made.
 void DosRemoveOwnLeftovers(std::string_view besidePath);
 
 // Erases an open file of the runner's own by its name, read-only or not,

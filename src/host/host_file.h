@@ -16,22 +16,42 @@ constexpr HostFile kNoHostFile = -1;
 
 enum class HostAccess : uint8_t { Read, ReadWrite };
 
-// Opens an existing file, not a directory, at position 0. On Windows no
-// device (CON, NUL) opens as a file, and every open shares reading,
-// writing and erasing with other programs.
-bool HostOpen(const std::string& path, HostAccess access, HostFile& file);
-// Makes an empty file open for reading and writing, replacing a file of
-// that name (on Windows a hidden or system one too, which the host would
-// refuse).
-bool HostCreate(const std::string& path, HostFile& file);
+// How an open ended: InUse when another program holds the file (below).
+enum class HostOpened : uint8_t { Opened, InUse, Failed };
+
+// Opens an existing regular file at position 0, never waiting: anything
+// else (a directory, a device, a pipe, a socket) fails. A file opened for
+// reading and writing is held while it is open, so that no second writer
+// opens it: on POSIX by a lock taken without waiting (flock; a file system
+// without locks opens it unheld), on Windows by sharing it for reading
+// and erasing only, so that a program that has it open for writing
+// refuses us as we refuse it. A file opened for reading only is shared
+// with everyone. On Windows no device (CON, NUL) opens as a file.
+HostOpened HostOpen(const std::string& path, HostAccess access, HostFile& file);
+// Makes an empty regular file open for reading and writing and held, as
+// HostOpen holds it, replacing a file of that name (on Windows a hidden
+// or system one too, which the host would refuse); a file another program
+// holds keeps its bytes.
+HostOpened HostCreate(const std::string& path, HostFile& file);
 // Makes a new empty file open for reading and writing, never through a
-// link: Taken when anything bears the name already. An erasable one can
-// be erased while it is open (HostEraseOpen).
+// link: Taken when anything bears the name already. An own file is one of
+// the runner's own temporary files: it can be erased while it is open
+// (HostEraseOpen), and it is made with a mark that other programs do not
+// give a file, so that a leftover can be proved the runner's: on POSIX
+// the sticky bit, which means nothing on a regular file, on Windows the
+// hidden and system attributes.
 enum class HostMade : uint8_t { Made, Taken, Failed };
-enum class HostNewFile : uint8_t { Plain, Erasable };
+enum class HostNewFile : uint8_t { Plain, Own };
 HostMade HostCreateNew(const std::string& path, HostNewFile kind, HostFile& file);
+// True while the file carries the mark own files are made with.
+bool HostOwnMarked(HostFile file);
+// Takes that mark from the file a name leads to, so that it shows as any
+// other file does; on Windows a read-only file keeps it, as its hidden
+// and system attributes are then ones its maker set (the swap file's).
+bool HostUnmark(const std::string& path);
 // Opens an existing regular file for reading, never through a link, so
-// that it can be locked and erased while it is open.
+// that it can be locked and erased while it is open. On Windows it fails
+// while any program has the file open for writing.
 bool HostOpenToErase(const std::string& path, HostFile& file);
 // Takes the file's lock without waiting: flock on POSIX, on Windows one
 // byte far past any data, so that the lock never stands in the way of a

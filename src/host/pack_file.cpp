@@ -50,7 +50,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     HostAttributes attributes;
     if (!HostGetAttributes(path, attributes) || !attributes.regular) return false;
     HostFile file = kNoHostFile;
-    if (!HostOpen(path, HostAccess::Read, file)) return false;
+    if (HostOpen(path, HostAccess::Read, file) != HostOpened::Opened) return false;
     uint8_t buffer[65536];
     bool whole = true;
     for (;;) {

@@ -19,6 +19,7 @@
 #include "values/text_fields.h"
 #include "values/value_types.h"
 #include "workfile/backup_copy.h"
+#include "workfile/working_file.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ uint8_t RunProgram(std::string_view fields) {
     HostSetCloseGuard(outerGuard);
 
     if (fileNamed) {
-        if (!DosOpen(fileName, DosAccess::ReadWrite, scriptState.workingFile))
+        if (!CheckOpened(DosTryOpen(fileName, DosAccess::ReadWrite, scriptState.workingFile)))
             return Fail(kCantReopen + fileName + kRestartScript);
         if (!DosSeek(scriptState.workingFile, position)) {
             DosClose(scriptState.workingFile);

@@ -35,7 +35,14 @@ bool OpenWorkingFile(std::string_view name) {
     scriptState.backupDone = false;
     if (!CloseWorkingFile()) return false;
     if (!TakeNewName(name)) return false;
-    return DosOpen(scriptState.fileName, DosAccess::ReadWrite, scriptState.workingFile);
+    return CheckOpened(
+        DosTryOpen(scriptState.fileName, DosAccess::ReadWrite, scriptState.workingFile));
+}
+
+bool CheckOpened(DosOpened opened) {
+    if (opened == DosOpened::InUse)
+        ShowStatusLine("File " + scriptState.fileName + " is in use by another program");
+    return opened == DosOpened::Opened;
 }
 
 bool RequireOpenFile() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/dos_file.h"
+
 // Closes the working file when it is open, its bytes put on the disk
 // first; false when either fails.
 bool CloseWorkingFile();
@@ -17,8 +19,13 @@ bool CloseWorkingFile();
 bool TakeNewName(std::string_view name);
 
 // Opens name as command 10 does, without the ask marker (command 11 hands
-// its chosen name here).
+// its chosen name here). The file is held while it is open: a second
+// runner is refused it (dos_file.h).
 bool OpenWorkingFile(std::string_view name);
+
+// True when the working file opened; when another program holds it, the
+// status area says so first, as the command's own failure follows.
+bool CheckOpened(DosOpened opened);
 
 // True when the working file is open; otherwise reports "not opened any
 // file" as a script error and returns false. For the commands that act on

@@ -10,6 +10,7 @@
 
 #include "commands/command_table.h"
 #include "dos/dos_file.h"
+#include "host/host_file.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "script_fixture.h"
@@ -38,5 +39,24 @@ class WorkingFileScriptTest : public ScriptTest {
         uint32_t position = 0;
         EXPECT_TRUE(DosPosition(scriptState.workingFile, position));
         return position;
+    }
+    // Puts bytes into the open working file in place of its own, the
+    // position kept. Written through the run's own handle, as the file
+    // is held (on Windows no other writer opens it), and below the DOS
+    // services, so that no fault counts it.
+    static void RewriteWorkingFile(const std::string& bytes) {
+        const HostFile file = scriptState.workingFile.descriptor;
+        uint64_t position = 0;
+        ASSERT_TRUE(HostPosition(file, position));
+        ASSERT_TRUE(HostSeek(file, 0));
+        for (size_t done = 0; done < bytes.size();) {
+            uint32_t put = 0;
+            ASSERT_TRUE(HostWrite(file, reinterpret_cast<const uint8_t*>(bytes.data()) + done,
+                                  uint32_t(bytes.size() - done), put));
+            ASSERT_GT(put, 0u);
+            done += put;
+        }
+        ASSERT_TRUE(HostTruncate(file, bytes.size()));
+        ASSERT_TRUE(HostSeek(file, position));
     }
 };

@@ -14,6 +14,8 @@ namespace {
 constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 // New files get read and write for all, less the umask.
 constexpr mode_t kNewFileMode = S_IRUSR | S_IRGRP | S_IROTH | kAnyWrite;
+// What marks a file as one of the runner's own.
+constexpr mode_t kOwnMark = S_ISVTX;
 
 int DescriptorOf(HostFile file) {
     return static_cast<int>(file);
@@ -27,35 +29,80 @@ HostAttributes AttributesOf(const struct stat& info) {
     return attributes;
 }
 
+// Keeps a descriptor opened without waiting when it is a regular file,
+// held when it is for writing, and lets later reads and writes wait again.
+HostOpened Settle(int descriptor, bool hold, HostFile& file) {
+    HostOpened result = HostOpened::Opened;
+    struct stat info = {};
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result = HostOpened::Failed;
+    } else if (hold && flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        // Another error is a file system without locks: the file opens
+        // unheld there.
+        result = HostOpened::InUse;
+    } else if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        result = HostOpened::Failed;
+    }
+    if (result == HostOpened::Opened) {
+        file = descriptor;
+    } else {
+        close(descriptor);
+    }
+    return result;
+}
+
+// Opened without waiting: a FIFO or a device would otherwise block the open
+// or the reads for ever.
+constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
 }  // namespace
 
-bool HostOpen(const std::string& path, HostAccess access, HostFile& file) {
-    const int flags = (access == HostAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    const int descriptor = open(path.c_str(), flags);
-    if (descriptor < 0) return false;
-    struct stat info = {};
-    if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+HostOpened HostOpen(const std::string& path, HostAccess access, HostFile& file) {
+    const bool write = access == HostAccess::ReadWrite;
+    const int descriptor = open(path.c_str(), (write ? O_RDWR : O_RDONLY) | kOpenFlags);
+    if (descriptor < 0) return HostOpened::Failed;
+    return Settle(descriptor, write, file);
+}
+
+// Cut only once it is held: a file another runner holds keeps its bytes.
+HostOpened HostCreate(const std::string& path, HostFile& file) {
+    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, kNewFileMode);
+    if (descriptor < 0) return HostOpened::Failed;
+    HostFile made = kNoHostFile;
+    const HostOpened result = Settle(descriptor, true, made);
+    if (result != HostOpened::Opened) return result;
+    if (ftruncate(descriptor, 0) != 0) {
         close(descriptor);
-        return false;
+        return HostOpened::Failed;
     }
-    file = descriptor;
-    return true;
+    file = made;
+    return result;
 }
 
-bool HostCreate(const std::string& path, HostFile& file) {
-    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
-    if (descriptor < 0) return false;
-    file = descriptor;
-    return true;
-}
-
-// Any new file can be erased while it is open on POSIX.
-HostMade HostCreateNew(const std::string& path, HostNewFile, HostFile& file) {
+// Any new file can be erased while it is open on POSIX. The mark is made
+// with the file, so that no moment shows an own file without it; writes
+// leave the sticky bit as it is.
+HostMade HostCreateNew(const std::string& path, HostNewFile kind, HostFile& file) {
+    const mode_t mode = kNewFileMode | (kind == HostNewFile::Own ? kOwnMark : 0);
     const int descriptor =
-        open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+        open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (descriptor < 0) return errno == EEXIST ? HostMade::Taken : HostMade::Failed;
     file = descriptor;
     return HostMade::Made;
+}
+
+bool HostOwnMarked(HostFile file) {
+    struct stat info = {};
+    return fstat(DescriptorOf(file), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & kOwnMark) != 0;
+}
+
+bool HostUnmark(const std::string& path) {
+    struct stat info = {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & kOwnMark) == 0)
+        return true;
+    return chmod(path.c_str(), info.st_mode & 07777 & ~kOwnMark) == 0;
 }
 
 bool HostOpenToErase(const std::string& path, HostFile& file) {

@@ -12,6 +12,13 @@ namespace {
 // open, as on POSIX; one that holds a file without sharing makes its open
 // fail.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A file opened for writing (HostOpen, HostCreate) has one writer: others
+// may read, rename and erase it, and one that has it open for writing
+// makes its open fail.
+constexpr DWORD kShareButWriting = FILE_SHARE_READ | FILE_SHARE_DELETE;
+// What marks a file as one of the runner's own: hidden and system, which
+// also keep it out of the player's listings.
+constexpr DWORD kOwnMark = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 // The lock: one byte far past any data, so that it never stands in the
 // way of a read or a write.
 constexpr DWORD kLockOffsetHigh = 0x40000000;
@@ -63,17 +70,29 @@ HostTime TimeOf(const FILETIME& written) {
     return {seconds, rest * 100};
 }
 
-HANDLE OpenHost(const std::string& path, DWORD access, DWORD disposition, DWORD flags) {
+HANDLE OpenHost(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+                DWORD flags) {
     std::wstring wide;
     if (!HostWidePath(path, wide)) return INVALID_HANDLE_VALUE;
     const HANDLE handle =
-        CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
+        CreateFileW(wide.c_str(), access, share, nullptr, disposition, flags, nullptr);
     // A device name (CON, NUL, COM1) opens no file on the disk.
     if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
+        SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
     return handle;
+}
+
+HostOpened OpenedAs(HANDLE handle, HostFile& file) {
+    if (handle != INVALID_HANDLE_VALUE) {
+        file = FileOf(handle);
+        return HostOpened::Opened;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? HostOpened::InUse
+                                                                             : HostOpened::Failed;
 }
 
 bool IdentityOf(HANDLE handle, HostFileId& id) {
@@ -88,42 +107,57 @@ bool IdentityOf(HANDLE handle, HostFileId& id) {
 
 }  // namespace
 
-bool HostOpen(const std::string& path, HostAccess access, HostFile& file) {
-    const DWORD rights =
-        access == HostAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+HostOpened HostOpen(const std::string& path, HostAccess access, HostFile& file) {
+    const bool write = access == HostAccess::ReadWrite;
     // A directory does not open without backup semantics.
-    const HANDLE handle = OpenHost(path, rights, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    file = FileOf(handle);
-    return true;
+    return OpenedAs(
+        OpenHost(path, write ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
+                 write ? kShareButWriting : kShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL),
+        file);
 }
 
-bool HostCreate(const std::string& path, HostFile& file) {
+HostOpened HostCreate(const std::string& path, HostFile& file) {
     // The host refuses to replace a hidden or system file by a plain one.
     const DWORD bits = BitsOf(path);
     if (bits != INVALID_FILE_ATTRIBUTES && (bits & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
         SetBitsOf(path, bits & ~DWORD(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
-    const HANDLE handle =
-        OpenHost(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    file = FileOf(handle);
-    return true;
+    // A file another program holds is refused before it is cut.
+    return OpenedAs(OpenHost(path, GENERIC_READ | GENERIC_WRITE, kShareButWriting, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL),
+                    file);
 }
 
 HostMade HostCreateNew(const std::string& path, HostNewFile kind, HostFile& file) {
-    const DWORD rights =
-        GENERIC_READ | GENERIC_WRITE | (kind == HostNewFile::Erasable ? DELETE : 0);
+    const bool own = kind == HostNewFile::Own;
+    const DWORD rights = GENERIC_READ | GENERIC_WRITE | (own ? DELETE : 0);
     const HANDLE handle =
-        OpenHost(path, rights, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+        OpenHost(path, rights, kShareAll, CREATE_NEW,
+                 (own ? kOwnMark : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_OPEN_REPARSE_POINT);
     if (handle == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_FILE_EXISTS ? HostMade::Taken : HostMade::Failed;
     file = FileOf(handle);
     return HostMade::Made;
 }
 
+bool HostOwnMarked(HostFile file) {
+    BY_HANDLE_FILE_INFORMATION info = {};
+    return GetFileInformationByHandle(HandleOf(file), &info) &&
+           (info.dwFileAttributes & (kOwnMark | FILE_ATTRIBUTE_DIRECTORY)) == kOwnMark;
+}
+
+bool HostUnmark(const std::string& path) {
+    const DWORD bits = BitsOf(path);
+    if (bits == INVALID_FILE_ATTRIBUTES || (bits & kOwnMark) != kOwnMark ||
+        (bits & FILE_ATTRIBUTE_READONLY))
+        return true;
+    return SetBitsOf(path, bits & ~kOwnMark);
+}
+
+// Shared but for writing: a file that some program has open for writing
+// is in use, whoever holds its lock.
 bool HostOpenToErase(const std::string& path, HostFile& file) {
     const HANDLE handle = OpenHost(path, GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES,
-                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+                                   kShareButWriting, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
     if (handle == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION info = {};
     const bool regular =
@@ -317,8 +351,9 @@ bool HostRename(const std::string& from, const std::string& to, bool replace) {
 HostNameless HostTryNameless(const std::string& folder, const std::string& name) {
     std::string path = folder;
     if (path.empty() || path.back() != '/') path += '/';
-    const HANDLE handle = OpenHost(path + name, GENERIC_READ | GENERIC_WRITE | DELETE, CREATE_NEW,
-                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE);
+    const HANDLE handle =
+        OpenHost(path + name, GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, CREATE_NEW,
+                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE);
     if (handle != INVALID_HANDLE_VALUE) {
         CloseHandle(handle);
         return HostNameless::Made;

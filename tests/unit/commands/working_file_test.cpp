@@ -169,6 +169,49 @@ TEST_F(WorkingFileTest, FailuresReportTheirTextWithTheName) {
     }
 }
 
+// While a run holds a game file, another run that opens it is refused at
+// once: the reason in the status area, then the command's own failure. The
+// other run's hold is a second open of the file, as it is to the host.
+TEST_F(WorkingFileTest, AGameFileAnotherRunHoldsIsRefusedAtOnce) {
+    struct Case {
+        uint8_t command;
+        const char* events;  // before the error box
+        const char* failure;
+    } cases[] = {
+        {10, "", "can't open the file GAME.DAT"},
+        {11, "await selector\nwait 50\nkey Enter\nwait 10\n", "can't open the file GAME.DAT"},
+        {12, "", "can't created the file GAME.DAT"},
+    };
+    MakeFile("GAME.DAT", "held game");
+    DosFile other;
+    ASSERT_TRUE(DosOpen("GAME.DAT", DosAccess::ReadWrite, other));
+    for (const Case& c : cases) {
+        traced().clear();
+        scriptState.currentLine = 5;
+        Events(std::string(c.events) + "await box Error\nkey Enter\n");
+        EXPECT_FALSE(Run(c.command, c.command == 11 ? "*.DAT" + kSep : "GAME.DAT" + kSep))
+            << int(c.command);
+        EXPECT_EQ(StatusLines(),
+                  (std::vector<std::string>{"File GAME.DAT is in use by another program",
+                                            std::string("Error in line:5\\x1A ") + c.failure}))
+            << int(c.command);
+        EXPECT_FALSE(DosIsOpen(scriptState.workingFile)) << int(c.command);
+        EXPECT_FALSE(Traced("window: Question")) << int(c.command);  // 12 asks nothing
+    }
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), "held game");
+    // Let go, the file opens, and this run holds it in turn; reading it is
+    // left to anyone.
+    ASSERT_TRUE(DosClose(other));
+    ASSERT_TRUE(Run(10, "GAME.DAT" + kSep));
+    EXPECT_EQ(DosTryOpen("GAME.DAT", DosAccess::ReadWrite, other), DosOpened::InUse);
+    EXPECT_EQ(DosTryCreate("GAME.DAT", other), DosOpened::InUse);
+    ASSERT_TRUE(DosOpen("GAME.DAT", DosAccess::ReadOnly, other));
+    EXPECT_TRUE(DosClose(other));
+    ASSERT_TRUE(CloseWorkingFile());
+    ASSERT_TRUE(DosOpen("GAME.DAT", DosAccess::ReadWrite, other));
+    EXPECT_TRUE(DosClose(other));
+}
+
 TEST_F(WorkingFileTest, ANameWithAZeroByteCannotBeOpenedNorCreated) {
     MakeFile("BIG", "big bytes");
     for (uint8_t command : {10, 12}) {
@@ -260,6 +303,7 @@ TEST_F(WorkingFileTest, AReadOnlyFileIsNotCreatedOver) {
 
 TEST_F(WorkingFileTest, SizeGoesIntoTempLongInt) {
     for (size_t size : {size_t(0), size_t(1), size_t(70000)}) {
+        ASSERT_TRUE(CloseWorkingFile());  // held, it takes no other writer's bytes
         MakeFile("s.dat", std::string(size, 'q'));
         ASSERT_TRUE(OpenWorkingFile("s.dat"));
         DosSeek(scriptState.workingFile, 5);
@@ -366,9 +410,20 @@ static std::vector<std::string> SlotsAnd(std::vector<std::string> names) {
     return names;
 }
 
+// What a run cut off while it copied leaves: a file under the runner's
+// own name, made by the runner and held by no one.
+static void MakeLeftover(const std::string& root, const std::string& bytes) {
+    DosFile own;
+    std::string name;
+    ASSERT_TRUE(DosCreateOwnTemporary(root + "/GAME.BAK", own, name));
+    ASSERT_TRUE(DosWrite(own, bytes.data(), uint32_t(bytes.size())));
+    ASSERT_TRUE(DosClose(own));
+}
+
 // The copy is made under a name of the runner's own and takes only the
 // backup's name: no other file in the folder is opened, replaced or erased,
-// links are not followed, and only leftovers of cut-off runs go.
+// links are not followed, and only leftovers that are provably a cut-off
+// run's go, whatever bears the runner's names besides.
 TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
     struct Case {
         const char* name;
@@ -393,28 +448,48 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
 #endif
         {"a cut-off run's copy",
          "GAME.DAT",
-         [](WorkingFileTest& t) { t.MakeFile(".KAV~BACKUP03.TMP", "half a copy"); },
+         [](WorkingFileTest& t) { MakeLeftover(t.root, "half a copy"); },
          "GAME.BAK",
          {"GAME.BAK", "GAME.DAT"}},
         {"a copy being made",
          "GAME.DAT",
          [](WorkingFileTest& t) {
-             t.MakeFile(".KAV~BACKUP00.TMP", "in use");
-             ASSERT_TRUE(DosTakeLock(t.root + "/.KAV~BACKUP00.TMP", t.holders[0]));
+             std::string name;
+             ASSERT_TRUE(DosCreateOwnTemporary(t.root + "/GAME.BAK", t.holders[0], name));
          },
          "GAME.BAK",
          {".KAV~BACKUP00.TMP", "GAME.BAK", "GAME.DAT"}},
-        // Only with every fixed name held is a fresh name made, and looked for.
+        {"an unrelated file of the runner's name",
+         "GAME.DAT",
+         [](WorkingFileTest& t) { t.MakeFile(".KAV~BACKUP03.TMP", "someone's"); },
+         "GAME.BAK",
+         {".KAV~BACKUP03.TMP", "GAME.BAK", "GAME.DAT"}},
+        {"a game file of the runner's name",
+         ".KAV~BACKUP00.TMP",
+         nullptr,
+         ".KAV~BACKUP00.BAK",
+         {".KAV~BACKUP00.BAK", ".KAV~BACKUP00.TMP"}},
+        {"a cut-off run's copy opened as the game file",
+         ".KAV~BACKUP00.TMP",
+         [](WorkingFileTest& t) {
+             fs::remove(t.root + "/.KAV~BACKUP00.TMP");
+             MakeLeftover(t.root, "GAMEDATA");
+         },
+         ".KAV~BACKUP00.BAK",
+         {".KAV~BACKUP00.BAK", ".KAV~BACKUP00.TMP"}},
+        // Only with every fixed name taken is a fresh name made, and looked
+        // for: a leftover of such a name goes, a file another made stays.
         {"every fixed name in use", "GAME.DAT",
          [](WorkingFileTest& t) {
              for (size_t i = 0; i < t.holders.size(); ++i) {
                  const std::string name = Slot(i);
-                 t.MakeFile(name, "in use");
+                 t.MakeFile(name, "someone's");
                  ASSERT_TRUE(DosTakeLock(t.root + "/" + name, t.holders[i]));
              }
-             t.MakeFile(".KAV~ABCD1234.TMP", "half a copy");
+             MakeLeftover(t.root, "half a copy");
+             t.MakeFile(".KAV~ABCD1234.TMP", "someone's");
          },
-         "GAME.BAK", SlotsAnd({"GAME.BAK", "GAME.DAT"})},
+         "GAME.BAK", SlotsAnd({".KAV~ABCD1234.TMP", "GAME.BAK", "GAME.DAT"})},
     };
     for (const Case& c : cases) {
         fs::remove_all(root);
@@ -436,8 +511,22 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
                       fs::is_symlink(root + "/GAME.BAK$") ? "GAMEDATA" : "someone's")
                 << c.name;
         }
+        // The backup is a file as any other: it carries no mark of the
+        // runner's (a name with a leading dot is the host's to hide).
+        uint8_t attributes = 0;
+        EXPECT_TRUE(DosGetAttributes(root + "/" + c.backup, attributes)) << c.name;
+        EXPECT_EQ(attributes & kDosSystem, 0) << c.name;
+        EXPECT_EQ(fs::status(root + "/" + c.backup).permissions() & fs::perms::sticky_bit,
+                  fs::perms::none)
+            << c.name;
         for (DosFile& holder : holders)
             if (DosIsOpen(holder)) DosClose(holder);
+        // What others made under the runner's names keeps its bytes.
+        for (const char* other : {".KAV~BACKUP03.TMP", ".KAV~ABCD1234.TMP"}) {
+            if (fs::exists(root + "/" + other)) {
+                EXPECT_EQ(ReadHostFile(other), "someone's") << c.name << " " << other;
+            }
+        }
         DosClose(scriptState.workingFile);
     }
 }

@@ -99,6 +99,7 @@ TEST_F(WriteFillTest, ValuesAreWrittenLittleEndianAsWideAsTheirType) {
         {0, "95 ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
     };
     for (const Case& c : cases) {
+        ASSERT_TRUE(CloseWorkingFile());
         MakeFile("GAME.DAT", kFileBytes);
         ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
         SeekTo(c.start);
@@ -124,13 +125,13 @@ TEST_F(WriteFillTest, TempWritesTheFieldOfTheType) {
     };
     for (const auto& c : cases) {
         SeekTo(1);
-        MakeFile("GAME.DAT", kFileBytes);
+        RewriteWorkingFile(kFileBytes);
         EXPECT_TRUE(RunLine(c.line)) << c.line;
         EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(1, c.bytes)) << c.line;
         EXPECT_EQ(Position(), 1 + c.bytes.size()) << c.line;
     }
     // An empty string writes nothing and goes on.
-    MakeFile("GAME.DAT", kFileBytes);
+    RewriteWorkingFile(kFileBytes);
     scriptState.tempString.clear();
     SeekTo(2);
     EXPECT_TRUE(RunLine("95 <TEMP>"));
@@ -193,7 +194,7 @@ TEST_F(WriteFillTest, FillsWriteTheLowBytesCountTimes) {
         {4, "241 -3 9", ""},
     };
     for (const Case& c : cases) {
-        MakeFile("GAME.DAT", kFileBytes);
+        RewriteWorkingFile(kFileBytes);
         SeekTo(c.start);
         traced().clear();
         EXPECT_TRUE(RunLine(c.line)) << c.line;
@@ -303,7 +304,7 @@ TEST_F(WriteFillTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
         {6, "241 3 $0102", DosFault::NoSpace, 1},
     };
     for (const Case& c : cases) {
-        MakeFile("GAME.DAT", kFileBytes);
+        RewriteWorkingFile(kFileBytes);
         SeekTo(c.start);
         DosFailNth(DosOperation::Write, c.failingWrite, c.fault);
         EXPECT_EQ(RunFailing(c.line), std::vector<std::string>{Report("write error")}) << c.line;
@@ -425,7 +426,7 @@ TEST_F(WriteFillTest, PromptedNumbersStartFromTheValueInTheFile) {
          "\x34\x7E\x4B\x08"},
     };
     for (const Case& c : cases) {
-        MakeFile("GAME.DAT", kFileBytes);
+        RewriteWorkingFile(kFileBytes);
         SeekTo(c.start);
         traced().clear();
         Events(c.events);
@@ -509,7 +510,7 @@ TEST_F(WriteFillTest, PromptedStringsAreCutToThirtyCharacters) {
          "input Type string to write [Max. 30 chars]: ", "abcdefghijklmnopqrstuvwxyz0123"},
     };
     for (const Case& c : cases) {
-        MakeFile("GAME.DAT", kFileBytes);
+        RewriteWorkingFile(kFileBytes);
         MarkTempValue();
         SeekTo(1);
         traced().clear();

@@ -74,3 +74,31 @@ TEST_F(DosTextFileTest, ReadAtTheEndGivesAnEmptyLine) {
 }
 
 }  // namespace
+
+// A line may run up to the bound and is cut as any long line; one byte more
+// is no text line: the read fails and the text ends there.
+TEST_F(DosTextFileTest, ALinePastTheBoundFailsTheReadAndEndsTheText) {
+    struct Case {
+        std::string first;
+        bool read;
+    } cases[] = {
+        {std::string(kLongestReadLine, 'a'), true},
+        {std::string(kLongestReadLine - 1, 'a') + "\r", true},
+        {std::string(kLongestReadLine + 1, 'a'), false},
+        {std::string(kLongestReadLine, 'a') + "\r", false},
+    };
+    for (const Case& c : cases) {
+        MakeFile("long.lst", c.first + "\r\nnext\r\n");
+        DosTextFile text;
+        ASSERT_TRUE(DosTextOpen("LONG.LST", text));
+        std::string line;
+        EXPECT_EQ(DosTextReadLine(text, line), c.read) << c.first.size();
+        EXPECT_EQ(DosTextEof(text), !c.read) << c.first.size();
+        if (c.read) {
+            EXPECT_EQ(line, std::string(255, 'a'));
+            EXPECT_TRUE(DosTextReadLine(text, line));
+            EXPECT_EQ(line, "next");
+        }
+        EXPECT_TRUE(DosTextClose(text));
+    }
+}

@@ -96,7 +96,7 @@ TEST_F(DosWindowsTest, CodePageNamesAndNamesTheHostWouldChange) {
     EXPECT_FALSE(DosOpen("D:\\CON", DosAccess::ReadOnly, file));
 }
 
-TEST_F(DosWindowsTest, AFileHeldWithoutSharingIsAFailedOpen) {
+TEST_F(DosWindowsTest, AFileHeldByAnotherWriterIsAFailedOpen) {
     MakeFile("game.sav", "whole game");
     const HANDLE holder =
         CreateFileW(HostFsPath(root + "/game.sav").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
@@ -114,9 +114,29 @@ TEST_F(DosWindowsTest, AFileHeldWithoutSharingIsAFailedOpen) {
     EXPECT_EQ(ReadHostFile("game.sav"), "whole game");
     EXPECT_EQ(ReadHostFile("other.sav"), "other");
 
-    // The runner's own files are shared: another handle may read and rename them.
+    // A game that holds its save for writing, sharing everything: the
+    // runner may read it but does not write beside it.
+    const HANDLE game =
+        CreateFileW(HostFsPath(root + "/game.sav").c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(game, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(DosTryOpen("GAME.SAV", DosAccess::ReadWrite, file), DosOpened::InUse);
+    EXPECT_EQ(DosTryCreate("GAME.SAV", file), DosOpened::InUse);
+    ASSERT_TRUE(DosOpen("GAME.SAV", DosAccess::ReadOnly, file));
+    EXPECT_TRUE(DosClose(file));
+    CloseHandle(game);
+    EXPECT_EQ(ReadHostFile("game.sav"), "whole game");
+
+    // The runner's game file is shared for reading and renaming, and
+    // refused to another writer.
     ASSERT_TRUE(DosOpen("GAME.SAV", DosAccess::ReadWrite, file));
     EXPECT_EQ(ReadHostFile("game.sav"), "whole game");
+    const HANDLE writer = CreateFileW(HostFsPath(root + "/game.sav").c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
     EXPECT_TRUE(DosRename("GAME.SAV", "MOVED.SAV"));
     EXPECT_TRUE(DosClose(file));
 }
@@ -167,12 +187,35 @@ TEST_F(DosWindowsTest, OwnTemporariesAreLockedWhileOpen) {
     EXPECT_FALSE(DosGetAttributes(name, attributes));
     EXPECT_FALSE(HostExists("SWAP.TMP"));
 
-    // A leftover nobody holds is removed, read-only or not.
+    // Made hidden and system, the runner's mark: a leftover nobody holds
+    // is removed, read-only as the swap file's passing copy or not; a file
+    // of that name another program made stays, and so does the game file.
+    for (uint8_t given : {0, kDosReadOnly | kDosHidden | kDosSystem}) {
+        ASSERT_TRUE(DosCreateOwnTemporary("SAVE.BAK", own, name));
+        ASSERT_TRUE(DosGetAttributes(name, attributes));
+        EXPECT_EQ(attributes, kDosHidden | kDosSystem);
+        EXPECT_TRUE(DosClose(own));
+        if (given) {
+            ASSERT_TRUE(DosSetAttributes(name, given));
+        }
+        DosRemoveOwnLeftovers("SAVE.BAK");
+        EXPECT_FALSE(DosGetAttributes(name, attributes)) << int(given);
+    }
+    MakeFile(".KAV~BACKUP00.TMP", "someone's");
+    DosRemoveOwnLeftovers("SAVE.BAK");
+    EXPECT_EQ(ReadHostFile(".KAV~BACKUP00.TMP"), "someone's");
+    ASSERT_TRUE(DosErase(".KAV~BACKUP00.TMP"));
     ASSERT_TRUE(DosCreateOwnTemporary("SAVE.BAK", own, name));
     EXPECT_TRUE(DosClose(own));
-    ASSERT_TRUE(DosSetAttributes(name, kDosReadOnly));
+    DosFile game;
+    ASSERT_TRUE(DosOpen(name, DosAccess::ReadWrite, game));
     DosRemoveOwnLeftovers("SAVE.BAK");
-    EXPECT_FALSE(DosGetAttributes(name, attributes));
+    EXPECT_TRUE(DosStillNamed(game));
+    // Renamed to a name of another kind, it is a plain file.
+    ASSERT_TRUE(DosRename(name, "SAVE.BAK"));
+    ASSERT_TRUE(DosGetAttributes("SAVE.BAK", attributes));
+    EXPECT_EQ(attributes, 0);
+    EXPECT_TRUE(DosClose(game));
 }
 
 TEST_F(DosWindowsTest, TempUnsetIsTheHostsTemporaryFolder) {

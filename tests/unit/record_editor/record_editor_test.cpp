@@ -17,6 +17,7 @@
 #include "dos/dos_file.h"
 #include "dos_fixture.h"
 #include "events.h"
+#include "host/host_file.h"
 #include "lists/selection_list.h"
 #include "platform/backend.h"
 #include "platform/heap.h"
@@ -79,6 +80,8 @@ class RecordEditorTest : public ScriptTest, protected ScratchDirectory {
     // The working file, opened as command 10 opens it.
     void OpenFile(const std::vector<uint8_t>& bytes) {
         path = root + "/CREW.DAT";
+        // A held file takes no bytes from another writer.
+        ASSERT_TRUE(CloseWorkingFile());
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         ASSERT_TRUE(OpenWorkingFile(path));
@@ -272,9 +275,10 @@ TEST_F(RecordEditorTest, ARecordBeyondTheFileCannotBeLoaded) {
     EXPECT_FALSE(LoadRecord());
     // Before the start is not the last byte of the 32-bit range, even in a
     // (sparse) file that has one.
-    std::filesystem::resize_file(path, (uint64_t{1} << 32) + 16);
+    // Through the run's own handle: the file is held.
+    ASSERT_TRUE(HostTruncate(scriptState.workingFile.descriptor, (uint64_t{1} << 32) + 16));
     EXPECT_FALSE(LoadRecord());
-    std::filesystem::resize_file(path, 2);
+    ASSERT_TRUE(HostTruncate(scriptState.workingFile.descriptor, 2));
     // The window does not open.
     Events(Answered("Error: Can't load from the file"));
     RunRecordEditorWindow(RecordEditorOperations());
