@@ -60,6 +60,7 @@ class WorkingFileTest : public ScriptTest, public ScratchDirectory {
         Enter();
     }
     void TearDown() override {
+        DosLimitFreeSpace(kDosAnyRoom);
         ScriptTest::TearDown();
         Leave();
     }
@@ -484,7 +485,6 @@ TEST_F(WorkingFileTest, ABackupOfAnySizeIsMadeWhenItsVolumeHasRoom) {
         DosLimitFreeSpace(c.room);
         OpenForBackup("big.dat");
         CreateBackup(true);
-        DosLimitFreeSpace(kDosAnyRoom);
         EXPECT_TRUE(scriptState.backupDone) << what;
         // Compared without printing megabytes when they differ.
         const std::string backup = ReadHostFile("big.BAK");
