@@ -7,6 +7,7 @@
 #include "commands/value_argument.h"
 #include "dos/dos_file.h"
 #include "language/command_forms.h"
+#include "platform/platform.h"
 #include "script/script_state.h"
 #include "values/typed_value.h"
 #include "values/value_types.h"
@@ -52,16 +53,20 @@ WriteCode FillValues(int type, std::string& args) {
     if (change.startPosition + total > kLargestFile) return WriteCode::WriteError;
     // A fill that makes the file longer is undone when it fails part way, so
     // that the file keeps its old size and bytes; within the file the values
-    // already written stay.
+    // already written stay. A fill cut short by a stop signal is undone
+    // either way, so the old bytes are kept for every fill.
     const bool extends = change.startPosition + total > change.oldSize;
-    if (extends && !KeepOldBytes(change, change.startPosition, uint32_t(total)))
-        return WriteCode::WriteError;
+    if (!KeepOldBytes(change, change.startPosition, uint32_t(total))) return WriteCode::WriteError;
 
     std::array<uint8_t, kBlockBytes> block = {};
     for (uint32_t i = 0; i < kBlockBytes; ++i)
         block[i] = one.bytes[i % width];
     const uint32_t perBlock = kBlockBytes / width;
     for (uint32_t left = uint32_t(count.number); left > 0;) {
+        if (StopSignalWaiting()) {
+            UndoWorkingChange(change);
+            TakeUpStopSignal();
+        }
         const uint32_t values = std::min(left, perBlock);
         if (!DosWrite(scriptState.workingFile, block.data(), values * width)) {
             if (extends) UndoWorkingChange(change);

@@ -5,6 +5,7 @@
 
 #include "dos/dos_text_file.h"
 #include "lists/selection_list.h"
+#include "platform/platform.h"
 #include "script/script_state.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
@@ -41,6 +42,9 @@ enum class LineRead : uint8_t { Line, End, Failed };
 LineRead NextListLine(ListReader& reader, ListLine& out, bool labelsOnly = false) {
     std::string& line = reader.line;
     for (;;) {
+        // A long list file is read without a look at the input; a stop
+        // signal ends the run here, as nothing is half written.
+        TakeUpStopSignal();
         reader.lineNumber += 1;
         if (DosTextEof(reader.text)) return reader.text.failed ? LineRead::Failed : LineRead::End;
         if (!DosTextReadLine(reader.text, line)) return LineRead::Failed;

@@ -18,6 +18,9 @@ struct Backend {
     void (*waitMs)(uint32_t ms);
     void (*frameChanged)();
     void (*warpMouse)(int x, int y);
+    // Handles the window's own events and shows a changed frame, leaving
+    // input queued (HostRefreshWindow).
+    void (*refresh)();
 };
 
 // Input as the backends deliver it.
@@ -39,6 +42,7 @@ void FeedQuit();
 void CurrentColours(uint32_t argb[16]);
 
 // A stop was asked from outside (a signal, the console's Ctrl+C): the run
-// ends at the next look at the input. Safe in a signal handler, which the
-// host's HostWatchStopSignals sets.
+// ends at the next look at the input, or sooner where a long loop asks
+// (StopSignalWaiting). Safe in a signal handler, which the host's
+// HostWatchStopSignals sets.
 void NoteStopSignal(int number);

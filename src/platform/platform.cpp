@@ -1,7 +1,7 @@
 #include "platform/platform.h"
 
 #include <array>
-#include <csignal>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,11 +50,13 @@ static struct {
     AbortHandler abortHandler = nullptr;
 } host = {};
 
-// Set by the signal handler, so it lives outside the record.
-static volatile std::sig_atomic_t stopSignal = 0;
+// Set by the signal handler (on Windows by the console's thread), so it
+// lives outside the record; a lock-free atomic is safe in both.
+static std::atomic<int> stopSignal = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void NoteStopSignal(int number) {
-    stopSignal = number;
+    stopSignal.store(number, std::memory_order_relaxed);
 }
 
 [[noreturn]] static void QuitNow() {
@@ -62,11 +64,13 @@ void NoteStopSignal(int number) {
     std::exit(0);
 }
 
-// Every look at the input goes through here. A stop signal is taken up
-// only while a quit handler is set: during the shutdown it has nothing
-// left to do.
-static void TakeUpStopSignal() {
-    if (stopSignal != 0 && host.quitHandler) QuitNow();
+bool StopSignalWaiting() {
+    return stopSignal.load(std::memory_order_relaxed) != 0 && host.quitHandler;
+}
+
+// Every look at the input goes through here too.
+void TakeUpStopSignal() {
+    if (StopSignalWaiting()) QuitNow();
 }
 
 static void PollBackend(bool waiting) {
@@ -126,6 +130,10 @@ uint8_t* FrameBuffer() {
 
 void FrameChanged() {
     if (host.backend) host.backend->frameChanged();
+}
+
+void HostRefreshWindow() {
+    if (host.backend) host.backend->refresh();
 }
 
 PaletteEntry GetPaletteEntry(int index) {

@@ -32,6 +32,11 @@ bool PlatformStarted();
 uint8_t* FrameBuffer();
 // Tells the backend the frame buffer changed, so it presents it again.
 void FrameChanged();
+// For a long step that looks at no input: the window handles what the
+// desktop sent about itself (shown again, resized) and shows a changed
+// frame. Keys, the mouse and a close stay queued for the next look at the
+// input, and the clock does not move.
+void HostRefreshWindow();
 
 // The 64-entry display palette and the 16 colour-to-entry mapping.
 PaletteEntry GetPaletteEntry(int index);
@@ -75,6 +80,16 @@ void HostSetMouseMoveHandler(MouseMoveHandler handler);
 // sequence installs it); without one the program exits with code 0.
 using QuitHandler = void (*)();
 void HostSetQuitHandler(QuitHandler handler);
+
+// A stop signal (SIGTERM, SIGINT, SIGHUP, the console's Ctrl+C) ends the
+// run at the next look at the input. A loop that runs long without looking
+// asks StopSignalWaiting between its blocks; when it is true the loop puts
+// back what it has half done and calls TakeUpStopSignal, which ends the
+// run through the quit handler, as closing the window does without asking
+// the guard. TakeUpStopSignal returns only when no stop is waiting, or
+// while no quit handler is set (the shutdown has nothing left to stop).
+bool StopSignalWaiting();
+void TakeUpStopSignal();
 
 // Asked first when the window is closed: true lets the program end, false
 // keeps it running (the guard has answered the request its own way). A

@@ -1,14 +1,17 @@
 #include "workfile/backup_copy.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos/dos_volume.h"
 #include "dos/name_check.h"
 #include "dos/own_temporary.h"
 #include "dos/probe_writable.h"
 #include "platform/heap.h"
+#include "platform/platform.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
 #include "ui/message_box.h"
@@ -19,11 +22,16 @@
 
 namespace {
 
-constexpr uint32_t kLargestBackup = 1048576;
+// The copy takes one block of the program's memory from the heap, but its
+// bytes go through a window of many blocks, so that a large file takes few
+// reads and writes; after each window the bar moves, the window on the
+// desktop is kept up to date and a stop signal is looked for.
 constexpr uint32_t kCopyBlock = 16384;
-// The progress counts blocks of one byte less than are copied, so that the
-// bar never runs past its end.
-constexpr uint32_t kProgressBlock = 16383;
+constexpr uint32_t kCopyWindow = 16 * kCopyBlock;
+
+// The failure of a copy cut short by a stop signal; the run ends before it
+// could be shown.
+constexpr const char* kStopped = "stopped";
 
 // The progress window and the screen it covers.
 constexpr int kLeft = 250, kTop = 215, kRight = 380, kBottom = 265;
@@ -63,6 +71,11 @@ void DrawProgressWindow() {
     FillBox(kBarX, kBarY, 0, kBarHeight, kBarColour);
 }
 
+// The bar's width for copied bytes out of size, to the nearest pixel.
+int BarWidth(uint32_t copied, uint32_t size) {
+    return static_cast<int>((uint64_t{copied} * 200 + size) / (uint64_t{size} * 2));
+}
+
 // Copies the working file; nullptr when the copy is made, else the text of
 // the failure.
 const char* CopyWorkingFile() {
@@ -70,10 +83,16 @@ const char* CopyWorkingFile() {
 
     // Size, time and bytes all come through the handle that is open, so the
     // copy is of the file the commands work on, whatever bears its name now.
+    // A file of 4 GiB or more has no size the commands can work with.
     DosFile& working = scriptState.workingFile;
     uint32_t size = 0;
-    if (!DosSize(working, size) || size > kLargestBackup) return "file too big";
-    const uint32_t blocks = size / kProgressBlock + 1;
+    if (!DosSize(working, size)) return "file too big";
+    // The copy has to fit on the backup's volume before it starts, so that a
+    // full disk never gets half a copy; an older backup goes only once the
+    // copy is whole, so its room does not count.
+    const std::string backupName = BackupFileName(scriptState.fileName);
+    uint64_t room = 0;
+    if (DosFreeSpace(backupName, room) && room < size) return "file too big";
     if (!DosSeek(working, 0)) return "reset file error";
     DosFileTime time;
     const bool timeRead = DosGetFileTime(working, time);
@@ -90,22 +109,23 @@ const char* CopyWorkingFile() {
 
     DrawProgressWindow();
 
-    const std::string backupName = BackupFileName(scriptState.fileName);
     DosRemoveOwnLeftovers(backupName);
     BackupFile backup;
     if (!DosCreateOwnTemporary(backupName, backup.file, backup.passingName))
         return "creating backup file error";
 
-    uint32_t count = 0;
+    // Page-aligned, which the kernel copies into fastest.
+    alignas(4096) static std::array<uint8_t, kCopyWindow> window;
     for (uint32_t copied = 0; copied < size;) {
-        const uint32_t wanted = std::min(kCopyBlock, size - copied);
-        if (!DosRead(working, copyBuffer.data(), wanted)) return "read error";
-        if (!DosWrite(backup.file, copyBuffer.data(), wanted)) return "write error";
+        if (StopSignalWaiting()) return kStopped;
+        const uint32_t wanted = std::min(kCopyWindow, size - copied);
+        if (!DosRead(working, window.data(), wanted)) return "read error";
+        if (!DosWrite(backup.file, window.data(), wanted)) return "write error";
         copied += wanted;
-        ++count;
-        const uint32_t percent = (count * 200 + blocks) / (2 * blocks);  // nearest
-        FillBox(kBarX, kBarY, static_cast<int>(percent), kBarHeight, kBarColour);
+        FillBox(kBarX, kBarY, BarWidth(copied, size), kBarHeight, kBarColour);
+        HostRefreshWindow();
     }
+    if (StopSignalWaiting()) return kStopped;
 
     if (!timeRead || !DosSetFileTime(backup.file, time)) return "set time file error";
     // A copy whose bytes may not have reached the disk is no copy.
@@ -142,6 +162,9 @@ void CreateBackup(bool quiet) {
     if (DosIdentity(scriptState.workingFile, id) && IsSettled(id)) return;
     SettleWorkingFile();
     const char* failure = CopyWorkingFile();
+    // A stop signal that came during the copy ends the run here, before the
+    // change, with a half copy already gone.
+    TakeUpStopSignal();
     if (!failure) return;
     const std::string message = std::string("Can't create backup file: ") + failure;
     if (quiet) {

@@ -9,7 +9,10 @@
 // (makeBackup) and sets backupDone first, so that a failed copy is not
 // tried again for this file. A failure is shown as "Can't create backup
 // file: " + what failed: in the status area when quiet, else in the error
-// box. Returns nothing, as the caller's change goes on either way.
+// box. Returns nothing, as the caller's change goes on either way. A file
+// of any size is copied, unless the backup's volume has no room for it
+// ("file too big"). A stop signal during the copy ends the run (see
+// TakeUpStopSignal) once the half copy is gone.
 //
 // A host file this run has already backed up (or tried to, or created) is
 // not copied again, also when it was opened anew: the backup keeps the

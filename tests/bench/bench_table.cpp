@@ -3,7 +3,7 @@
 // made here under the build folder; the package decoding runs in process
 // against zlib's inflate of the same text.
 //
-// Usage: halvane_bench_table BUILD_DIR [find|script|decode|write|list...]
+// Usage: halvane_bench_table BUILD_DIR [find|script|decode|write|list|backup...]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -116,14 +116,18 @@ void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// Packs a script into an editor beside the data; its path.
-fs::path Pack(const Bench& bench, const std::string& name, const std::string& script) {
+// Packs a script into an editor beside the data (with the packer's
+// switches given); its path.
+fs::path Pack(const Bench& bench, const std::string& name, const std::string& script,
+              const std::vector<std::string>& switches = {}) {
     const fs::path source = bench.data / (name + ".txt");
     const fs::path editor = bench.data / (name + ".exe");
     WriteText(source, script);
+    std::vector<std::string> argv = {bench.packer, "pack",     source,      "-o",
+                                     editor,       "--runner", bench.runner};
+    argv.insert(argv.end(), switches.begin(), switches.end());
     int code = 0;
-    RunTimed({bench.packer, "pack", source, "-o", editor, "--runner", bench.runner}, bench.data, {},
-             code);
+    RunTimed(argv, bench.data, {}, code);
     if (code != 0) std::fprintf(stderr, "packing %s failed\n", name.c_str());
     return editor;
 }
@@ -368,6 +372,64 @@ void WriteRow(const Bench& bench, std::vector<Row>& rows, int runs) {
     }
 }
 
+// The median seconds of each program, run in turns, after one warm-up
+// round; empty when one exits otherwise than it should.
+std::vector<double> Medians(const std::vector<Program>& programs, int runs) {
+    std::vector<std::vector<double>> times(programs.size());
+    for (int i = -1; i < runs; ++i) {
+        for (size_t which = 0; which < programs.size(); ++which) {
+            const Program& p = programs[which];
+            if (p.before) p.before();
+            int code = 0;
+            const double t = RunTimed(p.argv, p.directory, p.env, code);
+            if (code != p.wantExit) {
+                std::fprintf(stderr, "%s exited with %d, not %d\n", p.argv[0].c_str(), code,
+                             p.wantExit);
+                return {};
+            }
+            if (i >= 0) times[which].push_back(t);
+        }
+    }
+    std::vector<double> medians;
+    for (const std::vector<double>& t : times)
+        medians.push_back(Median(t));
+    return medians;
+}
+
+// The backup of a 20 MiB game file: a run that backs it up before its one
+// write, less the same run without backups, against cp -p of the same file
+// and one fsync of the copy (sync FILE), less two starts of a program that
+// does nothing.
+void BackupRow(const Bench& bench, std::vector<Row>& rows, int runs) {
+    const fs::path dir = bench.data / "backup";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path game = dir / "SAVE.DAT";
+    WriteText(game, WordLines(20u << 20, 3));
+    const std::string script = "10 SAVE.DAT\r\n90 1\r\n172\r\n";
+    Program backedUp = Editor(bench, Pack(bench, "backup", script), dir);
+    backedUp.before = [dir]() { fs::remove(dir / "SAVE.BAK"); };
+    const Program plain = Editor(bench, Pack(bench, "no-backup", script, {"--no-backup"}), dir);
+    auto tool = [&](std::vector<std::string> argv) {
+        Program p;
+        p.argv = std::move(argv);
+        p.directory = dir;
+        return p;
+    };
+    Program copy = tool({"/usr/bin/cp", "-p", "SAVE.DAT", "COPY.DAT"});
+    copy.before = [dir]() { fs::remove(dir / "COPY.DAT"); };
+    const Program flush = tool({"/usr/bin/sync", "COPY.DAT"});
+    const Program nothing = tool({"/usr/bin/true"});
+    const std::vector<double> t = Medians({backedUp, plain, copy, flush, nothing}, runs);
+    if (t.empty()) return;
+    const double ours = (t[0] - t[1]) * 1e3;
+    const double anchor = (t[2] + t[3] - 2 * t[4]) * 1e3;
+    rows.push_back({"backup of a 20 MiB game file", Format("%.1f ms", ours),
+                    "cp -p + fsync " + Format("%.1f ms", anchor), ours / anchor, "<= 1.5 x",
+                    ours <= 1.5 * anchor});
+    fs::remove_all(dir);
+}
+
 void ListRow(const Bench& bench, std::vector<Row>& rows, int runs) {
     // Items of a list nobody asks for, then the list asked for at the end.
     std::string filler = "; lists of the units\r\n173 Other\r\n130 3 Other units\r\n";
@@ -408,7 +470,7 @@ int main(int argc, char** argv) {
     fs::create_directories(bench.data / "temp");
 
     // Groups named after the build folder run alone (find, script,
-    // decode, write, list); by default all of them.
+    // decode, write, list, backup); by default all of them.
     auto wanted = [&](const char* group) {
         if (argc < 3) return true;
         for (int i = 2; i < argc; ++i)
@@ -420,6 +482,7 @@ int main(int argc, char** argv) {
     if (wanted("decode")) DecodeRow(rows, BigScript("172", "172\r\n", 60000));
     if (wanted("write")) WriteRow(bench, rows, 21);
     if (wanted("list")) ListRow(bench, rows, 21);
+    if (wanted("backup")) BackupRow(bench, rows, 21);
     // The finds come last: making and removing their 1 GiB file fills and
     // then frees a gigabyte of page cache, and the memory the kernel hands
     // out next is slow to come by, which the short whole-process rows
@@ -438,5 +501,5 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", all ? "every goal holds" : "some goals do not hold");
     // Fails only when a measure could not be taken.
-    return rows.size() == 7 || argc > 2 ? 0 : 1;
+    return rows.size() == 8 || argc > 2 ? 0 : 1;
 }

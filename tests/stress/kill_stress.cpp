@@ -1,53 +1,35 @@
-// Kills the runner at random moments while it backs up a large game file
-// and writes into it, and checks what a killed run leaves: the game file
-// holds its old or its new bytes, the backup is absent, the older one or
-// exactly the original, and nothing else is left but the runner's own
-// leftovers, which the next run removes.
+// Stops the runner at random moments while it backs up a game file well
+// over 1 MiB and writes into it, half of the runs with SIGKILL and half
+// with a stop signal (SIGTERM, SIGINT or SIGHUP), and checks what each run
+// leaves: the game file holds its old or its new bytes, the backup is
+// absent, the older one or exactly the original, and nothing else is left
+// but, after a SIGKILL, the runner's own leftovers, which the next run
+// removes. A stop signal ends the run cleanly: exit 0, its exit line and
+// the farewell line, and nothing left at all.
 //
 // Usage: halvane_kill_stress PACKER RUNNER [RUNS [SEED]]
 // A failure names its seed and run, so that it can be replayed.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "editor_run.h"
 
-namespace fs = std::filesystem;
+using namespace editor_run;
 
 namespace {
 
-constexpr size_t kGameSize = 1048576;  // the largest file that is backed up
+constexpr size_t kGameSize = 3 * 1048576 + 4099;  // many windows of the copy
 constexpr size_t kWriteAt = 1000;
 const std::string kWritten = "NEW BYTES OF THE WRITE, 30 CHR";
 const std::string kOlderBackup = "an older backup";
-
-struct Sandbox {
-    fs::path root, run, temp, editor;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+const std::string kFarewell = "\nThank You for use my program. Tolvik\n";
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 std::string GameBytes() {
     std::string bytes(kGameSize, '\0');
@@ -56,69 +38,10 @@ std::string GameBytes() {
     return bytes;
 }
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The runner's own temporary name: ".KAV~" + 8 letters or digits + ".TMP".
-bool IsOwnLeftover(const std::string& name) {
-    return name.size() == 17 && name.rfind(".KAV~", 0) == 0 && name.compare(13, 4, ".TMP") == 0;
-}
-
-// Starts the editor headless in the run folder; its pid.
-pid_t Start(const Sandbox& box) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("HALVANE_", 0) == 0 || entry.rfind("TEMP=", 0) == 0) continue;
-        env.push_back(entry);
-    }
-    env.push_back("HALVANE_VIDEO=headless");
-    env.push_back("TEMP=" + box.temp.string());
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string program = box.editor.string();
-    char* argv[] = {program.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, box.run.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : pid;
-}
-
-int Wait(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
-
-bool Pack(const std::string& packer, const std::string& runner, Sandbox& box) {
-    const fs::path script = box.root / "script.txt";
-    WriteFile(script,
-              "10 GAME.DAT\n51 " + std::to_string(kWriteAt) + "\n95 " + kWritten + "\n172\n");
-    box.editor = box.root / "bin" / "EDITOR.EXE";
-    fs::create_directories(box.editor.parent_path());
-    const std::string command = "'" + packer + "' pack '" + script.string() + "' -o '" +
-                                box.editor.string() + "' --runner '" + runner + "' >/dev/null";
-    return std::system(command.c_str()) == 0;
-}
-
 void Fresh(const Sandbox& box, bool olderBackup) {
-    fs::remove_all(box.run);
-    fs::remove_all(box.temp);
-    fs::create_directories(box.run);
-    fs::create_directories(box.temp);
+    editor_run::Fresh(box);
+    fs::remove(box.root / "trace.txt");
+    fs::remove(box.root / "stdout.txt");
     WriteFile(box.run / "GAME.DAT", GameBytes());
     if (olderBackup) WriteFile(box.run / "GAME.BAK", kOlderBackup);
 }
@@ -130,9 +53,10 @@ struct Check {
     }
 };
 
-// What any run, killed or not, may leave.
+// What any run, stopped or not, may leave; leftovers of the runner's own
+// only where it was killed.
 void CheckLeft(Check& check, const Sandbox& box, const std::string& original,
-               const std::string& changed, bool olderBackup) {
+               const std::string& changed, bool olderBackup, bool leftoversAllowed) {
     const std::string game = ReadFile(box.run / "GAME.DAT");
     check.Expect(game == original || game == changed, "the game file is mixed");
     if (fs::exists(box.run / "GAME.BAK")) {
@@ -141,10 +65,11 @@ void CheckLeft(Check& check, const Sandbox& box, const std::string& original,
                      "the backup is neither the older one nor the original");
     }
     for (const std::string& name : Names(box.run))
-        check.Expect(name == "GAME.DAT" || name == "GAME.BAK" || IsOwnLeftover(name),
-                     "a stray file in the run folder: " + name);
+        check.Expect(
+            name == "GAME.DAT" || name == "GAME.BAK" || (leftoversAllowed && IsOwnLeftover(name)),
+            "a stray file in the run folder: " + name);
     for (const std::string& name : Names(box.temp))
-        check.Expect(name == "KAV$$$$$.SWP" || IsOwnLeftover(name),
+        check.Expect(leftoversAllowed && (name == "KAV$$$$$.SWP" || IsOwnLeftover(name)),
                      "a stray file in TEMP: " + name);
 }
 
@@ -159,20 +84,19 @@ int main(int argc, char** argv) {
     const unsigned seed =
         argc > 4 ? unsigned(std::strtoul(argv[4], nullptr, 10)) : unsigned(std::random_device{}());
     Sandbox box;
-    std::string pattern = (fs::temp_directory_path() / "halvane-kill-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 2;
-    box.root = pattern;
-    box.run = box.root / "run";
-    box.temp = box.root / "temp";
-    if (!Pack(argv[1], argv[2], box)) {
+    if (!MakeSandbox("halvane-kill-", box)) return 2;
+    const std::string script =
+        "10 GAME.DAT\n51 " + std::to_string(kWriteAt) + "\n95 " + kWritten + "\n172\n";
+    if (!Pack(argv[1], argv[2], script, box)) {
         std::fprintf(stderr, "packing failed\n");
         return 2;
     }
     const std::string original = GameBytes();
     std::string changed = original;
     changed.replace(kWriteAt, kWritten.size(), kWritten);
+    const std::vector<std::string> traced = {"HALVANE_TRACE=" + (box.root / "trace.txt").string()};
 
-    // Whole runs: the shortest is how long the kills have to fall into.
+    // Whole runs: the shortest is how long the stops have to fall into.
     long long span = 0;
     for (int i = 0; i < 3; ++i) {
         Fresh(box, false);
@@ -192,26 +116,48 @@ int main(int argc, char** argv) {
 
     std::mt19937 random(seed);
     int killedBefore = 0, killedBackedUp = 0, killedAfter = 0, ranOut = 0;
+    int stoppedBefore = 0, stoppedAfter = 0, stoppedUnwatched = 0;
     for (int run = 0; run < runs; ++run) {
         const bool olderBackup = random() % 2 == 0;
         const auto delay = std::chrono::microseconds(random() % (span + 1));
+        const bool stop = random() % 2 == 0;
+        const int signal = stop ? kStopSignals[random() % 3] : SIGKILL;
         Fresh(box, olderBackup);
-        const pid_t pid = Start(box);
+        const pid_t pid = stop ? Start(box, traced, box.root / "stdout.txt") : Start(box);
         if (pid < 0) return 2;
         std::this_thread::sleep_for(delay);
-        kill(pid, SIGKILL);
+        kill(pid, signal);
         const int status = Wait(pid);
-        if (!WIFSIGNALED(status)) {
-            ++ranOut;
-        } else if (ReadFile(box.run / "GAME.DAT") != original) {
-            ++killedAfter;
-        } else if (ReadFile(box.run / "GAME.BAK") == original) {
-            ++killedBackedUp;
-        } else {
-            ++killedBefore;
-        }
         Check check;
-        CheckLeft(check, box, original, changed, olderBackup);
+        const bool gameChanged = ReadFile(box.run / "GAME.DAT") != original;
+        if (!stop) {
+            if (!WIFSIGNALED(status)) {
+                ++ranOut;
+            } else if (gameChanged) {
+                ++killedAfter;
+            } else if (ReadFile(box.run / "GAME.BAK") == original) {
+                ++killedBackedUp;
+            } else {
+                ++killedBefore;
+            }
+        } else if (WIFEXITED(status)) {
+            // Stopped, or ended before the signal came: a clean end either way.
+            check.Expect(WEXITSTATUS(status) == 0, "a stopped run did not exit with 0");
+            check.Expect(LastLine(ReadFile(box.root / "trace.txt")) == "exit: 0",
+                         "a stopped run has no exit line last");
+            check.Expect(ReadFile(box.root / "stdout.txt").find(kFarewell) != std::string::npos,
+                         "a stopped run wrote no farewell line");
+            ++(gameChanged ? stoppedAfter : stoppedBefore);
+        } else {
+            // Only a signal before the runner watched for it may end it so,
+            // before its window was drawn.
+            check.Expect(WIFSIGNALED(status) && WTERMSIG(status) == signal,
+                         "a stopped run ended otherwise");
+            check.Expect(ReadFile(box.root / "trace.txt").find("window: ") == std::string::npos,
+                         "a stop signal ended the run by its default once the run had begun");
+            ++stoppedUnwatched;
+        }
+        CheckLeft(check, box, original, changed, olderBackup, !stop || !WIFEXITED(status));
         // The next run is not blocked by what was left, and removes it.
         const std::string before = ReadFile(box.run / "GAME.DAT");
         const pid_t next = Start(box);
@@ -222,16 +168,19 @@ int main(int argc, char** argv) {
                      "the next run left files in the run folder");
         check.Expect(Names(box.temp).empty(), "the next run left files in TEMP");
         if (!check.failure.empty()) {
-            std::fprintf(stderr, "seed %u run %d (killed after %lld us): %s; kept in %s\n", seed,
-                         run, static_cast<long long>(delay.count()), check.failure.c_str(),
+            std::fprintf(stderr, "seed %u run %d (signal %d after %lld us): %s; kept in %s\n", seed,
+                         run, signal, static_cast<long long>(delay.count()), check.failure.c_str(),
                          box.root.c_str());
             return 1;
         }
     }
     std::printf(
         "seed %u: %d runs, a whole run %lld us; killed before the backup was whole %d, "
-        "between backup and write %d, after the write %d; ended before the kill %d\n",
-        seed, runs, span, killedBefore, killedBackedUp, killedAfter, ranOut);
+        "between backup and write %d, after the write %d; ended before the kill %d; "
+        "stopped before the write %d, after it or ended %d, before the signals were "
+        "watched %d\n",
+        seed, runs, span, killedBefore, killedBackedUp, killedAfter, ranOut, stoppedBefore,
+        stoppedAfter, stoppedUnwatched);
     fs::remove_all(box.root);
     return 0;
 }

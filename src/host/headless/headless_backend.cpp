@@ -226,10 +226,12 @@ static void WaitMs(uint32_t ms) {
 
 static void FrameChangedNoop() {}
 static void WarpMouse(int, int) {}
+// Nothing to show, and events fall due only at the looks at the input.
+static void RefreshNoop() {}
 
 const Backend& HeadlessBackend() {
     static const Backend backend = {
-        Open, Close, Poll, WaitForInput, Now, WaitMs, FrameChangedNoop, WarpMouse};
+        Open, Close, Poll, WaitForInput, Now, WaitMs, FrameChangedNoop, WarpMouse, RefreshNoop};
     return backend;
 }
 

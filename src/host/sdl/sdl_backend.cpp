@@ -28,7 +28,7 @@ constexpr int kMaxScale = 8;
 // so that it handles what came in before it rests.
 constexpr uint32_t kSettleMs = 50;
 // The longest rest while idle: a stop signal is taken up within it.
-constexpr int32_t kIdleRestMs = 250;
+constexpr int32_t kIdleRestMs = 50;
 // How long the start waits for the window manager to map the window, and
 // how often the map is asked for again while it has not come.
 constexpr int kMapWaitMs = 2000;
@@ -488,6 +488,18 @@ static void FrameChangedMark() {
     sdl.dirty = true;
 }
 
+// Only the window's own events are taken from the queue; the rest wait for
+// the next Poll, so that nothing the user does acts in the middle of a step.
+static void Refresh() {
+    lib.PumpEvents();
+    SDL_Event e;
+    while (lib.PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
+        Handle(e);
+    const uint32_t now = lib.GetTicks();
+    if (sdl.mapPending && now - sdl.lastMapAsk >= kMapAgainMs) ShowWindow(0);
+    PresentIfDue();
+}
+
 // Only a pointer inside the window follows; one elsewhere on the desktop
 // is left where the user put it. A move the user made that is still to be
 // handled wins over the program's place (it follows at the next poll), and
@@ -509,6 +521,6 @@ static void WarpMouse(int x, int y) {
 
 const Backend& SdlBackend() {
     static const Backend backend = {
-        Open, Close, Poll, WaitForInput, Now, WaitMs, FrameChangedMark, WarpMouse};
+        Open, Close, Poll, WaitForInput, Now, WaitMs, FrameChangedMark, WarpMouse, Refresh};
     return backend;
 }

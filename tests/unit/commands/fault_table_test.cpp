@@ -29,7 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kGameSize = 40000;  // three blocks of the backup copy
+// Well over 1 MiB: the backup copies it in many windows, the last a short
+// one, and every one of their reads and writes fails in turn.
+constexpr uint32_t kGameSize = 3 * 1048576 + 40000;
 const std::string kOlderBackup = "an older backup";
 
 std::string GameBytes() {

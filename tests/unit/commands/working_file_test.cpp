@@ -17,11 +17,15 @@
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos/dos_volume.h"
 #include "dos/own_temporary.h"
 #include "dos_fixture.h"
+#include "host/headless/headless_backend.h"
+#include "platform/backend.h"
 #include "platform/heap.h"
 #include "script/script_state.h"
 #include "script_fixture.h"
+#include "ui/screen.h"
 #include "workfile/backup_copy.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +60,7 @@ class WorkingFileTest : public ScriptTest, public ScratchDirectory {
         Enter();
     }
     void TearDown() override {
+        DosLimitFreeSpace(kDosAnyRoom);
         ScriptTest::TearDown();
         Leave();
     }
@@ -539,28 +544,82 @@ TEST_F(WorkingFileTest, BackupOfABakFileGoesToBaTilde) {
     EXPECT_EQ(ReadHostFile("save.bak"), "old one");
 }
 
-TEST_F(WorkingFileTest, BackupLimitIsOneMebibyte) {
+// A file of any size is copied whole when the backup's volume has room for
+// the copy; one it has no room for is never begun, so that a full disk
+// gets no half copy and an older backup stays.
+TEST_F(WorkingFileTest, ABackupOfAnySizeIsMadeWhenItsVolumeHasRoom) {
+    constexpr size_t kMiB = 1048576;
     struct Case {
         size_t size;
+        uint64_t room;  // free on the volume, as the seam makes it
         bool copied;
-    } cases[] = {{0, true}, {1048576, true}, {1048577, false}};
+    } cases[] = {
+        {0, kDosAnyRoom, true},
+        {kMiB, kDosAnyRoom, true},
+        {kMiB + 1, kDosAnyRoom, true},
+        {3 * kMiB + 12345, kDosAnyRoom, true},  // many windows, a short one last
+        {3 * kMiB, 3 * kMiB, true},             // just fits
+        {3 * kMiB, 3 * kMiB - 1, false},        // a byte short
+        {100, 0, false},                        // a full disk
+        {0, 0, true},                           // nothing to copy fits anywhere
+    };
     for (const Case& c : cases) {
-        fs::remove(root + "/big.BAK");
+        const std::string what = std::to_string(c.size) + " in " + std::to_string(c.room);
+        fs::remove_all(root);
+        fs::create_directory(root);
         traced().clear();
-        MakeFile("big.dat", Numbered(c.size));
+        const std::string bytes = Numbered(c.size);
+        MakeFile("big.dat", bytes);
+        MakeFile("big.BAK", "an older backup");
+        DosLimitFreeSpace(c.room);
         OpenForBackup("big.dat");
         CreateBackup(true);
-        EXPECT_EQ(HostExists("big.BAK"), c.copied) << c.size;
+        EXPECT_TRUE(scriptState.backupDone) << what;
+        // Compared without printing megabytes when they differ.
+        const std::string backup = ReadHostFile("big.BAK");
+        EXPECT_TRUE(backup == (c.copied ? bytes : "an older backup"))
+            << what << ": " << backup.size() << " bytes";
         if (c.copied) {
-            EXPECT_EQ(fs::file_size(root + "/big.BAK"), c.size);
-            EXPECT_TRUE(StatusLines().empty()) << c.size;
+            EXPECT_TRUE(StatusLines().empty()) << what;
         } else {
             EXPECT_EQ(StatusLines(),
-                      std::vector<std::string>{"Can't create backup file: file too big"});
+                      std::vector<std::string>{"Can't create backup file: file too big"})
+                << what;
+            EXPECT_FALSE(Traced("window: Create backup")) << what;
         }
-        EXPECT_TRUE(scriptState.backupDone) << c.size;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"big.BAK", "big.dat"})) << what;
         DosClose(scriptState.workingFile);
     }
+}
+
+// The bar moves as the copy goes on, and the window is brought up to date
+// after every part of it, not only when the copy is done.
+TEST_F(WorkingFileTest, ALargeBackupMovesItsBarAndKeepsTheWindowUpToDate) {
+    static std::vector<int> bars;  // the bar's width at each refresh
+    bars.clear();
+    static Backend watched;  // the platform keeps it until the fixture stops it
+    watched = HeadlessBackend();
+    watched.refresh = [] {
+        int width = 0;
+        while (width < 110 && GetPixel(265 + width, 250) == 4)
+            ++width;
+        bars.push_back(width);
+    };
+    ASSERT_TRUE(PlatformStartWith(watched));
+    TraceSetObserverChain();
+    MakeFile("big.dat", Numbered(3 * 1048576));
+    OpenForBackup("big.dat");
+    CreateBackup(true);
+    EXPECT_TRUE(StatusLines().empty());
+    ASSERT_GE(bars.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
+    EXPECT_LT(bars.front(), 50);
+    EXPECT_EQ(bars.back(), 100);
+    EXPECT_EQ(fs::file_size(root + "/big.BAK"), 3u * 1048576);
 }
 
 // Skipped on Windows (tests/windows-skips.txt).
