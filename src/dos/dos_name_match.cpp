@@ -77,8 +77,8 @@ NameMatch MatchInListing(const FolderListing& folder, const std::string& name, s
 // A host that finds names without regard to case has been asked for the
 // case variants already; only the code page forms are left to look for.
 NameMatch MatchHostName(const std::string& hostFolder, const std::string& name,
-                        std::string& match) {
-    if (HostLookUpName(hostFolder, name, match)) return NameMatch::Found;
+                        const std::string& hostName, std::string& match) {
+    if (HostLookUpName(hostFolder, hostName, match)) return NameMatch::Found;
     if (kHostMatchesCase && OnlyCaseMatches(name)) return NameMatch::Missing;
     HostPathInfo folderInfo = {};
     const bool isFolder = HostStat(hostFolder, folderInfo) && folderInfo.isDirectory;

@@ -53,6 +53,11 @@ inline bool HostIsDirectory(const std::string& hostPath) {
 // in more than the case of a to z.
 extern const bool kHostMatchesCase;
 
+// Whether the host's names are text (Windows: UTF-16, UTF-8 here), so that
+// a name in the script's code page must become those characters, or bytes
+// taken as they are (POSIX).
+extern const bool kHostNamesAreText;
+
 // Whether a folder holds an entry of this name, a symbolic link counting as
 // itself, and the host's own spelling of the name: the name itself on
 // POSIX; on Windows, which finds names without regard to case and by their

@@ -51,6 +51,7 @@ bool HostStat(const std::string& hostPath, HostPathInfo& info) {
 
 // Names are bytes: only the exact name is found.
 const bool kHostMatchesCase = false;
+const bool kHostNamesAreText = false;
 
 bool HostLookUpName(const std::string& hostFolder, const std::string& name, std::string& hostName) {
     const std::string path = hostFolder.empty() || hostFolder.back() != '/'

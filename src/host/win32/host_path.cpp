@@ -80,6 +80,7 @@ bool HostStat(const std::string& hostPath, HostPathInfo& info) {
 }
 
 const bool kHostMatchesCase = true;
+const bool kHostNamesAreText = true;
 
 // The host itself takes names without regard to case and tells the name
 // it has (also for a short 8.3 name).
