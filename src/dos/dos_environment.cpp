@@ -31,14 +31,16 @@ std::string DosGetEnv(std::string_view name) {
     return value;
 }
 
-std::vector<std::string> ChildEnvironment() {
+std::vector<std::string> ChildEnvironment(std::string_view temp) {
     std::vector<std::string> variables;
-    const bool tempSet = TempIsSet();
+    const bool keepTemp = temp.empty() && TempIsSet();
     for (std::string& text : HostEnvironment()) {
-        if (!tempSet && UpperText(std::string_view(text).substr(0, text.find('='))) == "TEMP")
+        if (!keepTemp && UpperText(std::string_view(text).substr(0, text.find('='))) == "TEMP")
             continue;
         variables.push_back(std::move(text));
     }
-    if (!tempSet) variables.push_back("TEMP=" + HostNativeForm(HostTempDirectory()));
+    if (!keepTemp)
+        variables.push_back("TEMP=" +
+                            HostNativeForm(temp.empty() ? HostTempDirectory() : std::string(temp)));
     return variables;
 }

@@ -72,3 +72,11 @@ bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& nam
 // identity of the one it replaced.
 bool HostListFolderAndStat(const std::string& hostFolder, std::vector<std::string>& names,
                            HostPathInfo& folder);
+
+// Makes a new folder, only for the user where the host has such rights
+// (POSIX mode 0700; on Windows the rights it inherits): Taken when
+// anything bears the name already, never through a link.
+enum class HostFolderMade : uint8_t { Made, Taken, Failed };
+HostFolderMade HostMakeFolder(const std::string& path);
+// Removes an empty folder; a link is not followed.
+bool HostRemoveFolder(const std::string& path);

@@ -1,6 +1,7 @@
 #include "host/host_path.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,4 +92,13 @@ bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& nam
     }
     closedir(listing);
     return true;
+}
+
+HostFolderMade HostMakeFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0700) == 0) return HostFolderMade::Made;
+    return errno == EEXIST ? HostFolderMade::Taken : HostFolderMade::Failed;
+}
+
+bool HostRemoveFolder(const std::string& path) {
+    return rmdir(path.c_str()) == 0;
 }

@@ -118,3 +118,15 @@ bool HostListFolderAndStat(const std::string& hostFolder, std::vector<std::strin
                            HostPathInfo& folder) {
     return HostListFolder(hostFolder, names) && HostStat(hostFolder, folder);
 }
+
+HostFolderMade HostMakeFolder(const std::string& path) {
+    std::wstring wide;
+    if (!HostWidePath(path, wide)) return HostFolderMade::Failed;
+    if (CreateDirectoryW(wide.c_str(), nullptr)) return HostFolderMade::Made;
+    return GetLastError() == ERROR_ALREADY_EXISTS ? HostFolderMade::Taken : HostFolderMade::Failed;
+}
+
+bool HostRemoveFolder(const std::string& path) {
+    std::wstring wide;
+    return HostWidePath(path, wide) && RemoveDirectoryW(wide.c_str());
+}
