@@ -18,7 +18,7 @@
 // 255 characters.
 std::string DosGetEnv(std::string_view name);
 // The environment ("NAME=value") a started program gets: the runner's own,
-// with TEMP set to temp, a host path given in the host's own form, or when
-// none is given and TEMP is not set or empty to the host's temporary
-// directory.
+// with TEMP set to temp, a host path given in the host's own form (and TMP
+// too when the runner has it), or when none is given and TEMP is not set
+// or empty to the host's temporary directory.
 std::vector<std::string> ChildEnvironment(std::string_view temp = {});
