@@ -31,14 +31,22 @@ std::string DosGetEnv(std::string_view name) {
     return value;
 }
 
-std::vector<std::string> ChildEnvironment() {
+std::vector<std::string> ChildEnvironment(std::string_view temp) {
     std::vector<std::string> variables;
-    const bool tempSet = TempIsSet();
+    const bool keepTemp = temp.empty() && TempIsSet();
+    const std::string childTemp =
+        HostNativeForm(temp.empty() ? HostTempDirectory() : std::string(temp));
     for (std::string& text : HostEnvironment()) {
-        if (!tempSet && UpperText(std::string_view(text).substr(0, text.find('='))) == "TEMP")
+        const std::string name = UpperText(std::string_view(text).substr(0, text.find('=')));
+        if (!keepTemp && name == "TEMP") continue;
+        // Windows looks at TMP before TEMP for a program's temporary
+        // folder: a TEMP of the program's own is its TMP too.
+        if (!temp.empty() && name == "TMP") {
+            variables.push_back("TMP=" + childTemp);
             continue;
+        }
         variables.push_back(std::move(text));
     }
-    if (!tempSet) variables.push_back("TEMP=" + HostNativeForm(HostTempDirectory()));
+    if (!keepTemp) variables.push_back("TEMP=" + childTemp);
     return variables;
 }

@@ -76,10 +76,14 @@ NameMatch MatchInListing(const FolderListing& folder, const std::string& name, s
 
 // A host that finds names without regard to case has been asked for the
 // case variants already; only the code page forms are left to look for.
+// Where it was asked in the very characters of the code page letters, only
+// a "?" (a character the code page lacks) can still match a host name.
 NameMatch MatchHostName(const std::string& hostFolder, const std::string& name,
-                        std::string& match) {
-    if (HostLookUpName(hostFolder, name, match)) return NameMatch::Found;
+                        const std::string& hostName, std::string& match) {
+    if (HostLookUpName(hostFolder, hostName, match)) return NameMatch::Found;
     if (kHostMatchesCase && OnlyCaseMatches(name)) return NameMatch::Missing;
+    if (kHostMatchesCase && kHostNamesAreText && name.find('?') == std::string::npos)
+        return NameMatch::Missing;
     HostPathInfo folderInfo = {};
     const bool isFolder = HostStat(hostFolder, folderInfo) && folderInfo.isDirectory;
     if (!kHostMatchesCase && isFolder && VariantsStandIn(name, folderInfo.size)) {

@@ -93,20 +93,31 @@ std::string HostPathOf(const std::string& root, const Names& names) {
     return path;
 }
 
+// A name as the host spells it: where host names are text (Windows), a
+// name of a DOS path is the script's code page 852 and becomes the
+// characters it stands for, and so does a name of a host path that is no
+// UTF-8 (a script's "C:/GAMES/..."), while the host's own UTF-8 names stay.
+// POSIX names are bytes, kept as written.
+std::string HostSpelling(const std::string& name, bool inDosPath) {
+    if (!kHostNamesAreText || (!inDosPath && IsUtf8(name))) return name;
+    return CodePageToUtf8(name);
+}
+
 // The host's own name when the folder has one for name, else the name as
-// written.
-std::string MatchName(const std::string& hostDirectory, const std::string& name) {
+// written, in the host's spelling.
+std::string MatchName(const std::string& hostDirectory, const std::string& name, bool inDosPath) {
     std::string match;
-    const NameMatch found = MatchHostName(hostDirectory, name, match);
+    const std::string spelled = HostSpelling(name, inDosPath);
+    const NameMatch found = MatchHostName(hostDirectory, name, spelled, match);
     if (found == NameMatch::Found) return match;
-    if (found == NameMatch::Unlisted) return name;
+    if (found == NameMatch::Unlisted) return spelled;
     // A name written with a final dot and nothing behind it ("SAVEGAME.")
     // is the name without an extension, as DOS takes it. A name of dots
     // alone stays as written: cut down to ".." it would climb out of the
     // drive.
     if (name.size() > 1 && name.back() == '.' && name.find_first_not_of('.') != std::string::npos)
-        return MatchName(hostDirectory, name.substr(0, name.size() - 1));
-    return name;
+        return MatchName(hostDirectory, name.substr(0, name.size() - 1), inDosPath);
+    return spelled;
 }
 
 // The drive whose root holds the host names, the longest root winning;
@@ -165,7 +176,8 @@ bool Locate(std::string_view dosPath, Located& located) {
             located.names.pop_back();
             continue;
         }
-        located.names.push_back(MatchName(HostPathOf(located.root, located.names), name));
+        located.names.push_back(
+            MatchName(HostPathOf(located.root, located.names), name, located.drive >= 0));
     }
     return true;
 }

@@ -14,8 +14,8 @@
 // Names are the host's, kept whole: no DOS length limit cuts them. On POSIX
 // they are bytes and only the letters a to z and A to Z are taken as the
 // same; on Windows the host's UTF-16 names are UTF-8 here, matched without
-// regard to case by the host itself, and a name that is no UTF-8 names no
-// file unless it is the code page form of a host name.
+// regard to case by the host itself, and a DOS path's names, the script's
+// code page 852, reach the host as the characters they stand for.
 #pragma once
 
 #include <string>
@@ -31,7 +31,8 @@ void DosPathsStartup();
 // The host path of a DOS path. Each name is matched against the host
 // directory: the exact name when it exists, otherwise the one that differs
 // only in letter case (the first in byte order when several do), otherwise
-// the name as written, so a new file can be made under it. False when the
+// the name as written (on Windows in the host's characters), so a new file
+// can be made under it. False when the
 // drive is not mapped, ".." climbs above a drive's root, or the path holds
 // a zero byte (which names no file).
 bool ResolveDosPath(std::string_view dosPath, std::string& hostPath);

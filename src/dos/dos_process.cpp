@@ -4,6 +4,7 @@
 #include "dos/dos_environment.h"
 #include "dos/dos_path.h"
 #include "dos/dos_program_file.h"
+#include "dos/program_temp.h"
 #include "host/host_process.h"
 #include "values/codepage.h"
 
@@ -54,13 +55,17 @@ bool WatchProgram(const HostProgram& program, HostExit& exit, DosRunWatch watch)
 }  // namespace
 
 void DosStopRunningProgram() {
-    if (!running.active || running.collected) return;
-    HostStopProgram(running.program);
-    running.collected = HostWaitProgram(running.program, -1, running.exit) == HostWaited::Ended;
+    if (running.active && !running.collected) {
+        HostStopProgram(running.program);
+        running.collected = HostWaitProgram(running.program, -1, running.exit) == HostWaited::Ended;
+    }
+    // Only once the program has ended: on Windows a folder that a program
+    // still has files open in cannot be removed.
+    DosRemoveProgramTemp();
 }
 
 DosRunResult DosRunProgram(std::string_view programPath, std::string_view commandTail,
-                           DosRunWatch watch) {
+                           DosRunWatch watch, std::string_view temp) {
     HostProgramStart start;
     if (!FindProgramFile(programPath, start.program)) return {kFileNotFoundError, 0};
     if (!HostIsProgram(start.program)) return {kAccessDeniedError, 0};
@@ -72,7 +77,7 @@ DosRunResult DosRunProgram(std::string_view programPath, std::string_view comman
         for (std::string& word : start.arguments)
             word = CodePageToUtf8(word);
     }
-    start.environment = ChildEnvironment();
+    start.environment = ChildEnvironment(temp);
     start.ownGroup = true;
     start.handsOverHandles = false;
 

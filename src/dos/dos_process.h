@@ -28,15 +28,17 @@ using DosRunWatch = bool (*)();
 // helper program can stand in. The program is started directly, never
 // through a shell: its arguments are the blank-separated words of the
 // command tail ("KAV SAVE.DAT 7" gives KAV, SAVE.DAT and 7). It runs in the
-// current directory, with the environment of ChildEnvironment(). Neither the
+// current directory, with the environment of ChildEnvironment(temp): a
+// temp given (a host path) is its TEMP. Neither the
 // path nor the tail is cut: a cut host name would name another file.
 // Ending the program ends the processes it started too (on Linux it leads
 // a process group of its own, on Windows it runs in a job of its own);
 // without a watch the wait simply blocks. On Windows a .BAT file cannot be
 // started without a shell: it is a program that cannot be executed.
 DosRunResult DosRunProgram(std::string_view programPath, std::string_view commandTail,
-                           DosRunWatch watch = nullptr);
+                           DosRunWatch watch = nullptr, std::string_view temp = {});
 
 // Ends the program that DosRunProgram is waiting for, with its group, and
-// collects it; nothing when none runs. For a run that is ending abruptly.
+// collects it (nothing when none runs), then removes the TEMP folder made
+// for a program (DosRemoveProgramTemp). For a run that is ending abruptly.
 void DosStopRunningProgram();

@@ -53,6 +53,11 @@ inline bool HostIsDirectory(const std::string& hostPath) {
 // in more than the case of a to z.
 extern const bool kHostMatchesCase;
 
+// Whether the host's names are text (Windows: UTF-16, UTF-8 here), so that
+// a name in the script's code page must become those characters, or bytes
+// taken as they are (POSIX).
+extern const bool kHostNamesAreText;
+
 // Whether a folder holds an entry of this name, a symbolic link counting as
 // itself, and the host's own spelling of the name: the name itself on
 // POSIX; on Windows, which finds names without regard to case and by their
@@ -67,6 +72,14 @@ bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& nam
 // identity of the one it replaced.
 bool HostListFolderAndStat(const std::string& hostFolder, std::vector<std::string>& names,
                            HostPathInfo& folder);
+
+// Makes a new folder, only for the user where the host has such rights
+// (POSIX mode 0700; on Windows the rights it inherits): Taken when
+// anything bears the name already, never through a link.
+enum class HostFolderMade : uint8_t { Made, Taken, Failed };
+HostFolderMade HostMakeFolder(const std::string& path);
+// Removes an empty folder; a link is not followed.
+bool HostRemoveFolder(const std::string& path);
 
 // The host folder that holds a host path ("/" for "/x", "C:/" for "C:/x"),
 // and a name joined to a folder: the same on every host.

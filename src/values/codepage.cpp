@@ -93,6 +93,13 @@ bool DecodeUtf8(std::string_view text, size_t& pos, uint32_t& codePoint) {
     return true;
 }
 
+bool IsUtf8(std::string_view text) {
+    uint32_t codePoint = 0;
+    for (size_t pos = 0; pos < text.size();)
+        if (!DecodeUtf8(text, pos, codePoint)) return false;
+    return true;
+}
+
 std::string HostNameToCodePage(std::string_view name) {
     std::string out;
     bool beyondAscii = false;

@@ -15,6 +15,8 @@ std::string CodePageToUtf8(std::string_view text);
 // Decodes one UTF-8 character at text[pos]; advances pos. Returns false on
 // a malformed sequence.
 bool DecodeUtf8(std::string_view text, size_t& pos, uint32_t& codePoint);
+// Whether the whole text is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
 
 // The Polish letters typed as Alt with a letter key, Shift giving the
 // capital: the key's letter and the two code page bytes.

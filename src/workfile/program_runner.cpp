@@ -8,6 +8,7 @@
 #include "dos/dos_path.h"
 #include "dos/dos_process.h"
 #include "dos/dos_text_file.h"
+#include "dos/program_temp.h"
 #include "platform/platform.h"
 #include "script/script_state.h"
 #include "ui/keyboard.h"
@@ -75,14 +76,21 @@ uint8_t Fail(const std::string& message) {
     return kRunFailed;
 }
 
-// "KAV$$$$$.TMP" in the TEMP directory; TEMP is a host path that no DOS
+constexpr std::string_view kAnswerName = "KAV$$$$$.TMP";
+
+// The answer file in the program's TEMP directory, a host path that no DOS
 // length limit cuts.
-std::string AnswerFileName() {
-    std::string directory = DosGetEnv("TEMP");
+std::string AnswerFileName(std::string directory) {
     if (directory.empty() || (directory.back() != '\\' && directory.back() != '/'))
         directory += '\\';
-    return directory + "KAV$$$$$.TMP";
+    return directory + std::string(kAnswerName);
 }
+
+// The program's TEMP folder goes once its outcome has been taken, whichever
+// way the run ends.
+struct ProgramTempRemoval {
+    ~ProgramTempRemoval() { DosRemoveProgramTemp(); }
+};
 
 std::string Underscored(std::string text) {
     for (char& c : text)
@@ -200,13 +208,20 @@ uint8_t RunProgram(std::string_view fields) {
     }
 
     HidePointer();
-    // An answer left by an earlier run must not pass for this program's.
-    const std::string answerFile = AnswerFileName();
-    DosErase(answerFile);
+    // The program answers in a fresh folder of its own inside TEMP, given to
+    // it as its TEMP, so that no other runner's program can answer for it.
+    // Where none can be made it gets TEMP itself, as the runner has it, and
+    // an answer left there by an earlier run must not pass for its own.
+    std::string ownTemp;
+    const bool ownFolder = DosMakeProgramTemp(kAnswerName, ownTemp);
+    const std::string answerFile = AnswerFileName(ownFolder ? ownTemp : DosGetEnv("TEMP"));
+    if (!ownFolder) DosErase(answerFile);
+    const ProgramTempRemoval removal;
     // A host process hands no memory to its child: nothing to give back.
     programWatch = {};
     const CloseGuard outerGuard = HostSetCloseGuard(AskToStopLater);
-    const DosRunResult run = DosRunProgram(program, "KAV " + TakeField(parameters), WatchProgram);
+    const DosRunResult run =
+        DosRunProgram(program, "KAV " + TakeField(parameters), WatchProgram, ownTemp);
     HostSetCloseGuard(outerGuard);
 
     if (fileNamed) {

@@ -174,6 +174,68 @@ TEST(StopSignals, EndTheRunningProgramAndTheRunCleanly) {
     }
 }
 
+// Two editors at once in one TEMP, each starting a program that answers
+// while the other's runs: each takes its own program's answer, and TEMP is
+// left as it was.
+TEST(TwoEditors, EachTakesItsOwnProgramsAnswer) {
+    if (!HALVANE_RUNNER_BUILT) GTEST_SKIP() << "the runner is not part of this build";
+    namespace fs = std::filesystem;
+    const std::string dir = MakeTempDir("hve-two-", "/tmp");
+    ASSERT_FALSE(dir.empty());
+    const std::string temp = dir + "/temp";
+    fs::create_directories(temp);
+    std::ofstream(dir + "/script.txt")
+        << ";Takes the answer\n10 save.dat\n254 TOOL.EXE\n90 <TEMP>\n172\n";
+    ProgramSpec pack;
+    pack.program = HALVANE_PACK_TOOL;
+    pack.args = {"pack",     dir + "/script.txt", "-o", dir + "/EDITOR.EXE",
+                 "--runner", HALVANE_RUNNER};
+    pack.environment = EnvironmentWithout({});
+    ASSERT_EQ(RunProgram(pack), 0);
+
+    // The first program answers 1 and ends only once the second has
+    // answered 2 after it.
+    const std::string wait =
+        "i=0; while [ ! -f \"$1\" ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n";
+    const std::string answer = "printf '1 %s\\r\\n' \"$2\" > \"$TEMP/KAV\\$\\$\\$\\$\\$.TMP\"\n";
+    const struct {
+        const char* name;
+        std::string tool;
+    } editors[] = {
+        {"first", "#!/bin/sh\nset -- ../second.done 1\n" + answer + "touch ../first.done\n" + wait},
+        {"second",
+         "#!/bin/sh\nset -- ../first.done 2\n" + wait + answer + "touch ../second.done\n"},
+    };
+    std::vector<ProgramSpec> runs;
+    for (const auto& editor : editors) {
+        const std::string work = dir + "/" + editor.name;
+        fs::create_directories(work);
+        std::ofstream(work + "/save.dat", std::ios::binary) << '\0';
+        std::ofstream(work + "/TOOL") << editor.tool;
+        chmod((work + "/TOOL").c_str(), 0755);
+        ProgramSpec run;
+        run.program = dir + "/EDITOR.EXE";
+        run.directory = work;
+        run.environment = EnvironmentWithout({"HALVANE_", "TEMP"});
+        SetVariable(run.environment, "HALVANE_VIDEO", "headless");
+        SetVariable(run.environment, "TEMP", temp);
+        run.timeoutSeconds = 30;
+        runs.push_back(run);
+    }
+    int codes[2] = {-1, -1};
+    std::thread first([&] { codes[0] = RunProgram(runs[0]); });
+    std::thread second([&] { codes[1] = RunProgram(runs[1]); });
+    first.join();
+    second.join();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(codes[i], 0) << editors[i].name;
+        EXPECT_EQ(ReadFileBytes(runs[i].directory + "/save.dat"), std::string(1, char(i + 1)))
+            << editors[i].name;
+    }
+    EXPECT_TRUE(fs::is_empty(temp));
+    fs::remove_all(dir);
+}
+
 TEST(LineDiff, MarksLinesOnlyExpectedAndOnlyFound) {
     EXPECT_EQ(LineDiff("a\nb\nc\n", "a\nx\nc\nd\n"), "  a\n- b\n+ x\n  c\n+ d\n");
 }

@@ -8,6 +8,11 @@
 //   RUN_HELPER_ANSWER   the line to leave in $TEMP/KAV$$$$$.TMP (with CR LF);
 //                       unset: no answer file is written
 //   RUN_HELPER_LOCKED   set: the answer file is left read-only
+//   RUN_HELPER_OTHER    a file that gets the line "1 66" after the answer,
+//                       as another editor's program answering at the same
+//                       time would leave it
+//   RUN_HELPER_TEMP     file that gets the value of TEMP
+//   RUN_HELPER_LEAVE    a name: a file of that name is left in $TEMP
 //   RUN_HELPER_SIGNAL   a signal number to end by
 //   RUN_HELPER_SLEEP    seconds to sleep before ending
 //   RUN_HELPER_CHILD    with RUN_HELPER_SLEEP: a file that gets the process
@@ -30,7 +35,8 @@ namespace {
 // group (and job), so that ending us with our group ends it too.
 void StartSleepingChild(const std::string& path, unsigned seconds) {
     for (const char* name : {"RUN_HELPER_ARGS", "RUN_HELPER_FDS", "RUN_HELPER_REMOVE",
-                             "RUN_HELPER_ANSWER", "RUN_HELPER_CHILD", "RUN_HELPER_EXIT"})
+                             "RUN_HELPER_ANSWER", "RUN_HELPER_CHILD", "RUN_HELPER_EXIT",
+                             "RUN_HELPER_OTHER", "RUN_HELPER_TEMP", "RUN_HELPER_LEAVE"})
         unsetenv(name);
     HostProgramStart start;
     start.program = OwnExecutablePath();
@@ -58,12 +64,19 @@ int main(int argc, char** argv) {
     }
     if (const char* path = std::getenv("RUN_HELPER_FDS")) WriteParentFiles(path);
     if (const char* path = std::getenv("RUN_HELPER_REMOVE")) std::remove(path);
+    const char* tempValue = std::getenv("TEMP");
+    const std::string temp = tempValue != nullptr ? tempValue : "/tmp";
+    if (const char* path = std::getenv("RUN_HELPER_TEMP"))
+        std::ofstream(path, std::ios::binary) << temp << '\n';
+    if (const char* name = std::getenv("RUN_HELPER_LEAVE"))
+        std::ofstream(temp + "/" + name, std::ios::binary) << "the program's own\n";
     if (const char* answer = std::getenv("RUN_HELPER_ANSWER")) {
-        const char* temp = std::getenv("TEMP");
-        const std::string name = std::string(temp != nullptr ? temp : "/tmp") + "/KAV$$$$$.TMP";
+        const std::string name = temp + "/KAV$$$$$.TMP";
         std::ofstream(name, std::ios::binary) << answer << "\r\n";
         if (std::getenv("RUN_HELPER_LOCKED")) MakeReadOnly(name.c_str());
     }
+    if (const char* path = std::getenv("RUN_HELPER_OTHER"))
+        std::ofstream(path, std::ios::binary) << "1 66\r\n";
     if (const char* number = std::getenv("RUN_HELPER_SIGNAL")) EndBySignal(std::atoi(number));
     if (const char* text = std::getenv("RUN_HELPER_SLEEP")) {
         const auto seconds = static_cast<unsigned>(std::atoi(text));

@@ -1,6 +1,7 @@
 #include "host/host_path.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,7 @@ bool HostStat(const std::string& hostPath, HostPathInfo& info) {
 
 // Names are bytes: only the exact name is found.
 const bool kHostMatchesCase = false;
+const bool kHostNamesAreText = false;
 
 bool HostLookUpName(const std::string& hostFolder, const std::string& name, std::string& hostName) {
     const std::string path = hostFolder.empty() || hostFolder.back() != '/'
@@ -90,4 +92,13 @@ bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& nam
     }
     closedir(listing);
     return true;
+}
+
+HostFolderMade HostMakeFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0700) == 0) return HostFolderMade::Made;
+    return errno == EEXIST ? HostFolderMade::Taken : HostFolderMade::Failed;
+}
+
+bool HostRemoveFolder(const std::string& path) {
+    return rmdir(path.c_str()) == 0;
 }

@@ -80,6 +80,7 @@ bool HostStat(const std::string& hostPath, HostPathInfo& info) {
 }
 
 const bool kHostMatchesCase = true;
+const bool kHostNamesAreText = true;
 
 // The host itself takes names without regard to case and tells the name
 // it has (also for a short 8.3 name).
@@ -116,4 +117,16 @@ bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& nam
 bool HostListFolderAndStat(const std::string& hostFolder, std::vector<std::string>& names,
                            HostPathInfo& folder) {
     return HostListFolder(hostFolder, names) && HostStat(hostFolder, folder);
+}
+
+HostFolderMade HostMakeFolder(const std::string& path) {
+    std::wstring wide;
+    if (!HostWidePath(path, wide)) return HostFolderMade::Failed;
+    if (CreateDirectoryW(wide.c_str(), nullptr)) return HostFolderMade::Made;
+    return GetLastError() == ERROR_ALREADY_EXISTS ? HostFolderMade::Taken : HostFolderMade::Failed;
+}
+
+bool HostRemoveFolder(const std::string& path) {
+    std::wstring wide;
+    return HostWidePath(path, wide) && RemoveDirectoryW(wide.c_str());
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "commands/command_table.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos/own_temporary.h"
 #include "dos_fixture.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
@@ -31,9 +33,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kHelperSettings[] = {
-    "RUN_HELPER_ARGS",   "RUN_HELPER_FDS",    "RUN_HELPER_REMOVE",
-    "RUN_HELPER_ANSWER", "RUN_HELPER_LOCKED", "RUN_HELPER_SIGNAL",
-    "RUN_HELPER_EXIT",   "RUN_HELPER_SLEEP",  "RUN_HELPER_CHILD"};
+    "RUN_HELPER_ARGS",   "RUN_HELPER_FDS",    "RUN_HELPER_REMOVE", "RUN_HELPER_ANSWER",
+    "RUN_HELPER_LOCKED", "RUN_HELPER_SIGNAL", "RUN_HELPER_EXIT",   "RUN_HELPER_SLEEP",
+    "RUN_HELPER_CHILD",  "RUN_HELPER_OTHER",  "RUN_HELPER_TEMP",   "RUN_HELPER_LEAVE"};
 
 const std::string kGameBytes = "ABCDEFGH";
 
@@ -42,6 +44,20 @@ std::vector<std::string> ErrorBoxes() {
     for (const std::string& line : ScriptTest::traced())
         if (line.rfind("box Error: ", 0) == 0) out.push_back(line.substr(11));
     return out;
+}
+
+std::string HostText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::string> HostLines(const std::string& path) {
@@ -123,6 +139,17 @@ class RunProgramTest : public WorkingFileScriptTest, protected ScratchDirectory 
     }
     static void Answer(const char* line) {
         setenv("RUN_HELPER_ANSWER", line, 1);
+    }
+    // The TEMP the program saw, with "/" between its names, once the
+    // program has been told to note it (TellTemp).
+    void TellTemp() const {
+        setenv("RUN_HELPER_TEMP", (root + "/temp-seen.txt").c_str(), 1);
+    }
+    std::string ProgramTemp() const {
+        const std::vector<std::string> lines = HostLines(root + "/temp-seen.txt");
+        std::string seen = lines.empty() ? std::string() : lines.front();
+        std::replace(seen.begin(), seen.end(), '\\', '/');
+        return seen;
     }
 
     void OpenGameAt(uint32_t position) {
@@ -258,6 +285,7 @@ TEST_F(RunProgramTest, TheAnswerGoesIntoTheFieldOfItsType) {
             EXPECT_EQ(TempNumber(type), type == c.type ? c.value : MarkedNumber(type))
                 << c.answer << " type " << type;
         EXPECT_FALSE(fs::exists(AnswerFile())) << c.answer;
+        EXPECT_TRUE(fs::is_empty(temp)) << c.answer;
     }
     EXPECT_TRUE(ErrorBoxes().empty());
 }
@@ -286,6 +314,7 @@ TEST_F(RunProgramTest, AnAnswerThatCannotBeTakenEndsTheScript) {
         for (int type = 1; type <= 5; ++type)
             EXPECT_EQ(TempNumber(type), MarkedNumber(type)) << c.answer << " type " << type;
         EXPECT_FALSE(fs::exists(AnswerFile())) << c.answer;
+        EXPECT_TRUE(fs::is_empty(temp)) << c.answer;
     }
 }
 
@@ -321,6 +350,8 @@ TEST_F(RunProgramTest, FailuresOfTheRunAreShownAndTheFileStandsOpenAgain) {
         EXPECT_EQ(RunFailing(c.line), c.message) << c.line << " " << c.setting;
         EXPECT_TRUE(DosIsOpen(scriptState.workingFile)) << c.line << " " << c.setting;
         EXPECT_EQ(Position(), 3u) << c.line << " " << c.setting;
+        // The program's own TEMP folder is gone, its read-only answer too.
+        EXPECT_TRUE(fs::is_empty(temp)) << c.line << " " << c.setting;
         DosClose(scriptState.workingFile);
         std::error_code ignored;
         fs::permissions(AnswerFile(), fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -333,6 +364,77 @@ TEST_F(RunProgramTest, AnAnswerLeftFromAnEarlierRunIsNotTaken) {
     scriptState.tempByte = 4;
     EXPECT_EQ(RunFailing("254 TOOL.EXE"), "Can't read the swap data from KAV$$$$$.TMP");
     EXPECT_EQ(scriptState.tempByte, 4);
+}
+
+// Each program answers in a fresh folder of its own inside TEMP: another
+// editor's program answering in TEMP itself, before and during the run,
+// neither passes for this one's nor loses its answer.
+TEST_F(RunProgramTest, AnotherEditorsAnswerIsNeitherTakenNorErased) {
+    std::ofstream(AnswerFile(), std::ios::binary) << "1 77\r\n";
+    setenv("RUN_HELPER_OTHER", AnswerFile().c_str(), 1);
+    TellTemp();
+    Answer("1 5");
+    std::string fields = "TOOL.EXE\xff\xff";
+    EXPECT_EQ(RunProgram(fields), 1);
+    EXPECT_EQ(scriptState.tempByte, 5);
+    EXPECT_EQ(HostText(AnswerFile()), "1 66\r\n");
+    const std::string seen = ProgramTemp();
+    EXPECT_EQ(seen, temp + "/.KAV~PROGRAM00");
+    EXPECT_EQ(Entries(temp), std::vector<std::string>{"KAV$$$$$.TMP"});
+    EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+// Files the program leaves in its TEMP are its own: they stay, and with
+// them the folder; the next program gets another.
+TEST_F(RunProgramTest, FilesTheProgramLeavesStayInItsFolder) {
+    setenv("RUN_HELPER_LEAVE", "NOTES.TXT", 1);
+    TellTemp();
+    for (const char* folder : {".KAV~PROGRAM00", ".KAV~PROGRAM01"}) {
+        Answer("2 300");
+        EXPECT_TRUE(RunLine("254 TOOL.EXE")) << folder;
+        EXPECT_EQ(scriptState.tempWord, 300) << folder;
+        EXPECT_EQ(ProgramTemp(), temp + "/" + folder);
+        EXPECT_EQ(Entries(temp + "/" + folder), std::vector<std::string>{"NOTES.TXT"});
+    }
+    EXPECT_EQ(Entries(temp), (std::vector<std::string>{".KAV~PROGRAM00", ".KAV~PROGRAM01"}));
+}
+
+// A folder whose lock another run holds is in use and left alone; one whose
+// lock nobody holds was left by a run that was cut off: its answer goes,
+// and the folder with it when nothing else is in it.
+TEST_F(RunProgramTest, LeftoversOfCutOffRunsAreClearedAndFoldersInUseLeftAlone) {
+    const std::string inUse = temp + "/.KAV~PROGRAM00";
+    const std::string withNotes = temp + "/.KAV~PROGRAM01";
+    const std::string cutOff = temp + "/.KAV~PROGRAM02";
+    for (const std::string& folder : {inUse, withNotes, cutOff}) {
+        fs::create_directory(folder);
+        std::ofstream(folder + "/KAV$$$$$.TMP", std::ios::binary) << "1 77\r\n";
+    }
+    std::ofstream(inUse + ".LCK");
+    std::ofstream(cutOff + ".LCK");
+    std::ofstream(withNotes + "/NOTES.TXT") << "a program's own";
+    DosFile held;
+    ASSERT_TRUE(DosTakeLock(inUse + ".LCK", held));
+    TellTemp();
+    Answer("1 5");
+    EXPECT_TRUE(RunLine("254 TOOL.EXE"));
+    EXPECT_EQ(scriptState.tempByte, 5);
+    EXPECT_EQ(ProgramTemp(), cutOff);
+    EXPECT_EQ(Entries(temp),
+              (std::vector<std::string>{".KAV~PROGRAM00", ".KAV~PROGRAM00.LCK", ".KAV~PROGRAM01"}));
+    EXPECT_EQ(HostText(inUse + "/KAV$$$$$.TMP"), "1 77\r\n");
+    EXPECT_EQ(Entries(withNotes), std::vector<std::string>{"NOTES.TXT"});
+    DosClose(held);
+}
+
+// Where no folder can be made in TEMP the program gets TEMP as it is.
+TEST_F(RunProgramTest, WithoutRoomForAFolderTheProgramGetsTempItself) {
+    const std::string missing = root + "/missing";
+    setenv("TEMP", missing.c_str(), 1);
+    TellTemp();
+    Answer("0");
+    EXPECT_EQ(RunFailing("254 TOOL.EXE"), "Can't read the swap data from KAV$$$$$.TMP");
+    EXPECT_EQ(ProgramTemp(), missing);
 }
 
 TEST_F(RunProgramTest, TheFileIsClosedForTheRunOnlyWhenItsNameIsHandedOver) {
@@ -484,6 +586,7 @@ TEST_F(RunProgramTest, AHangingProgramIsEndedWhenThePlayerSaysSo) {
         const std::vector<std::string> child = HostLines(childFile);
         ASSERT_EQ(child.size(), 1u) << c.events;
         EXPECT_TRUE(EndsSoon(std::stoi(child[0]))) << c.events;
+        EXPECT_TRUE(fs::is_empty(temp)) << c.events;
         fs::remove(childFile);
     }
 }

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "dos/dos_path.h"
 #include "dos_fixture.h"
+#include "values/text_fields.h"
 
 namespace {
 
@@ -32,12 +34,19 @@ class DosEnvironmentTest : public DosDirectoryTest {
         unsetenv("HALVANE_LONG");
         DosDirectoryTest::TearDown();
     }
-    bool ChildHas(const std::string& variable) {
-        const std::vector<std::string> environment = ChildEnvironment();
+    bool ChildHas(const std::string& variable, std::string_view temp = {}) {
+        const std::vector<std::string> environment = ChildEnvironment(temp);
         return std::count(environment.begin(), environment.end(), variable) == 1;
     }
+    // How many variables of the name (upper case) the child gets.
+    size_t ChildCount(std::string_view name, std::string_view temp) {
+        size_t count = 0;
+        for (const std::string& entry : ChildEnvironment(temp))
+            count += UpperText(std::string_view(entry).substr(0, entry.find('='))) == name;
+        return count;
+    }
 
-    static constexpr const char* kKept[] = {"TEMP", "TMPDIR"};
+    static constexpr const char* kKept[] = {"TEMP", "TMPDIR", "TMP"};
     std::vector<std::optional<std::string>> saved;
 };
 
@@ -54,6 +63,27 @@ TEST_F(DosEnvironmentTest, TempAsSetIsNotCut) {
     setenv("TEMP", longPath.c_str(), 1);
     EXPECT_EQ(DosGetEnv("temp"), longPath);
     EXPECT_TRUE(ChildHas("TEMP=" + longPath));
+}
+
+// A program's own folder is its TEMP, and its TMP where the runner has one.
+TEST_F(DosEnvironmentTest, AProgramsOwnFolderIsItsTempAndTmp) {
+    const std::string own = root + "/own";
+    const std::string shown = HostShownPath(own);
+    for (const bool tmpSet : {true, false}) {
+        setenv("TEMP", root.c_str(), 1);
+        if (tmpSet) {
+            setenv("TMP", root.c_str(), 1);
+        } else {
+            unsetenv("TMP");
+        }
+        EXPECT_TRUE(ChildHas("TEMP=" + shown, own)) << tmpSet;
+        EXPECT_EQ(ChildCount("TEMP", own), 1u) << tmpSet;
+        EXPECT_EQ(ChildHas("TMP=" + shown, own), tmpSet) << tmpSet;
+        EXPECT_EQ(ChildCount("TMP", own), tmpSet ? 1u : 0u) << tmpSet;
+        // Without a folder of its own the program's TMP is the runner's.
+        EXPECT_EQ(ChildCount("TMP", {}), tmpSet ? 1u : 0u) << tmpSet;
+        EXPECT_FALSE(ChildHas("TMP=" + shown)) << tmpSet;
+    }
 }
 
 // POSIX only: skipped on Windows (tests/windows-skips.txt).

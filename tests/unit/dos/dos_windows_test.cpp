@@ -85,9 +85,26 @@ TEST_F(DosWindowsTest, CodePageNamesAndNamesTheHostWouldChange) {
     EXPECT_TRUE(DosClose(file));
     setenv("HALVANE_DRIVES", ("D=" + Native(root) + "\\d").c_str(), 1);
     DosPathsStartup();
-    // No UTF-8, a stream of another file, a device, names the host cuts.
-    for (const char* name :
-         {"D:\\\xA2\xA2.DAT", "D:\\N.DAT:STREAM", "D:\\CON", "D:\\.. \\UP.DAT", "D:\\SAVE. "}) {
+    // A new name in code page 852 is made under the characters it stands
+    // for; a host path keeps its UTF-8 names, and takes one that is no
+    // UTF-8 as code page 852.
+    struct Case {
+        std::string dosPath;
+        std::string hostName;  // below root
+    } made[] = {
+        {"D:\\\xA2\xA2.DAT", "d/\xC3\xB3\xC3\xB3.DAT"},
+        {root + "/d/\xC3\xB3.DAT", "d/\xC3\xB3.DAT"},
+        {root + "/d/\xBE.DAT", "d/\xC5\xBC.DAT"},
+    };
+    for (const Case& c : made) {
+        ASSERT_TRUE(DosCreateNew(c.dosPath, file)) << c.dosPath;
+        EXPECT_TRUE(DosClose(file));
+        EXPECT_TRUE(HostExists(c.hostName)) << c.dosPath;
+        ASSERT_TRUE(ResolveDosPath(c.dosPath, hostPath));
+        EXPECT_EQ(hostPath, root + "/" + c.hostName);
+    }
+    // A stream of another file, a device, names the host cuts.
+    for (const char* name : {"D:\\N.DAT:STREAM", "D:\\CON", "D:\\.. \\UP.DAT", "D:\\SAVE. "}) {
         EXPECT_FALSE(DosCreate(name, file)) << name;
         EXPECT_FALSE(DosCreateNew(name, file)) << name;
     }
