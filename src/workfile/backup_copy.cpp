@@ -90,7 +90,7 @@ const char* CopyWorkingFile() {
     // The copy has to fit on the backup's volume before it starts, so that a
     // full disk never gets half a copy; an older backup goes only once the
     // copy is whole, so its room does not count.
-    const std::string backupName = BackupFileName(scriptState.fileName);
+    const std::string backupName = WorkingBackupName(scriptState.fileName, working.hostPath);
     uint64_t room = 0;
     if (DosFreeSpace(backupName, room) && room < size) return "file too big";
     if (!DosSeek(working, 0)) return "reset file error";
@@ -145,6 +145,11 @@ std::string BackupFileName(std::string_view workingName) {
     DosSplitPath(workingName, directory, name, extension);
     const bool isBackup = UpperText(extension) == ".BAK";
     return directory + name + (isBackup ? ".BA~" : ".BAK");
+}
+
+std::string WorkingBackupName(const std::string& workingName, const std::string& hostPath) {
+    const bool shownOnly = workingName.find('?') != std::string::npos;
+    return BackupFileName(shownOnly && !hostPath.empty() ? hostPath : workingName);
 }
 
 void SettleWorkingFile() {

@@ -37,3 +37,9 @@ void SettleWorkingFile();
 // when it already is ".BAK" in any letter case. The directory and name are
 // kept whole.
 std::string BackupFileName(std::string_view workingName);
+
+// The backup name of the open working file: BackupFileName of the name it
+// was opened under, or, when that name holds a letter the code page lacks
+// (shown as "?", which names no file on Windows and another on Linux), of
+// its host path, so that the backup sits beside it under its own letters.
+std::string WorkingBackupName(const std::string& workingName, const std::string& hostPath);

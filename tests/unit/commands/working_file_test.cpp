@@ -356,6 +356,21 @@ TEST(BackupFileNameTest, ExtensionBecomesBakOrBaTilde) {
         EXPECT_EQ(BackupFileName(c.working), c.backup) << c.working;
 }
 
+// A name shown with "?" for a letter the code page lacks names no file on
+// Windows and another file on Linux: the backup takes the host's letters.
+TEST(BackupFileNameTest, ANameShownWithAMissingLetterTakesTheHostsName) {
+    struct Case {
+        std::string working, hostPath, backup;
+    } cases[] = {
+        {"SAVE.DAT", "/games/save.dat", "SAVE.BAK"},
+        {"A?O.DAT", "/games/a\xc3\xb1o.dat", "/games/a\xc3\xb1o.BAK"},
+        {"A?O.BAK", "C:/games/A\xc3\x91O.BAK", "C:/games/A\xc3\x91O.BA~"},
+        {"A?O.DAT", "", "A?O.BAK"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkingBackupName(c.working, c.hostPath), c.backup) << c.working;
+}
+
 TEST_F(WorkingFileTest, BackupCopiesBytesAndTimeAndLeavesTheScreen) {
     const std::string content = Numbered(3 * 16384 + 100);
     MakeFile("save.dat", content);
