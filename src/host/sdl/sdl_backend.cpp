@@ -24,8 +24,9 @@ namespace {
 constexpr uint32_t kFrameMs = 16;  // present at most about 60 times a second
 constexpr uint32_t kButtonHoldMs = 30;
 constexpr int kMaxScale = 8;
-// A waiting loop keeps looking quickly for this long after the last input,
-// so that it handles what came in before it rests.
+// A waiting loop keeps looking quickly for this long after the last input
+// or the last change of the picture, so that it handles what came in
+// before it rests, and a dialog just drawn gets ready without a rest.
 constexpr uint32_t kSettleMs = 50;
 // The longest rest while idle: a stop signal is taken up within it.
 constexpr int32_t kIdleRestMs = 250;
@@ -66,6 +67,7 @@ static struct {
     uint32_t holdUntil = 0;
     uint32_t lastPresent = 0;
     uint32_t lastInput = 0;
+    uint32_t lastChange = 0;  // of the picture
     std::array<uint32_t, kScreenWidth * kScreenHeight> pixels{};
 } sdl = {};
 
@@ -456,7 +458,8 @@ static void Poll(bool waiting) {
     if (sdl.mapPending && now - sdl.lastMapAsk >= kMapAgainMs) ShowWindow(0);
     PresentIfDue();
     if (!waiting || any) return;
-    if (sdl.buttons != 0 || KeyQueued() || Holding() || now - sdl.lastInput < kSettleMs) {
+    if (sdl.buttons != 0 || KeyQueued() || Holding() || now - sdl.lastInput < kSettleMs ||
+        now - sdl.lastChange < kSettleMs) {
         lib.Delay(1);
         return;
     }
@@ -486,6 +489,7 @@ static void WaitMs(uint32_t ms) {
 
 static void FrameChangedMark() {
     sdl.dirty = true;
+    if (sdl.window) sdl.lastChange = lib.GetTicks();
 }
 
 // Only a pointer inside the window follows; one elsewhere on the desktop
