@@ -41,15 +41,40 @@ constexpr uint32_t kMapAgainMs = 1000;
 // (platform/sdl/sdl_api.h says from where).
 static SdlApi lib = {};
 
-// Fills the table once; false when SDL or one of its functions is missing.
-static bool LoadSdl() {
+// Fills the table once; false when SDL or one of its functions is missing,
+// with the reason in failure.
+static bool LoadSdl(std::string& failure) {
     static bool loaded = false;
     if (loaded) return true;
     SdlApi api = {};
-    if (!LoadSdlApi(api)) return false;
+    if (!LoadSdlApi(api, failure)) return false;
     lib = api;
     loaded = true;
     return true;
+}
+
+// Why no window could be had, in one line on standard error (the fatal
+// stop that follows says only that there is no display), and in a message
+// box where SDL is there to show one: a player who started the editor from
+// a file manager sees no terminal.
+static void TellNoWindow(const std::string& why, bool sdlLoaded) {
+    const std::string line = "No window: " + why;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    if (sdlLoaded)
+        lib.ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Script Halvane", line.c_str(), nullptr);
+}
+
+// What kept SDL from a display: a display library that is missing, no
+// display set at all, or the one set that SDL could not open.
+static std::string DisplayFailure(const std::string& sdlError) {
+    const std::string missing = HostMissingDisplayLibrary();
+    if (!missing.empty()) return "the display library " + missing + " cannot be loaded";
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* named = x11 && *x11 ? x11 : wayland && *wayland ? wayland : nullptr;
+    if (!named) return "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
+    return std::string("the display ") + named + " cannot be opened (" + sdlError + ")";
 }
 
 static struct {
@@ -348,7 +373,7 @@ static bool Handle(const SDL_Event& e) {
 // returns at once); until then the map is asked for again now and then,
 // and the program goes on meanwhile.
 static void ShowWindow(int waitMs) {
-    const HostShow shown = HostShowWindow(sdl.window, waitMs);
+    const HostShow shown = HostShowWindow(lib, sdl.window, waitMs);
     sdl.mapPending = shown == HostShow::Pending;
     sdl.lastMapAsk = lib.GetTicks();
     if (!sdl.mapPending) lib.ShowWindow(sdl.window);
@@ -367,14 +392,21 @@ static bool OpenWindow(int scale) {
 }
 
 static bool Open() {
-    if (!LoadSdl()) return false;
+    std::string failure;
+    if (!LoadSdl(failure)) {
+        TellNoWindow("SDL cannot be loaded: " + failure, false);
+        return false;
+    }
     lib.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Stop signals are the platform's own; SDL would turn them into a close
     // of the window, which may ask a question no one is there to answer.
     lib.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's surface in plain memory: no renderer, no GL driver.
     lib.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (lib.Init(SDL_INIT_VIDEO) != 0) return false;
+    if (lib.Init(SDL_INIT_VIDEO) != 0) {
+        TellNoWindow(DisplayFailure(lib.GetError()), true);
+        return false;
+    }
     // Without a display SDL falls back to drivers that show nothing; a
     // window no one can see is no display (unless asked for by name).
     const char* driver = lib.GetCurrentVideoDriver();
@@ -382,6 +414,7 @@ static bool Open() {
     if (driver && !(chosen && *chosen) &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         lib.Quit();
+        TellNoWindow(DisplayFailure("only a driver that shows nothing answered"), true);
         return false;
     }
     const int scale = ChooseScale();
@@ -399,9 +432,12 @@ static bool Open() {
             lib.CreateRGBSurfaceWithFormatFrom(sdl.pixels.data(), kScreenWidth, kScreenHeight, 32,
                                                kScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!sdl.frame) {
+        const std::string why = std::string("SDL cannot make a window on ") +
+                                (driver ? driver : "the display") + " (" + lib.GetError() + ")";
         if (sdl.window) lib.DestroyWindow(sdl.window);
         lib.Quit();
         sdl = {};
+        TellNoWindow(why, true);
         return false;
     }
     lib.SetWindowMinimumSize(sdl.window, kScreenWidth, kScreenHeight);
