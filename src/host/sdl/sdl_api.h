@@ -76,8 +76,9 @@ enum class HostShow {
 // host maps the window itself and never waits longer than asked.
 HostShow HostShowWindow(const SdlApi& api, SDL_Window* window, int waitMs);
 
-// The library the display named in the environment needs that cannot be
-// loaded (on Linux libX11.so.6 for DISPLAY, libwayland-client.so.0 for
-// WAYLAND_DISPLAY, and the few others SDL cannot do without); empty when
-// none is missing.
-std::string HostMissingDisplayLibrary();
+// Why SDL found no display it could use, for the message that says so: on
+// Linux a display library SDL cannot do without that cannot be loaded
+// (libX11.so.6 for DISPLAY, libwayland-client.so.0 for WAYLAND_DISPLAY and
+// the few others), no display set at all, or the display set with SDL's
+// reason (sdlError).
+std::string HostDisplayFailure(const std::string& sdlError);

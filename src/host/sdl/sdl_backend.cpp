@@ -65,18 +65,6 @@ static void TellNoWindow(const std::string& why, bool sdlLoaded) {
         lib.ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Script Halvane", line.c_str(), nullptr);
 }
 
-// What kept SDL from a display: a display library that is missing, no
-// display set at all, or the one set that SDL could not open.
-static std::string DisplayFailure(const std::string& sdlError) {
-    const std::string missing = HostMissingDisplayLibrary();
-    if (!missing.empty()) return "the display library " + missing + " cannot be loaded";
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* x11 = std::getenv("DISPLAY");
-    const char* named = x11 && *x11 ? x11 : wayland && *wayland ? wayland : nullptr;
-    if (!named) return "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
-    return std::string("the display ") + named + " cannot be opened (" + sdlError + ")";
-}
-
 static struct {
     SDL_Window* window = nullptr;
     SDL_Surface* frame = nullptr;    // the 640 x 480 picture in 32-bit colour
@@ -404,7 +392,7 @@ static bool Open() {
     // The window's surface in plain memory: no renderer, no GL driver.
     lib.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (lib.Init(SDL_INIT_VIDEO) != 0) {
-        TellNoWindow(DisplayFailure(lib.GetError()), true);
+        TellNoWindow(HostDisplayFailure(lib.GetError()), true);
         return false;
     }
     // Without a display SDL falls back to drivers that show nothing; a
@@ -414,7 +402,7 @@ static bool Open() {
     if (driver && !(chosen && *chosen) &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         lib.Quit();
-        TellNoWindow(DisplayFailure("only a driver that shows nothing answered"), true);
+        TellNoWindow(HostDisplayFailure("only a driver that shows nothing answered"), true);
         return false;
     }
     const int scale = ChooseScale();
