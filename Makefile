@@ -54,14 +54,22 @@ fuzz:
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # What a script author hands out: the runner without debug information and
-# the packer that packs behind it (see "For players" in README.md).
+# the packer that packs behind it (see "For players" in README.md). SDL2 is
+# built once from Debian's source into build-dist/deps and linked in, with
+# libpng, zlib and the C++ runtime; the programs are held to glibc 2.31 and
+# the runner is tried headless and in a window (e2e.dist_symbols,
+# e2e.window, e2e.no_window_box; the window tests are skipped without Xvfb).
 DIST ?= dist
 dist: deps
-	cmake -S . -B build-dist -DCMAKE_BUILD_TYPE=Release
+	@tools/install-deps.sh dist
+	tools/dist-deps.sh build-dist/deps
+	cmake -S . -B build-dist -DCMAKE_BUILD_TYPE=Release -DHALVANE_DIST=ON \
+	  -DHALVANE_DIST_DEPS=$(abspath build-dist)/deps
 	cmake --build build-dist -j $(JOBS) --target halvane halvane-pack
 	mkdir -p $(DIST)
 	strip -o $(DIST)/halvane build-dist/halvane
 	strip -o $(DIST)/halvane-pack build-dist/halvane-pack
+	ctest --test-dir build-dist -R '^e2e\.(dist_symbols|window|no_window_box)$$' --output-on-failure
 	$(DIST)/halvane-pack pack examples/demo.txt -o build-dist/demo-editor >/dev/null
 	@ls -l $(DIST)/halvane $(DIST)/halvane-pack build-dist/demo-editor | awk '{ print $$5, $$9 }'
 

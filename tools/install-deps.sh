@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Usage: install-deps.sh [base|ci|windows]  (ci adds what the window and fuzz
-# tests need; windows what the cross build for Windows and its tests need)
+# Usage: install-deps.sh [base|ci|windows|dist]  (ci adds what the window and
+# fuzz tests need; windows what the cross build for Windows and its tests
+# need; dist what make dist needs to build SDL2 from Debian's source)
 set -euo pipefail
 want=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
 # zlib only for the benchmark table, which holds the package decoding against
@@ -18,6 +19,11 @@ if [ "${1:-base}" = windows ]; then
   # The cross compiler, wine for the tests, and dpkg-dev for apt-get source,
   # which fetches the Debian sources of the libraries the build links in.
   want+=(g++-mingw-w64-x86-64 mingw-w64-tools wine64 dpkg-dev xvfb xauth xdotool)
+fi
+if [ "${1:-base}" = dist ]; then
+  # dpkg-dev for apt-get source; SDL's own build takes the display
+  # libraries' headers that libsdl2-dev brings.
+  want+=(dpkg-dev)
 fi
 missing=()
 for p in "${want[@]}"; do
@@ -83,7 +89,7 @@ source_entries() {
   fi
 }
 need_src=0
-if [ "${1:-base}" = windows ] &&
+if { [ "${1:-base}" = windows ] || [ "${1:-base}" = dist ]; } &&
   ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   need_src=1
 fi

@@ -254,7 +254,15 @@ bool ResolveDosPath(std::string_view dosPath, std::string& hostPath) {
 }
 
 std::string HostShownPath(std::string_view hostPath) {
-    return HostNativeForm(hostPath);
+    std::string shown;
+    for (size_t start = 0;;) {
+        const size_t slash = hostPath.find('/', start);
+        shown += HostNameToCodePage(hostPath.substr(start, slash - start));
+        if (slash == std::string_view::npos) break;
+        shown += '/';
+        start = slash + 1;
+    }
+    return HostNativeForm(shown);
 }
 
 std::string HostToDosPath(std::string_view hostPath) {

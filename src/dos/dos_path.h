@@ -41,7 +41,8 @@ bool ResolveDosPath(std::string_view dosPath, std::string& hostPath);
 // holds it; a host path that no drive holds comes back as it is.
 std::string HostToDosPath(std::string_view hostPath);
 // A host path as the host's own users write it, for showing: as it is on
-// POSIX, with backslashes on Windows ("C:\Games\EDITOR.EXE").
+// POSIX, with backslashes on Windows ("C:\Games\EDITOR.EXE"); each name in
+// the program's code page, as listings show it.
 std::string HostShownPath(std::string_view hostPath);
 
 // The current directory of a drive (0 = current drive, 1 = A:, 3 = C:) in

@@ -3,7 +3,7 @@
 // made here under the build folder; the package decoding runs in process
 // against zlib's inflate of the same text.
 //
-// Usage: halvane_bench_table BUILD_DIR [find|script|decode|write|list|backup...]
+// Usage: halvane_bench_table BUILD_DIR [find|script|decode|write|list|backup|window...]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +23,7 @@
 
 #include "pack/block_encoder.h"
 #include "package/package_format.h"
+#include "window_rows.h"
 
 extern char** environ;
 
@@ -455,6 +456,38 @@ void ListRow(const Bench& bench, std::vector<Row>& rows, int runs) {
     }
 }
 
+// The editor in a real window under Xvfb: its first box against the
+// limit, with the main window's time beside it, and a close of the window
+// against the limit, with the stop signal's time beside it. Left out
+// (false) when Xvfb is missing or the build has no X library.
+bool WindowRows(const Bench& bench, std::vector<Row>& rows, int runs) {
+#ifdef HALVANE_BENCH_WINDOW
+    const fs::path editor = Pack(bench, "window", "170 The first box\r\n172\r\n");
+    const fs::path folder = bench.data / "window";
+    fs::create_directories(folder);
+    WindowTimes t = {};
+    std::string why;
+    if (!TimeWindowRuns(editor, folder, runs, t, why)) {
+        std::fprintf(stderr, "window rows: %s\n", why.c_str());
+        return why.rfind("skipped", 0) == 0;
+    }
+    const double box = t.firstBox * 1e3, close = t.close * 1e3;
+    rows.push_back({"first box in a window (Xvfb)", Format("%.0f ms", box),
+                    "main window " + Format("%.0f ms", t.mainWindow * 1e3), box / 250.0,
+                    "<= 250 ms", box <= 250.0});
+    rows.push_back({"window closed to program ended (Xvfb)", Format("%.1f ms", close),
+                    "SIGTERM " + Format("%.1f ms", t.stopSignal * 1e3), close / 100.0, "<= 100 ms",
+                    close <= 100.0});
+    return true;
+#else
+    (void)bench;
+    (void)rows;
+    (void)runs;
+    std::fprintf(stderr, "window rows: skipped: the bench was built without the X library\n");
+    return true;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -470,7 +503,7 @@ int main(int argc, char** argv) {
     fs::create_directories(bench.data / "temp");
 
     // Groups named after the build folder run alone (find, script,
-    // decode, write, list, backup); by default all of them.
+    // decode, write, list, backup, window); by default all of them.
     auto wanted = [&](const char* group) {
         if (argc < 3) return true;
         for (int i = 2; i < argc; ++i)
@@ -483,6 +516,13 @@ int main(int argc, char** argv) {
     if (wanted("write")) WriteRow(bench, rows, 21);
     if (wanted("list")) ListRow(bench, rows, 21);
     if (wanted("backup")) BackupRow(bench, rows, 21);
+    // The window's two rows are left out without Xvfb; a failure to take
+    // them counts as rows missing.
+    size_t expected = 8;
+    if (wanted("window")) {
+        const size_t before = rows.size();
+        if (!WindowRows(bench, rows, 11) || rows.size() > before) expected += 2;
+    }
     // The finds come last: making and removing their 1 GiB file fills and
     // then frees a gigabyte of page cache, and the memory the kernel hands
     // out next is slow to come by, which the short whole-process rows
@@ -501,5 +541,5 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", all ? "every goal holds" : "some goals do not hold");
     // Fails only when a measure could not be taken.
-    return rows.size() == 8 || argc > 2 ? 0 : 1;
+    return rows.size() == expected || argc > 2 ? 0 : 1;
 }

@@ -15,14 +15,19 @@ xdotool as a player would. One case a ctest test:
                editor up, and once it is gone the window shows and takes keys
   wine_window  the Windows editor's window under wine: a key, a click on No
                and the key Y answer its boxes
+  no_window_box
+               SDL cannot use the display it is given: the line that says
+               why is on standard error and in a message box, whose OK
+               ends the editor with the missing-display stop
 
 Exits 77 (skipped) when a tool is missing.
 
-Usage: window_driver.py window|desktop_stuck_wm HALVANE_PACK RUNNER CASE_DIR
+Usage: window_driver.py window|desktop_stuck_wm|no_window_box HALVANE_PACK RUNNER CASE_DIR
        window_driver.py desktop HALVANE_PACK RUNNER CASE_DIR [SHOT_DIR]
        window_driver.py wine_window HALVANE_PACK RUNNER CASE_DIR WINE_RUN
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -425,6 +430,55 @@ def wine_window_case(pack_tool, runner, case_dir, wine_run):
     finish(run)
 
 
+def no_window_box_case(pack_tool, runner, case_dir):
+    need_tools("ci", "Xvfb", "xauth", "xdotool", "xwininfo")
+    run = Run("hvn-", "bin", "run")
+    editor = run.path("bin", "EDITOR.EXE")
+    if not pack(run, [pack_tool, "pack", f"{case_dir}/script.txt", "-o", editor, "--runner", runner]):
+        finish(run)
+    try:
+        start_display(run, 1024, 768)
+        start_editor(run, [editor], HEADLESS_SETTINGS,
+                     {"SDL_VIDEODRIVER": "nosuchdriver", "ASAN_OPTIONS": without_leak_checks(run.env)})
+        box = wait_until(lambda: message_box(run), 30, lambda: running(run))
+        if not box:
+            raise StepFailed("no message box came up")
+        x, y, width, height = box
+        print(f"message box at {x},{y} size {width}x{height}")
+        # Its one button, OK, sits in the middle of its lower part.
+        xdo(run, "mousemove", x + width // 2, y + height - 40)
+        time.sleep(0.3)
+        xdo(run, "click", 1)
+        if not wait_until(lambda: not running(run), 20):
+            raise StepFailed("OK did not end the editor")
+        code = run.editor.wait()
+        if code != 3:
+            run.fail(f"exit code {code}, expected 3")
+        said = read_text(run.path("stderr.txt"))
+        if "No window: the display " not in said or "nosuchdriver" not in said:
+            run.fail(f"standard error does not say why: {said!r}")
+        if "Not detect VGA card!" not in read_text(run.path("stdout.txt")):
+            run.fail("no missing-display stop on standard output")
+    except StepFailed as e:
+        run.fail(e)
+    finally:
+        stop_all(run)
+    finish(run)
+
+
+def message_box(run):
+    """X, Y, WIDTH and HEIGHT of the window titled TITLE, read from the X
+    server's list of windows (SDL's message box names itself in UTF-8,
+    which xdotool's search does not read)."""
+    tree = tool_output(run, ["xwininfo", "-root", "-children"])
+    for line in tree.splitlines():
+        match = re.search(r'"' + TITLE + r'": \(.*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
+        if match:
+            width, height, x, y = map(int, match.groups())
+            return x, y, width, height
+    return None
+
+
 def end_wineserver(server):
     try:
         subprocess.run([server, "-k"], stderr=subprocess.DEVNULL, timeout=60)
@@ -433,7 +487,7 @@ def end_wineserver(server):
 
 
 CASES = {"window": window_case, "desktop": desktop_case, "desktop_stuck_wm": stuck_wm_case,
-         "wine_window": wine_window_case}
+         "wine_window": wine_window_case, "no_window_box": no_window_box_case}
 
 
 def main():

@@ -2,6 +2,8 @@
 // through its environment, so that its arguments stay the thing under test:
 //
 //   RUN_HELPER_ARGS     file that gets the arguments, one a line
+//   RUN_HELPER_SELF     file that gets the program's own name as it was
+//                       started (argv[0])
 //   RUN_HELPER_FDS      file that gets the host paths of the parent's open
 //                       files, one a line
 //   RUN_HELPER_REMOVE   a file to remove
@@ -34,9 +36,10 @@ namespace {
 // The child is this program again, told only to sleep; it stays in our
 // group (and job), so that ending us with our group ends it too.
 void StartSleepingChild(const std::string& path, unsigned seconds) {
-    for (const char* name : {"RUN_HELPER_ARGS", "RUN_HELPER_FDS", "RUN_HELPER_REMOVE",
-                             "RUN_HELPER_ANSWER", "RUN_HELPER_CHILD", "RUN_HELPER_EXIT",
-                             "RUN_HELPER_OTHER", "RUN_HELPER_TEMP", "RUN_HELPER_LEAVE"})
+    for (const char* name :
+         {"RUN_HELPER_ARGS", "RUN_HELPER_SELF", "RUN_HELPER_FDS", "RUN_HELPER_REMOVE",
+          "RUN_HELPER_ANSWER", "RUN_HELPER_CHILD", "RUN_HELPER_EXIT", "RUN_HELPER_OTHER",
+          "RUN_HELPER_TEMP", "RUN_HELPER_LEAVE"})
         unsetenv(name);
     HostProgramStart start;
     start.program = OwnExecutablePath();
@@ -62,6 +65,8 @@ int main(int argc, char** argv) {
         for (int i = 1; i < argc; ++i)
             out << argv[i] << '\n';
     }
+    if (const char* path = std::getenv("RUN_HELPER_SELF"))
+        std::ofstream(path, std::ios::binary) << argv[0];
     if (const char* path = std::getenv("RUN_HELPER_FDS")) WriteParentFiles(path);
     if (const char* path = std::getenv("RUN_HELPER_REMOVE")) std::remove(path);
     const char* tempValue = std::getenv("TEMP");

@@ -1,10 +1,13 @@
-// The table of SDL functions the window backend calls. Each host fills it
-// its own way: on Linux from libSDL2 loaded when the window first opens (a
-// run without a window never loads SDL and the many libraries it pulls
-// in), on Windows from the SDL linked into the program.
+// The table of SDL functions the window backend calls. Each build fills it
+// its own way: the Linux development build from libSDL2 loaded when the
+// window first opens (a run without a window never loads SDL and the many
+// libraries it pulls in), the Windows program and the Linux runner handed
+// out to players from the SDL linked into them.
 #pragma once
 
 #include <SDL.h>
+
+#include <string>
 
 // X(NAME) for each function SDL_NAME the backend calls.
 #define HALVANE_SDL_FUNCTIONS(X)      \
@@ -19,6 +22,7 @@
     X(FreeSurface)                    \
     X(GetCurrentVideoDriver)          \
     X(GetDisplayUsableBounds)         \
+    X(GetError)                       \
     X(GetModState)                    \
     X(GetMouseFocus)                  \
     X(GetMouseState)                  \
@@ -38,20 +42,27 @@
     X(SetWindowMinimumSize)           \
     X(ShowWindow)                     \
     X(ShowCursor)                     \
+    X(ShowSimpleMessageBox)           \
     X(StartTextInput)                 \
     X(StopTextInput)                  \
     X(UpdateWindowSurface)            \
     X(WaitEventTimeout)               \
     X(WarpMouseInWindow)
 
+struct SDL_SysWMinfo;
+
 struct SdlApi {
 #define HALVANE_SDL_FIELD(name) decltype(&SDL_##name) name;
     HALVANE_SDL_FUNCTIONS(HALVANE_SDL_FIELD)
 #undef HALVANE_SDL_FIELD
+    // SDL_GetWindowWMInfo, from SDL_syswm.h, which only the files that
+    // reach the desktop's own window include.
+    SDL_bool(SDLCALL* GetWindowWMInfo)(SDL_Window*, SDL_SysWMinfo*);
 };
 
-// Fills every function of api; false when SDL or one of them is missing.
-bool LoadSdlApi(SdlApi& api);
+// Fills every function of api; false when SDL or one of them is missing,
+// with the reason in failure (naming the library).
+bool LoadSdlApi(SdlApi& api, std::string& failure);
 
 // How a window asked to be shown by the host stands.
 enum class HostShow {
@@ -63,4 +74,11 @@ enum class HostShow {
 // mapped. On X11 SDL's own showing waits for the map without end, which a
 // window manager that is stopped, stuck or gone never makes; there the
 // host maps the window itself and never waits longer than asked.
-HostShow HostShowWindow(SDL_Window* window, int waitMs);
+HostShow HostShowWindow(const SdlApi& api, SDL_Window* window, int waitMs);
+
+// Why SDL found no display it could use, for the message that says so: on
+// Linux a display library SDL cannot do without that cannot be loaded
+// (libX11.so.6 for DISPLAY, libwayland-client.so.0 for WAYLAND_DISPLAY and
+// the few others), no display set at all, or the display set with SDL's
+// reason (sdlError).
+std::string HostDisplayFailure(const std::string& sdlError);

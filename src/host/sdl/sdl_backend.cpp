@@ -24,8 +24,9 @@ namespace {
 constexpr uint32_t kFrameMs = 16;  // present at most about 60 times a second
 constexpr uint32_t kButtonHoldMs = 30;
 constexpr int kMaxScale = 8;
-// A waiting loop keeps looking quickly for this long after the last input,
-// so that it handles what came in before it rests.
+// A waiting loop keeps looking quickly for this long after the last input
+// or the last change of the picture, so that it handles what came in
+// before it rests, and a dialog just drawn gets ready without a rest.
 constexpr uint32_t kSettleMs = 50;
 // The longest rest while idle: a stop signal is taken up within it.
 constexpr int32_t kIdleRestMs = 50;
@@ -40,15 +41,28 @@ constexpr uint32_t kMapAgainMs = 1000;
 // (platform/sdl/sdl_api.h says from where).
 static SdlApi lib = {};
 
-// Fills the table once; false when SDL or one of its functions is missing.
-static bool LoadSdl() {
+// Fills the table once; false when SDL or one of its functions is missing,
+// with the reason in failure.
+static bool LoadSdl(std::string& failure) {
     static bool loaded = false;
     if (loaded) return true;
     SdlApi api = {};
-    if (!LoadSdlApi(api)) return false;
+    if (!LoadSdlApi(api, failure)) return false;
     lib = api;
     loaded = true;
     return true;
+}
+
+// Why no window could be had, in one line on standard error (the fatal
+// stop that follows says only that there is no display), and in a message
+// box where SDL is there to show one: a player who started the editor from
+// a file manager sees no terminal.
+static void TellNoWindow(const std::string& why, bool sdlLoaded) {
+    const std::string line = "No window: " + why;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    if (sdlLoaded)
+        lib.ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Script Halvane", line.c_str(), nullptr);
 }
 
 static struct {
@@ -66,6 +80,7 @@ static struct {
     uint32_t holdUntil = 0;
     uint32_t lastPresent = 0;
     uint32_t lastInput = 0;
+    uint32_t lastChange = 0;  // of the picture
     std::array<uint32_t, kScreenWidth * kScreenHeight> pixels{};
 } sdl = {};
 
@@ -346,7 +361,7 @@ static bool Handle(const SDL_Event& e) {
 // returns at once); until then the map is asked for again now and then,
 // and the program goes on meanwhile.
 static void ShowWindow(int waitMs) {
-    const HostShow shown = HostShowWindow(sdl.window, waitMs);
+    const HostShow shown = HostShowWindow(lib, sdl.window, waitMs);
     sdl.mapPending = shown == HostShow::Pending;
     sdl.lastMapAsk = lib.GetTicks();
     if (!sdl.mapPending) lib.ShowWindow(sdl.window);
@@ -365,14 +380,21 @@ static bool OpenWindow(int scale) {
 }
 
 static bool Open() {
-    if (!LoadSdl()) return false;
+    std::string failure;
+    if (!LoadSdl(failure)) {
+        TellNoWindow("SDL cannot be loaded: " + failure, false);
+        return false;
+    }
     lib.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Stop signals are the platform's own; SDL would turn them into a close
     // of the window, which may ask a question no one is there to answer.
     lib.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's surface in plain memory: no renderer, no GL driver.
     lib.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (lib.Init(SDL_INIT_VIDEO) != 0) return false;
+    if (lib.Init(SDL_INIT_VIDEO) != 0) {
+        TellNoWindow(HostDisplayFailure(lib.GetError()), true);
+        return false;
+    }
     // Without a display SDL falls back to drivers that show nothing; a
     // window no one can see is no display (unless asked for by name).
     const char* driver = lib.GetCurrentVideoDriver();
@@ -380,6 +402,7 @@ static bool Open() {
     if (driver && !(chosen && *chosen) &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         lib.Quit();
+        TellNoWindow(HostDisplayFailure("only a driver that shows nothing answered"), true);
         return false;
     }
     const int scale = ChooseScale();
@@ -397,9 +420,12 @@ static bool Open() {
             lib.CreateRGBSurfaceWithFormatFrom(sdl.pixels.data(), kScreenWidth, kScreenHeight, 32,
                                                kScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!sdl.frame) {
+        const std::string why = std::string("SDL cannot make a window on ") +
+                                (driver ? driver : "the display") + " (" + lib.GetError() + ")";
         if (sdl.window) lib.DestroyWindow(sdl.window);
         lib.Quit();
         sdl = {};
+        TellNoWindow(why, true);
         return false;
     }
     lib.SetWindowMinimumSize(sdl.window, kScreenWidth, kScreenHeight);
@@ -456,7 +482,8 @@ static void Poll(bool waiting) {
     if (sdl.mapPending && now - sdl.lastMapAsk >= kMapAgainMs) ShowWindow(0);
     PresentIfDue();
     if (!waiting || any) return;
-    if (sdl.buttons != 0 || KeyQueued() || Holding() || now - sdl.lastInput < kSettleMs) {
+    if (sdl.buttons != 0 || KeyQueued() || Holding() || now - sdl.lastInput < kSettleMs ||
+        now - sdl.lastChange < kSettleMs) {
         lib.Delay(1);
         return;
     }
@@ -486,6 +513,7 @@ static void WaitMs(uint32_t ms) {
 
 static void FrameChangedMark() {
     sdl.dirty = true;
+    if (sdl.window) sdl.lastChange = lib.GetTicks();
 }
 
 // Only the window's own events are taken from the queue; the rest wait for

@@ -136,7 +136,10 @@ HostStarted HostStartProgram(const HostProgramStart& start, HostProgram& program
     if (!HostWidePath(start.program, application)) return HostStarted::Missing;
     std::wstring directory;
     if (!HostWidePath(start.directory, directory)) directory.clear();
-    std::wstring commandLine = Wide(WindowsArgumentLine(start.program, start.arguments));
+    // The program sees its own path as Windows writes it, with backslashes.
+    std::string ownPath = start.program;
+    std::replace(ownPath.begin(), ownPath.end(), '/', '\\');
+    std::wstring commandLine = Wide(WindowsArgumentLine(ownPath, start.arguments));
     std::wstring environment = EnvironmentBlock(
         start.overOurEnvironment ? EnvironmentOver(start.environment) : start.environment);
 

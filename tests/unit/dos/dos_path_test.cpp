@@ -244,4 +244,31 @@ TEST(DosSplitPath, DirectoryNameAndExtension) {
     }
 }
 
+// A host path is shown in the host's own form, each name in the code page
+// as listings show it: a UTF-8 name with its letters, one the code page
+// lacks as "?", a name that is no UTF-8 with its bytes.
+TEST(DosShownPath, NamesInTheCodePageInTheHostsForm) {
+#ifdef _WIN32
+    const std::string top = "C:/", shownTop = "C:\\", sep = "\\";
+#else
+    const std::string top = "/", shownTop = "/", sep = "/";
+#endif
+    struct Case {
+        std::string host, shown;
+    };
+    const Case cases[] = {
+        {top + "Games/EDITOR.EXE", shownTop + "Games" + sep + "EDITOR.EXE"},
+        {top + "\xc5\x81\xc3\xb3"
+               "d\xc5\xba gry/EDITOR",
+         shownTop +
+             "\x9d\xa2"
+             "d\xab gry" +
+             sep + "EDITOR"},
+        {top + "\xe2\x82\xacuro/\xc5\xbc.exe", shownTop + "?uro" + sep + "\xbe.exe"},
+        {top + "raw\xff\xc5/\xc5\x81", shownTop + "raw\xff\xc5" + sep + "\x9d"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HostShownPath(c.host), c.shown) << c.host;
+}
+
 }  // namespace

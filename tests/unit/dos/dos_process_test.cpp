@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos_fixture.h"
+#include "host/host_path.h"
 
 namespace {
 
@@ -50,7 +51,11 @@ class DosProcessTest : public DosDirectoryTest {
         return words;
     }
 
-    static constexpr const char* kKept[] = {"TEMP", "TMPDIR", "RUN_HELPER_ARGS", "RUN_HELPER_EXIT",
+    static constexpr const char* kKept[] = {"TEMP",
+                                            "TMPDIR",
+                                            "RUN_HELPER_ARGS",
+                                            "RUN_HELPER_SELF",
+                                            "RUN_HELPER_EXIT",
                                             "RUN_HELPER_SLEEP"};
     std::optional<std::string> saved[std::size(kKept)];
 };
@@ -117,6 +122,7 @@ TEST_F(DosProcessTest, ProgramsGetTempWhenItIsUnset) {
 TEST_F(DosProcessTest, ProgramGetsEveryWordAsWritten) {
     CopyHelper();
     setenv("RUN_HELPER_ARGS", (root + "/args.txt").c_str(), 1);
+    setenv("RUN_HELPER_SELF", (root + "/self.txt").c_str(), 1);
     const DosRunResult result = DosRunProgram(
         "HELPER.EXE", "KAV a\"b c:\\dir\\ back\\\\\"q $(x) ; & | < > ^ %PATH% 'q' `x` * \\\\");
     EXPECT_EQ(result.startError, kStartedError);
@@ -125,6 +131,10 @@ TEST_F(DosProcessTest, ProgramGetsEveryWordAsWritten) {
         "KAV", "a\"b", "c:\\dir\\", "back\\\\\"q", "$(x)", ";",   "&", "|",
         "<",   ">",    "^",         "%PATH%",      "'q'",  "`x`", "*", "\\\\"};
     EXPECT_EQ(HelperArguments(), expected);
+    // Its own path as the host writes it (backslashes on Windows).
+    std::ifstream self(root + "/self.txt", std::ios::binary);
+    const std::string selfPath((std::istreambuf_iterator<char>(self)), {});
+    EXPECT_EQ(selfPath, HostNativeForm(root + "/helper.exe"));
     // A letter of the script's code page (0xA5, a with ogonek) leaves the
     // other words whole.
     ASSERT_EQ(DosRunProgram("HELPER.EXE", "KAV \xA5x y").startError, kStartedError);

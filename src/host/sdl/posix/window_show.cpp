@@ -11,7 +11,6 @@
 namespace {
 
 struct X11Api {
-    decltype(&SDL_GetWindowWMInfo) GetWindowWMInfo = nullptr;
     decltype(&XMapRaised) MapRaised = nullptr;
     decltype(&XGetWindowAttributes) GetWindowAttributes = nullptr;
 };
@@ -22,15 +21,13 @@ bool Bind(void* handle, const char* name, F& fn) {
     return fn != nullptr;
 }
 
-// The functions, once; false when SDL is not the loaded one or no X
-// library is loaded (another video driver).
+// The functions, once; false when no X library is loaded (another video
+// driver).
 bool LoadX11(X11Api& api) {
     static X11Api loaded;
     static const bool ok = [] {
-        void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
         void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-        return Bind(sdl, "SDL_GetWindowWMInfo", loaded.GetWindowWMInfo) &&
-               Bind(x11, "XMapRaised", loaded.MapRaised) &&
+        return Bind(x11, "XMapRaised", loaded.MapRaised) &&
                Bind(x11, "XGetWindowAttributes", loaded.GetWindowAttributes);
     }();
     api = loaded;
@@ -39,12 +36,12 @@ bool LoadX11(X11Api& api) {
 
 }  // namespace
 
-HostShow HostShowWindow(SDL_Window* window, int waitMs) {
+HostShow HostShowWindow(const SdlApi& api, SDL_Window* window, int waitMs) {
     X11Api x;
     if (!LoadX11(x)) return HostShow::Unhandled;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!x.GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!api.GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return HostShow::Unhandled;
     Display* display = info.info.x11.display;
     const Window id = info.info.x11.window;

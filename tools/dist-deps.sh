@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds SDL2 for the Linux runner that is handed out (make dist) from
+# Debian's own source package (apt-get source, with Debian's patches), as a
+# static library, into PREFIX. Only what the runner uses is built: the
+# video and event parts with the X11 and Wayland drivers, which load their
+# display libraries themselves when the window opens (no sound, joysticks
+# or console video). A stamp holding the source it was built from lets a
+# later run skip the fetch and the build (remove PREFIX to start over).
+# Usage: dist-deps.sh PREFIX  (e.g. build-dist/deps)
+set -euo pipefail
+prefix=$(mkdir -p "${1:?usage: dist-deps.sh PREFIX}" && cd "$1" && pwd)
+src=$prefix/src
+work=$prefix/build
+mkdir -p "$src" "$work" "$prefix/stamps"
+jobs=${JOBS:-$(nproc)}
+
+[ -f "$prefix/stamps/sdl2" ] && exit 0
+echo "dist-deps: SDL2 (a minute or two)"
+dirs=("$src"/libsdl2-*/)
+if [ ! -d "${dirs[0]}" ]; then
+  (cd "$src" && apt-get source -qq libsdl2 >/dev/null 2>"$work/libsdl2-fetch.log") || {
+    cat "$work/libsdl2-fetch.log" >&2
+    echo "apt-get source libsdl2 failed (tools/install-deps.sh dist adds Debian's source archive)" >&2
+    exit 1
+  }
+  dirs=("$src"/libsdl2-*/)
+fi
+dir=${dirs[0]%/}
+rm -rf "$work/sdl2"
+{ cmake -S "$dir" -B "$work/sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON \
+    -DSDL_TEST=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_KMSDRM=OFF -DSDL_VULKAN=OFF -DSDL_RPATH=OFF \
+    -DSDL_X11_SHARED=ON -DSDL_WAYLAND_SHARED=ON -DSDL_WAYLAND_LIBDECOR_SHARED=ON &&
+  cmake --build "$work/sdl2" -j "$jobs" && cmake --install "$work/sdl2"; } >"$work/sdl2.log" 2>&1 ||
+  { tail -40 "$work/sdl2.log" >&2; exit 1; }
+echo "$(basename "$dir")" >"$prefix/stamps/sdl2"
