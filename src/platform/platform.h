@@ -59,8 +59,16 @@ void HostMousePosition(int& x, int& y);  // polls input
 uint8_t HostMouseButtons();              // polls input; bit 0 left, bit 1 right
 // Polls input; true while the button (1 left, 2 right) is held, and once
 // for a press let go again before this look, however slowly the program
-// came round to look.
+// came round to look, as long as the dialog pass that was running when it
+// came has not ended without looking (below).
 bool HostButtonDown(uint8_t button);
+// A pass of a dialog loop ends. A press that came while it ran is the
+// pass's to see: one it did not look at is dropped, so that it never acts
+// on a later screen or dialog; one that came after its last look at that
+// button is the next pass's. A held button stays held.
+void HostEndButtonPass();
+// A dialog loop begins: no press that came before it is its to see.
+void HostDropUnseenPresses();
 // Wheel notches turned since the last call: positive towards the user
 // (down a list), negative away from the user (up a list).
 int HostTakeWheel();

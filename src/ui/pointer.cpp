@@ -181,6 +181,13 @@ bool LeftButtonDown() {
 bool RightButtonDown() {
     return pointer.mousePresent && HostButtonDown(2);
 }
+void BeginButtonPasses() {
+    HostDropUnseenPresses();
+}
+void EndButtonPass() {
+    HostEndButtonPass();
+}
+
 int TakeWheel() {
     return pointer.mousePresent ? HostTakeWheel() : 0;
 }
