@@ -202,6 +202,11 @@ void HostMousePosition(int& x, int& y) {
     y = host.mouseY;
 }
 
+void HostLastMousePosition(int& x, int& y) {
+    x = host.mouseX;
+    y = host.mouseY;
+}
+
 uint8_t HostMouseButtons() {
     PollBackend(true);
     return host.buttons;

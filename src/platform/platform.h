@@ -57,6 +57,9 @@ void HostWaitMs(uint32_t ms);
 bool HostMousePresent();
 void HostMousePosition(int& x, int& y);  // polls input
 uint8_t HostMouseButtons();              // polls input; bit 0 left, bit 1 right
+// The position as last seen, without polling: where the pointer shows
+// again after a move made while it was hidden.
+void HostLastMousePosition(int& x, int& y);
 // Polls input; true while the button (1 left, 2 right) is held, and once
 // for a press let go again before this look, however slowly the program
 // came round to look, as long as the dialog pass that was running when it
