@@ -59,6 +59,13 @@ void DosStopRunningProgram() {
     running.collected = HostWaitProgram(running.program, -1, running.exit) == HostWaited::Ended;
 }
 
+bool DosRunningProgramEnded(int waitMs) {
+    if (!running.active || running.collected) return true;
+    const HostWaited waited = HostWaitProgram(running.program, waitMs, running.exit);
+    running.collected = waited == HostWaited::Ended;
+    return waited != HostWaited::Running;
+}
+
 DosRunResult DosRunProgram(std::string_view programPath, std::string_view commandTail,
                            DosRunWatch watch) {
     HostProgramStart start;

@@ -341,3 +341,7 @@ void FeedQuit() {
     }
     QuitNow();
 }
+
+void HostClose() {
+    FeedQuit();
+}

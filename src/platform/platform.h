@@ -93,6 +93,9 @@ void HostSetQuitHandler(QuitHandler handler);
 // so that a caller can put it back.
 using CloseGuard = bool (*)();
 CloseGuard HostSetCloseGuard(CloseGuard guard);
+// Acts on a close of the window that a guard kept for later: as the close
+// button does, the guard in force asked first.
+void HostClose();
 
 // Ending the run when headless input is exhausted: the handler removes
 // what the run leaves behind (temporary files) before the exit.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "dos_fixture.h"
+#include "platform/platform.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"
@@ -481,6 +483,72 @@ TEST_F(RunProgramTest, AHangingProgramIsEndedWhenThePlayerSaysSo) {
         EXPECT_TRUE(DosIsOpen(scriptState.workingFile)) << c.events;
         EXPECT_EQ(Position(), 3u) << c.events;
         DosClose(scriptState.workingFile);
+        const std::vector<std::string> child = HostLines(childFile);
+        ASSERT_EQ(child.size(), 1u) << c.events;
+        EXPECT_TRUE(EndsSoon(std::stoi(child[0]))) << c.events;
+        fs::remove(childFile);
+    }
+}
+
+// The stop question goes by itself when the program ends meanwhile, and the
+// script goes on with the program's answer; a close answered No keeps the
+// run going.
+TEST_F(RunProgramTest, TheStopQuestionGoesWhenTheProgramEndsByItself) {
+    struct Case {
+        std::string events;
+        const char* answer;
+    } cases[] = {
+        {"wait 20\nkey Esc\nawait box Question\n", "answer: withdrawn"},
+        {"wait 20\nclose\nawait box Question\nkey n\n", "answer: no"},
+    };
+    setenv("RUN_HELPER_SLEEP", "1", 1);
+    for (const Case& c : cases) {
+        OpenGameAt(3);
+        traced().clear();
+        Answer("2 513");
+        Events(c.events);
+        EXPECT_TRUE(RunLine("254 TOOL.EXE <FN>")) << c.events;
+        EXPECT_EQ(scriptState.tempWord, 513) << c.events;
+        EXPECT_EQ(traced(),
+                  (std::vector<std::string>{"window: Question",
+                                            "box Question: Stop the external program?", c.answer}))
+            << c.events;
+        EXPECT_EQ(Position(), 3u) << c.events;
+        DosClose(scriptState.workingFile);
+    }
+}
+
+// A close the question did not answer ends the run as a close does, once
+// the program has ended and the file stands open again: the program ended
+// by itself while the question was up, or a second close stopped it.
+TEST_F(RunProgramTest, ACloseTheStopQuestionDidNotAnswerEndsTheRun) {
+    struct Case {
+        const char* events;
+        const char* sleep;
+    } cases[] = {
+        {"wait 20\nclose\nawait box Question\n", "1"},
+        {"wait 20\nclose\nawait box Question\nwait 20\nclose\n", "30"},
+    };
+    const std::string childFile = root + "/child.txt";
+    setenv("RUN_HELPER_CHILD", childFile.c_str(), 1);
+    for (const Case& c : cases) {
+        setenv("RUN_HELPER_SLEEP", c.sleep, 1);
+        EXPECT_EXIT(
+            {
+                OpenGameAt(3);
+                traced().clear();
+                Events(c.events);
+                HostSetQuitHandler(+[] {
+                    uint32_t position = 0;
+                    const bool open = DosPosition(scriptState.workingFile, position);
+                    std::fprintf(stderr, "closed after %s, the file %s at %u\n",
+                                 traced().back().c_str(), open ? "open" : "closed",
+                                 unsigned(position));
+                });
+                RunLine("254 TOOL.EXE <FN>");
+            },
+            ::testing::ExitedWithCode(0), "closed after answer: withdrawn, the file open at 3")
+            << c.events;
         const std::vector<std::string> child = HostLines(childFile);
         ASSERT_EQ(child.size(), 1u) << c.events;
         EXPECT_TRUE(EndsSoon(std::stoi(child[0]))) << c.events;
