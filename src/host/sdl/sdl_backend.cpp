@@ -148,11 +148,17 @@ static void UpdateModifiers() {
     FeedCaps((mod & KMOD_CAPS) != 0);
 }
 
+// Windows gives AltGr as Ctrl with the right Alt: with both held a key
+// types a character of the layout, never Ctrl with a letter.
+static bool CtrlHeld(SDL_Keymod mod) {
+    return (mod & KMOD_CTRL) != 0 && (mod & KMOD_RALT) == 0;
+}
+
 // Keys without a character, and Ctrl or Alt with a letter; everything
 // printable arrives as text input instead.
 static void TranslateKeyDown(const SDL_KeyboardEvent& e) {
     SDL_Keymod mod = SDL_Keymod(e.keysym.mod);
-    bool ctrl = (mod & KMOD_CTRL) != 0;
+    bool ctrl = CtrlHeld(mod);
     bool alt = (mod & KMOD_LALT) != 0;
     const char* prefix = ctrl ? "Ctrl+" : alt ? "Alt+" : "";
     SDL_Keycode sym = e.keysym.sym;
@@ -268,7 +274,7 @@ static void TranslateKeyDown(const SDL_KeyboardEvent& e) {
 
 static void TranslateText(const char* text) {
     SDL_Keymod mod = lib.GetModState();
-    if (mod & (KMOD_CTRL | KMOD_LALT)) return;  // taken as a key combination
+    if (CtrlHeld(mod) || (mod & KMOD_LALT)) return;  // taken as a key combination
     std::string_view utf8(text);
     size_t pos = 0;
     while (pos < utf8.size()) {
