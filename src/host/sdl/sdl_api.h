@@ -23,6 +23,10 @@
     X(GetMouseFocus)                  \
     X(GetMouseState)                  \
     X(GetTicks)                       \
+    X(GetWindowBordersSize)           \
+    X(GetWindowDisplayIndex)          \
+    X(GetWindowPosition)              \
+    X(GetWindowSize)                  \
     X(GetWindowSurface)               \
     X(Init)                           \
     X(InitSubSystem)                  \
@@ -36,6 +40,8 @@
     X(SetSurfaceBlendMode)            \
     X(SetWindowFullscreen)            \
     X(SetWindowMinimumSize)           \
+    X(SetWindowPosition)              \
+    X(SetWindowSize)                  \
     X(ShowWindow)                     \
     X(ShowCursor)                     \
     X(StartTextInput)                 \
