@@ -160,6 +160,10 @@ class RunProgramTest : public WorkingFileScriptTest, protected ScratchDirectory 
         return false;
     }
 
+    // Closes the window as events say while the helper sleeps for sleep
+    // seconds, and checks that the run ends at its close.
+    void CloseEndsTheRun(const char* events, const char* sleep);
+
     std::optional<std::string> savedTemp;
     std::string temp;
 };
@@ -519,39 +523,40 @@ TEST_F(RunProgramTest, TheStopQuestionGoesWhenTheProgramEndsByItself) {
 }
 
 // A close the question did not answer ends the run as a close does, once
-// the program has ended and the file stands open again: the program ended
-// by itself while the question was up, or a second close stopped it.
-TEST_F(RunProgramTest, ACloseTheStopQuestionDidNotAnswerEndsTheRun) {
-    struct Case {
-        const char* events;
-        const char* sleep;
-    } cases[] = {
-        {"wait 20\nclose\nawait box Question\n", "1"},
-        {"wait 20\nclose\nawait box Question\nwait 20\nclose\n", "30"},
-    };
-    const std::string childFile = root + "/child.txt";
+// the program has ended and the file stands open again. One run a test:
+// on Windows the run that ends is a new start of the test, which must
+// reach its end the way the first did.
+void RunProgramTest::CloseEndsTheRun(const char* events, const char* sleep) {
+    // The new start has a scratch directory of its own: the helper's child
+    // is named in a place both know.
+    const std::string childFile = ::testing::TempDir() + "/halvane-stop-question-child.txt";
+    fs::remove(childFile);
     setenv("RUN_HELPER_CHILD", childFile.c_str(), 1);
-    for (const Case& c : cases) {
-        setenv("RUN_HELPER_SLEEP", c.sleep, 1);
-        EXPECT_EXIT(
-            {
-                OpenGameAt(3);
-                traced().clear();
-                Events(c.events);
-                HostSetQuitHandler(+[] {
-                    uint32_t position = 0;
-                    const bool open = DosPosition(scriptState.workingFile, position);
-                    std::fprintf(stderr, "closed after %s, the file %s at %u\n",
-                                 traced().back().c_str(), open ? "open" : "closed",
-                                 unsigned(position));
-                });
-                RunLine("254 TOOL.EXE <FN>");
-            },
-            ::testing::ExitedWithCode(0), "closed after answer: withdrawn, the file open at 3")
-            << c.events;
-        const std::vector<std::string> child = HostLines(childFile);
-        ASSERT_EQ(child.size(), 1u) << c.events;
-        EXPECT_TRUE(EndsSoon(std::stoi(child[0]))) << c.events;
-        fs::remove(childFile);
-    }
+    setenv("RUN_HELPER_SLEEP", sleep, 1);
+    EXPECT_EXIT(
+        {
+            OpenGameAt(3);
+            traced().clear();
+            Events(events);
+            HostSetQuitHandler(+[] {
+                uint32_t position = 0;
+                const bool open = DosPosition(scriptState.workingFile, position);
+                std::fprintf(stderr, "closed after %s, the file %s at %u\n",
+                             traced().back().c_str(), open ? "open" : "closed", unsigned(position));
+            });
+            RunLine("254 TOOL.EXE <FN>");
+        },
+        ::testing::ExitedWithCode(0), "closed after answer: withdrawn, the file open at 3");
+    const std::vector<std::string> child = HostLines(childFile);
+    ASSERT_EQ(child.size(), 1u);
+    EXPECT_TRUE(EndsSoon(std::stoi(child[0])));
+    fs::remove(childFile);
+}
+
+TEST_F(RunProgramTest, ACloseEndsTheRunWhenTheProgramEndsWhileTheQuestionIsUp) {
+    CloseEndsTheRun("wait 20\nclose\nawait box Question\n", "1");
+}
+
+TEST_F(RunProgramTest, ASecondCloseWhileTheQuestionIsUpEndsTheProgramAndTheRun) {
+    CloseEndsTheRun("wait 20\nclose\nawait box Question\nwait 20\nclose\n", "30");
 }
