@@ -133,7 +133,9 @@ Answer RunMessageBox(std::string_view title, std::string_view text, bool questio
                  {&d, BoxKey, nullptr, withdrawn ? BoxWithdrawn : nullptr, BoxMoved, BoxButtons});
 
     CloseModalFrame(frame, box.x, box.y);
-    WaitInputIdle();
+    // A box that closed by itself leaves no input of the user's to wait
+    // out; waiting for quiet input would only hold the run up.
+    if (d.answer != Answer::Withdrawn) WaitInputIdle();
     TraceLine("answer", AnswerText(d.answer));
     return d.answer;
 }
