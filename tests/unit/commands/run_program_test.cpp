@@ -528,8 +528,10 @@ TEST_F(RunProgramTest, TheStopQuestionGoesWhenTheProgramEndsByItself) {
 // reach its end the way the first did.
 void RunProgramTest::CloseEndsTheRun(const char* events, const char* sleep) {
     // The new start has a scratch directory of its own: the helper's child
-    // is named in a place both know.
-    const std::string childFile = ::testing::TempDir() + "/halvane-stop-question-child.txt";
+    // is named in a place both know, one of the test's own.
+    const std::string childFile = ::testing::TempDir() + "/halvane-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                  "-child.txt";
     fs::remove(childFile);
     setenv("RUN_HELPER_CHILD", childFile.c_str(), 1);
     setenv("RUN_HELPER_SLEEP", sleep, 1);
