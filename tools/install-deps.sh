@@ -10,10 +10,11 @@ want=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
 want+=(zlib1g-dev)
 if [ "${1:-base}" = ci ]; then
   # The window tests also capture the window (x11-apps: xwd), switch the
-  # keyboard layout (x11-xkb-utils) and run a window manager (openbox) to
-  # maximise and fill the screen. clang-format checks the tree's format.
-  want+=(xvfb xauth xdotool x11-apps x11-xkb-utils openbox python3 clang libclang-rt-14-dev
-    clang-format)
+  # keyboard layout (x11-xkb-utils), run a window manager (openbox) to
+  # maximise and fill the screen and read the window's place and frame
+  # (x11-utils: xwininfo, xprop). clang-format checks the tree's format.
+  want+=(xvfb xauth xdotool x11-apps x11-xkb-utils x11-utils openbox python3 clang
+    libclang-rt-14-dev clang-format)
 fi
 if [ "${1:-base}" = windows ]; then
   # The cross compiler, wine for the tests, and dpkg-dev for apt-get source,

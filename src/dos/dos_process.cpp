@@ -64,6 +64,13 @@ void DosStopRunningProgram() {
     DosRemoveProgramTemp();
 }
 
+bool DosRunningProgramEnded(int waitMs) {
+    if (!running.active || running.collected) return true;
+    const HostWaited waited = HostWaitProgram(running.program, waitMs, running.exit);
+    running.collected = waited == HostWaited::Ended;
+    return waited != HostWaited::Running;
+}
+
 DosRunResult DosRunProgram(std::string_view programPath, std::string_view commandTail,
                            DosRunWatch watch, std::string_view temp) {
     HostProgramStart start;

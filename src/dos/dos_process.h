@@ -42,3 +42,8 @@ DosRunResult DosRunProgram(std::string_view programPath, std::string_view comman
 // collects it (nothing when none runs), then removes the TEMP folder made
 // for a program (DosRemoveProgramTemp). For a run that is ending abruptly.
 void DosStopRunningProgram();
+
+// For a watch: true once the program DosRunProgram waits for has ended,
+// looking for at most waitMs; its exit is then collected, and DosRunProgram
+// returns it when the watch is done. True when none runs.
+bool DosRunningProgramEnded(int waitMs);

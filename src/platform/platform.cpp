@@ -42,6 +42,7 @@ static struct {
     int mouseX = 0, mouseY = 0;
     uint8_t buttons = 0;
     uint8_t pressesUnseen = 0;  // went down since the last look at the buttons
+    uint8_t buttonsLooked = 0;  // looked at in the dialog pass that runs
     int minX = 0, minY = 0, maxX = kScreenWidth - 1, maxY = kScreenHeight - 1;
     MouseMoveHandler moveHandler = nullptr;
     QuitHandler quitHandler = nullptr;
@@ -97,7 +98,7 @@ bool PlatformStart() {
     host.shift = host.caps = false;
     host.takenCase = KeyCase::Keyboard;
     host.wheel = 0;
-    host.buttons = host.pressesUnseen = 0;
+    host.buttons = host.pressesUnseen = host.buttonsLooked = 0;
     host.minX = host.minY = 0;
     host.maxX = kScreenWidth - 1;
     host.maxY = kScreenHeight - 1;
@@ -209,6 +210,11 @@ void HostMousePosition(int& x, int& y) {
     y = host.mouseY;
 }
 
+void HostLastMousePosition(int& x, int& y) {
+    x = host.mouseX;
+    y = host.mouseY;
+}
+
 uint8_t HostMouseButtons() {
     PollBackend(true);
     return host.buttons;
@@ -218,7 +224,18 @@ bool HostButtonDown(uint8_t button) {
     PollBackend(true);
     const bool down = ((host.buttons | host.pressesUnseen) & button) != 0;
     host.pressesUnseen &= uint8_t(~button);
+    host.buttonsLooked |= button;
     return down;
+}
+
+void HostEndButtonPass() {
+    host.pressesUnseen &= host.buttonsLooked;
+    host.buttonsLooked = 0;
+}
+
+void HostDropUnseenPresses() {
+    host.pressesUnseen = 0;
+    host.buttonsLooked = 0;
 }
 
 int HostTakeWheel() {
@@ -331,4 +348,8 @@ void FeedQuit() {
         if (!end) return;
     }
     QuitNow();
+}
+
+void HostClose() {
+    FeedQuit();
 }

@@ -62,10 +62,21 @@ void HostWaitMs(uint32_t ms);
 bool HostMousePresent();
 void HostMousePosition(int& x, int& y);  // polls input
 uint8_t HostMouseButtons();              // polls input; bit 0 left, bit 1 right
+// The position as last seen, without polling: where the pointer shows
+// again after a move made while it was hidden.
+void HostLastMousePosition(int& x, int& y);
 // Polls input; true while the button (1 left, 2 right) is held, and once
 // for a press let go again before this look, however slowly the program
-// came round to look.
+// came round to look, as long as the dialog pass that was running when it
+// came has not ended without looking (below).
 bool HostButtonDown(uint8_t button);
+// A pass of a dialog loop ends. A press that came while it ran is the
+// pass's to see: one it did not look at is dropped, so that it never acts
+// on a later screen or dialog; one that came after its last look at that
+// button is the next pass's. A held button stays held.
+void HostEndButtonPass();
+// A dialog loop begins: no press that came before it is its to see.
+void HostDropUnseenPresses();
 // Wheel notches turned since the last call: positive towards the user
 // (down a list), negative away from the user (up a list).
 int HostTakeWheel();
@@ -97,6 +108,9 @@ void TakeUpStopSignal();
 // so that a caller can put it back.
 using CloseGuard = bool (*)();
 CloseGuard HostSetCloseGuard(CloseGuard guard);
+// Acts on a close of the window that a guard kept for later: as the close
+// button does, the guard in force asked first.
+void HostClose();
 
 // Ending the run when headless input is exhausted: the handler removes
 // what the run leaves behind (temporary files) before the exit.

@@ -156,7 +156,9 @@ InputKeyResult HandleInputKey(InputLine& line) {
     uint8_t k = GetKey();
     if (k == 0) {
         HandleExtendedKey(line, GetKey());
-    } else if (k >= 32 && k <= 126) {
+    } else if (k >= 32 && k != 127) {
+        // Printable ASCII, and the code page's letters from 128 up as typed
+        // through the desktop's layout.
         PlaceInputCharacter(line, k);
     } else {
         switch (k) {

@@ -43,7 +43,7 @@ uint8_t UpperCase(uint8_t k) {
     return k >= 'a' && k <= 'z' ? uint8_t(k - 'a' + 'A') : k;
 }
 
-enum class Answer { None, Ok, Yes, No };
+enum class Answer { None, Ok, Yes, No, Withdrawn };
 
 // The keys of a box: Enter, Esc and O close a message; Enter and Y answer
 // a question with yes, Esc and N with no. Extended keys do nothing.
@@ -65,6 +65,7 @@ struct MessageBoxDialog {
     std::string_view title, text;
     bool question;
     Answer answer;
+    bool (*withdrawn)();  // null for a box only the user closes
 };
 
 MessageBoxDialog& Box(void* dialog) {
@@ -74,6 +75,12 @@ MessageBoxDialog& Box(void* dialog) {
 bool BoxKey(void* dialog) {
     MessageBoxDialog& d = Box(dialog);
     d.answer = KeyAnswer(d.question);
+    return d.answer != Answer::None;
+}
+
+bool BoxWithdrawn(void* dialog) {
+    MessageBoxDialog& d = Box(dialog);
+    if (d.withdrawn()) d.answer = Answer::Withdrawn;
     return d.answer != Answer::None;
 }
 
@@ -95,9 +102,24 @@ bool BoxButtons(void* dialog) {
     return d.answer != Answer::None;
 }
 
-Answer RunMessageBox(std::string_view title, std::string_view text, bool question) {
+const char* AnswerText(Answer answer) {
+    switch (answer) {
+        case Answer::Ok:
+            return "ok";
+        case Answer::Yes:
+            return "yes";
+        case Answer::Withdrawn:
+            return "withdrawn";
+        default:
+            return "no";
+    }
+}
+
+Answer RunMessageBox(std::string_view title, std::string_view text, bool question,
+                     bool (*withdrawn)() = nullptr) {
     BeginModal();
-    MessageBoxDialog d = {LayOutMessageBox(text, question), title, text, question, Answer::None};
+    MessageBoxDialog d = {
+        LayOutMessageBox(text, question), title, text, question, Answer::None, withdrawn};
     MessageBoxLayout& box = d.box;
     // A box that cannot be kept (short of memory, or too large for one kept
     // area or for the screen) is not shown.
@@ -107,11 +129,14 @@ Answer RunMessageBox(std::string_view title, std::string_view text, bool questio
     WaitInputIdle();
     TraceLine("box " + std::string(title), text);
 
-    RunModalLoop(frame, box.x, box.y, {&d, BoxKey, nullptr, nullptr, BoxMoved, BoxButtons});
+    RunModalLoop(frame, box.x, box.y,
+                 {&d, BoxKey, nullptr, withdrawn ? BoxWithdrawn : nullptr, BoxMoved, BoxButtons});
 
     CloseModalFrame(frame, box.x, box.y);
-    WaitInputIdle();
-    TraceLine("answer", d.answer == Answer::Ok ? "ok" : d.answer == Answer::Yes ? "yes" : "no");
+    // A box that closed by itself leaves no input of the user's to wait
+    // out; waiting for quiet input would only hold the run up.
+    if (d.answer != Answer::Withdrawn) WaitInputIdle();
+    TraceLine("answer", AnswerText(d.answer));
     return d.answer;
 }
 
@@ -200,4 +225,11 @@ void ShowInformation(std::string_view text) {
 }
 bool AskYesNo(std::string_view text) {
     return AskQuestion("Question", text);
+}
+
+QuestionEnd AskQuestionUntil(std::string_view title, std::string_view text, bool (*withdrawn)()) {
+    const Answer answer = RunMessageBox(title, text, true, withdrawn);
+    return answer == Answer::Yes         ? QuestionEnd::Yes
+           : answer == Answer::Withdrawn ? QuestionEnd::Withdrawn
+                                         : QuestionEnd::No;
 }

@@ -17,6 +17,13 @@ void ShowError(std::string_view text);
 void ShowInformation(std::string_view text);
 bool AskYesNo(std::string_view text);
 
+// How a question that may be withdrawn ended.
+enum class QuestionEnd : uint8_t { Yes, No, Withdrawn };
+// AskQuestion, except that the box also closes by itself, unanswered, in
+// the first pass in which withdrawn() is true: what it asks about has come
+// to pass without the user. A box that cannot be shown ends with No.
+QuestionEnd AskQuestionUntil(std::string_view title, std::string_view text, bool (*withdrawn)());
+
 enum class LineAlign : uint8_t { Left = 0, Centre = 1, Right = 2 };
 
 // One line of a box's text with the markup taken out.

@@ -2,14 +2,16 @@
 // it. Each pass: the pointer shown, one waiting key, the wheel, the pointer
 // read, the widgets a dialog looks at before the title-bar move, the move,
 // the other widgets, and the hand wherever no widget claimed the pointer.
-// The dialog gives only its own steps; the loop keeps their order.
+// The dialog gives only its own steps; the loop keeps their order. A
+// click is seen by the pass that looks at its button or dropped when that
+// pass ends; clicks from before the loop are not the dialog's.
 #pragma once
 
 #include "ui/modal_frame.h"
 
 // A dialog's steps, each handed the dialog's own state record. A step
 // that answers true ends the dialog at once: the rest of that pass is left
-// out, the end of the pass too.
+// out, the hand at its end too.
 struct ModalPass {
     void* dialog;
     // One waiting key.

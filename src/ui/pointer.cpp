@@ -153,13 +153,16 @@ bool PointerVisible() {
     return pointer.visible;
 }
 
+// The pointer comes back where the mouse is: a move made while it was
+// hidden (busy work, a program) shows at once, and the desktop's pointer is
+// never put back.
 void ShowPointer() {
     if (!pointer.mousePresent || pointer.visible) return;
     pointer.visible = true;
+    HostLastMousePosition(pointer.x, pointer.y);
     SaveUnderPointer();
     DrawPointer();
     HostSetMouseMoveHandler(OnMouseMove);
-    HostSetMousePosition(pointer.x, pointer.y);
 }
 
 void HidePointer() {
@@ -181,6 +184,13 @@ bool LeftButtonDown() {
 bool RightButtonDown() {
     return pointer.mousePresent && HostButtonDown(2);
 }
+void BeginButtonPasses() {
+    HostDropUnseenPresses();
+}
+void EndButtonPass() {
+    HostEndButtonPass();
+}
+
 int TakeWheel() {
     return pointer.mousePresent ? HostTakeWheel() : 0;
 }

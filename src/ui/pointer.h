@@ -20,6 +20,11 @@ bool PointerVisible();
 void ReadPointer(int& x, int& y);
 bool LeftButtonDown();
 bool RightButtonDown();
+// A dialog loop's passes: a click is seen by the pass that looks at its
+// button, or dropped when that pass ends, so that it never acts on a later
+// dialog or a changed screen; presses from before the loop are not its.
+void BeginButtonPasses();
+void EndButtonPass();
 // Wheel notches turned since the last look: positive down a list,
 // negative up; 0 without a mouse.
 int TakeWheel();

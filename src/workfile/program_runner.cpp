@@ -43,18 +43,32 @@ constexpr const char* kCantDeleteAnswer = "Can't delete the swap file KAV$$$$$.T
 constexpr const char* kWrongAnswer = "Wrong data in the swap file KAV$$$$$.TMP";
 constexpr const char* kStopQuestion = "Stop the external program?";
 
-// A close of the window while a program runs, kept for the watch.
-static struct { bool stopAsked = false; } programWatch = {};
+// What the player asked while a program runs, kept for the watch.
+static struct {
+    bool stopAsked = false;    // Esc or a close: ask whether to stop it
+    bool closeAsked = false;   // a close the question has not answered
+    bool asking = false;       // the question is up
+    bool closedAgain = false;  // a close came while it was up
+} programWatch = {};
 
 bool AskToStopLater() {
     programWatch.stopAsked = true;
+    programWatch.closeAsked = true;
+    if (programWatch.asking) programWatch.closedAgain = true;
     return false;
+}
+
+// The question goes when the program ends, or when the window is closed
+// again while it is up. Looking for a millisecond paces its passes.
+bool StopQuestionWithdrawn() {
+    return programWatch.closedAgain || DosRunningProgramEnded(1);
 }
 
 // While the program runs the window stays alive: each look at the keys
 // handles what the desktop sent and presents the frame. Keys typed at the
 // waiting window are dropped; Esc, like a close of the window, asks whether
-// to end the program.
+// to end the program. Yes or No answers a close too; a close the question
+// did not answer is acted on once the program has ended (see RunProgram).
 bool WatchProgram() {
     bool ask = programWatch.stopAsked;
     while (KeyAvailable()) {
@@ -65,10 +79,13 @@ bool WatchProgram() {
             ask = true;
     }
     if (!ask) return false;
-    const bool stop = AskYesNo(kStopQuestion);
+    programWatch.asking = true;
+    const QuestionEnd end = AskQuestionUntil("Question", kStopQuestion, StopQuestionWithdrawn);
+    programWatch.asking = false;
     HidePointer();
     programWatch.stopAsked = false;
-    return stop;
+    if (end != QuestionEnd::Withdrawn) programWatch.closeAsked = programWatch.closedAgain;
+    return end == QuestionEnd::Yes || programWatch.closedAgain;
 }
 
 uint8_t Fail(const std::string& message) {
@@ -232,6 +249,8 @@ uint8_t RunProgram(std::string_view fields) {
             return Fail(kCantReposition + fileName + kRestartScript);
         }
     }
+    // The program's end handled, the run ends as a close does.
+    if (programWatch.closeAsked) HostClose();
     if (run.startError != kStartedError)
         return Fail(kStartError + NumberText(run.startError) + kStartErrorEnd + written);
     if (run.exitWord != 0)

@@ -3,18 +3,25 @@
 xdotool as a player would. One case a ctest test:
 
   window       a key closes the information box, a click on No answers the
-               question, Esc stops the program that runs next
+               question, Esc stops the program that runs next; the pointer
+               stays where the mouse went while the program ran
+  small_desktop
+               the same on a 640 x 480 desktop with a window manager: the
+               window with its frame lies wholly on the screen, the picture
+               drawn smaller, and F11 fills the screen and gives it back
   desktop      the window on a desktop: settings it cannot use are warned
                about, the window is resized (the picture keeps whole scales,
                centred on black), F11 and Alt+Enter fill the screen, the
-               wheel steps a menu, Polish letters come through a Polish
-               keyboard layout, one click on a step button steps once; the
-               idle processor time and the peak memory are printed
+               wheel steps a menu, letters come through Polish and German
+               keyboard layouts (a dead key too, a euro sign is left out),
+               one click on a step button steps once; the idle processor
+               time and the peak memory are printed
   desktop_stuck_wm
                a window manager that stops answering does not hold the
                editor up, and once it is gone the window shows and takes keys
-  wine_window  the Windows editor's window under wine: a key, a click on No
-               and the key Y answer its boxes
+  wine_window  the Windows editor's window under wine on a 640 x 480 screen:
+               it lies inside the screen, F11 fills the screen and gives it
+               back; a key, a click on No and the key Y answer its boxes
   no_window_box
                SDL cannot use the display it is given: the line that says
                why is on standard error and in a message box, whose OK
@@ -22,7 +29,7 @@ xdotool as a player would. One case a ctest test:
 
 Exits 77 (skipped) when a tool is missing.
 
-Usage: window_driver.py window|desktop_stuck_wm|no_window_box HALVANE_PACK RUNNER CASE_DIR
+Usage: window_driver.py window|small_desktop|desktop_stuck_wm|no_window_box HALVANE_PACK RUNNER CASE_DIR
        window_driver.py desktop HALVANE_PACK RUNNER CASE_DIR [SHOT_DIR]
        window_driver.py wine_window HALVANE_PACK RUNNER CASE_DIR WINE_RUN
 """
@@ -46,8 +53,8 @@ TITLE = "Script Halvane"
 HEADLESS_SETTINGS = ("HALVANE_VIDEO", "HALVANE_INPUT", "HALVANE_NO_MOUSE", "HALVANE_HEAP")
 
 
-def window_case(pack_tool, runner, case_dir):
-    need_tools("ci", "Xvfb", "xauth", "xdotool")
+def window_case(pack_tool, runner, case_dir, small=False):
+    need_tools("ci", "Xvfb", "xauth", "xdotool", *(("openbox", "xprop", "xwininfo") if small else ()))
     run = Run("hvw-", "bin", "run", "temp")
     sleeper = run.path("run", "SLEEPER")
     with open(sleeper, "w") as f:
@@ -57,18 +64,30 @@ def window_case(pack_tool, runner, case_dir):
     if not pack(run, [pack_tool, "pack", f"{case_dir}/script.txt", "-o", editor, "--runner", runner]):
         finish(run)
     try:
-        start_display(run, 1024, 768)
+        if small:
+            start_display(run, 640, 480)
+            start_window_manager(run)
+        else:
+            start_display(run, 1024, 768)
         start_editor(run, [editor], HEADLESS_SETTINGS,
                      {"HALVANE_SCALE": "1", "TEMP": run.path("temp"),
                       "ASAN_OPTIONS": without_leak_checks(run.env)})
-        enter_then_no(run, 0.3, 30)
+        if small:
+            pic = small_desktop_window(run)
+        pic = enter_then_no(run, 0.3, 30)
         # A program that sleeps runs next; the window still takes keys, and
-        # Esc offers to stop the program.
+        # Esc offers to stop the program. The mouse moved meanwhile stays
+        # where it went when the question shows the pointer again.
         await_line(run, "status: No was clicked")
         time.sleep(0.5)
+        pic.point(500, 400)
+        time.sleep(0.3)
+        moved = mouse_location(run)
         xdo(run, "key", "Escape")
         await_line(run, "box Question: Stop the external program?")
         time.sleep(0.3)
+        if mouse_location(run) != moved:
+            run.fail(f"the mouse went back from {moved} to {mouse_location(run)} when the pointer showed")
         xdo(run, "key", "y")
         await_line(run, "box Error: External program")
         time.sleep(0.3)
@@ -82,25 +101,84 @@ def window_case(pack_tool, runner, case_dir):
     finish(run)
 
 
+def small_desktop_window(run):
+    """On a 640 x 480 desktop: the window with its frame wholly on the
+    screen, and F11 fills the screen and gives the window back."""
+    await_line(run, "box Information: Press Enter", 30)
+    window = int(xdo(run, "search", "--sync", "--name", TITLE).split()[0])
+    time.sleep(0.5)
+    first = client_place(run, window)
+    left, right, top, bottom = frame_extents(run, window)
+    x, y, width, height = first
+    print(f"window {width}x{height} at {x},{y}, frame {left} {right} {top} {bottom}")
+    if x - left < 0 or y - top < 0 or x + width + right > 640 or y + height + bottom > 480:
+        run.fail("the window with its frame is not wholly on the 640 x 480 screen")
+    toggle_full_screen(run, window, (0, 0, 640, 480), first)
+
+
+def toggle_full_screen(run, window, screen, back):
+    """F11 makes the window's place SCREEN, F11 again gives back BACK."""
+    xdo(run, "mousemove", "--window", window, 100, 100)
+    time.sleep(0.3)
+    for key, expected, what in (("F11", screen, "fill the screen"), ("F11", back, "give the window back")):
+        xdo(run, "key", key)
+        for _ in range(30):
+            time.sleep(0.1)
+            if client_place(run, window) == expected:
+                break
+        print(f"after {key}: {client_place(run, window)}")
+        if client_place(run, window) != expected:
+            run.fail(f"{key} did not {what}")
+    time.sleep(0.5)
+
+
+def client_place(run, window):
+    """X, Y, WIDTH and HEIGHT of the window's inside on the screen."""
+    values = {}
+    for line in tool_output(run, ["xwininfo", "-id", str(window)]).splitlines():
+        name, _, value = line.strip().partition(":")
+        values[name] = value.strip()
+    try:
+        return tuple(int(values[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                    "Width", "Height"))
+    except (KeyError, ValueError):
+        raise StepFailed(f"xwininfo told no place of window {window}")
+
+
+def frame_extents(run, window):
+    """The window manager's frame around the window: left, right, top, bottom."""
+    out = tool_output(run, ["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
+    numbers = out.partition("=")[2].replace(",", " ").split()
+    return tuple(int(n) for n in numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+
+
+def mouse_location(run):
+    out = xdo(run, "getmouselocation", "--shell")
+    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
 def enter_then_no(run, pause, seconds):
     """The two boxes both window scripts begin with: Enter closes the
     information box, a click on No answers the question. PAUSE lets the
-    window take in the pointer's move; SECONDS is the wait for each box."""
+    window take in the pointer's move; SECONDS is the wait for each box.
+    Returns the window's picture."""
     await_line(run, "box Information: Press Enter", seconds)
     win = geometry(run, "search", "--sync", "--name", TITLE, "getwindowgeometry", "--shell")
-    x, y = win["X"], win["Y"]
-    print(f"window {win['WINDOW']} at {x},{y} size {win['WIDTH']}x{win['HEIGHT']}")
+    print(f"window {win['WINDOW']} at {win['X']},{win['Y']} size {win['WIDTH']}x{win['HEIGHT']}")
+    pic = Picture(run, win["WINDOW"])
     # Keys go to the window under the pointer when no window manager runs.
-    xdo(run, "mousemove", x + 600, y + 40)
+    pic.point(600, 40)
     time.sleep(pause)
     xdo(run, "key", "Return")
     await_line(run, "box Question: Click No", seconds)
     # A one-line question: the box is 244 x 115 at (199, 182) and its No
     # button spans x 331 to 421, y 247 to 277.
     time.sleep(pause)
-    xdo(run, "mousemove", x + 376, y + 262)
+    pic.point(376, 262)
     time.sleep(pause)
     xdo(run, "click", 1)
+    return pic
 
 
 class Picture:
@@ -118,15 +196,21 @@ class Picture:
 
     def place(self):
         self.measure()
-        self.scale = min(self.width // 640, self.height // 480)
-        self.left = (self.width - 640 * self.scale) // 2
-        self.top = (self.height - 480 * self.scale) // 2
+        if self.width >= 640 and self.height >= 480:
+            self.scale = min(self.width // 640, self.height // 480)
+            self.picture_w, self.picture_h = 640 * self.scale, 480 * self.scale
+        else:
+            # A desktop too small for the picture: drawn smaller, its shape kept.
+            self.scale = 0
+            self.picture_w = max(min(self.width, self.height * 640 // 480), 80)
+            self.picture_h = self.picture_w * 480 // 640
+        self.left = (self.width - self.picture_w) // 2
+        self.top = (self.height - self.picture_h) // 2
 
     def point(self, x, y):
-        """Moves the mouse to picture point (x, y)."""
-        half = self.scale // 2
+        """Moves the mouse to the middle of picture point (x, y)."""
         xdo(self.run, "mousemove", "--window", self.id,
-            self.left + x * self.scale + half, self.top + y * self.scale + half)
+            self.left + (2 * x + 1) * self.picture_w // 1280, self.top + (2 * y + 1) * self.picture_h // 960)
 
     def resize(self, width, height):
         xdo(self.run, "windowsize", self.id, width, height)
@@ -273,16 +357,19 @@ def desktop_case(pack_tool, runner, case_dir, shot_dir=None):
         xdo(run, "key", "Return")
 
         # The string to write, typed through a Polish layout: x, then AltGr+a
-        # (ą) and Shift+AltGr+a (Ą).
+        # (ą) and Shift+AltGr+a (Ą); then through a German one: ä, ß, a dead
+        # acute and e (é), and AltGr+e, the euro sign the code page lacks.
         await_line(run, "input ")
-        if set_layout(run, "pl"):
-            print("layout: pl")
-        else:
-            print("layout: unchanged (setxkbmap failed); keysyms sent as they are")
-        time.sleep(0.3)
-        xdo(run, "key", "--delay", 150, "x", "aogonek", "Aogonek")
-        time.sleep(0.3)
-        pic.capture("polish-typed", shots)
+        for layout, keys in (("pl", ["x", "aogonek", "Aogonek"]),
+                             ("de", ["adiaeresis", "ssharp", "dead_acute", "e", "EuroSign"])):
+            if set_layout(run, layout):
+                print(f"layout: {layout}")
+            else:
+                print("layout: unchanged (setxkbmap failed); keysyms sent as they are")
+            time.sleep(0.3)
+            xdo(run, "key", "--delay", 150, *keys)
+            time.sleep(0.3)
+        pic.capture("letters-typed", shots)
         xdo(run, "key", "Return")
         set_layout(run, "us")
 
@@ -305,8 +392,8 @@ def desktop_case(pack_tool, runner, case_dir, shot_dir=None):
     compare_trace(run, f"{case_dir}/trace.txt", [editor])
     compare_text(run, "standard error", "HALVANE_VIDEO=window is neither headless nor sdl; using sdl\n"
                  "HALVANE_SCALE=9 is not from 1 to 8; using 2\n", read_text(run.path("stderr.txt")))
-    # Health stepped once (50 to 51), the string xąĄ in code page 852 at 8.
-    expected = bytes.fromhex("33 00 78 00 00 00 00 00 78 a5 a4 00 00 00 00 00")
+    # Health stepped once (50 to 51), the string xąĄäßé in code page 852 at 8.
+    expected = bytes.fromhex("33 00 78 00 00 00 00 00 78 a5 a4 84 e1 82 00 00")
     try:
         with open(run.path("run", "crew.dat"), "rb") as f:
             found = f.read()
@@ -408,11 +495,22 @@ def wine_window_case(pack_tool, runner, case_dir, wine_run):
     run = Run("hvw-", "bin", "run")
     editor = run.path("bin", "EDITOR.EXE")
     try:
-        start_display(run, 1024, 768)
+        start_display(run, 640, 480)
         # The packer too runs on the display, so that no program of this
         # server starts wine's desktop without one.
         if pack(run, [wine_run, pack_tool, "pack", f"{case_dir}/script.txt", "-o", editor, "--runner", runner]):
             start_editor(run, [wine_run, editor], HEADLESS_SETTINGS, {"HALVANE_SCALE": "1"})
+            # Wine frames the window itself: it lies inside the screen,
+            # smaller than the screen by its frame.
+            await_line(run, "box Information: Press Enter", 60)
+            window = int(xdo(run, "search", "--sync", "--name", TITLE).split()[0])
+            time.sleep(0.5)
+            first = client_place(run, window)
+            x, y, width, height = first
+            print(f"window {width}x{height} at {x},{y}")
+            if x < 0 or y < 0 or x + width > 640 or y + height > 480 or (width, height) == (640, 480):
+                run.fail("the window with its frame is not inside the 640 x 480 screen")
+            toggle_full_screen(run, window, (0, 0, 640, 480), first)
             enter_then_no(run, 0.5, 60)
             await_line(run, "box Question: Press Y", 60)
             time.sleep(0.5)
@@ -486,8 +584,9 @@ def end_wineserver(server):
         pass
 
 
-CASES = {"window": window_case, "desktop": desktop_case, "desktop_stuck_wm": stuck_wm_case,
-         "wine_window": wine_window_case, "no_window_box": no_window_box_case}
+CASES = {"window": window_case, "small_desktop": lambda *args: window_case(*args, small=True),
+         "desktop": desktop_case, "desktop_stuck_wm": stuck_wm_case, "wine_window": wine_window_case,
+         "no_window_box": no_window_box_case}
 
 
 def main():

@@ -16,7 +16,7 @@
 //   RUN_HELPER_TEMP     file that gets the value of TEMP
 //   RUN_HELPER_LEAVE    a name: a file of that name is left in $TEMP
 //   RUN_HELPER_SIGNAL   a signal number to end by
-//   RUN_HELPER_SLEEP    seconds to sleep before ending
+//   RUN_HELPER_SLEEP    seconds to sleep before ending (0.4 too)
 //   RUN_HELPER_CHILD    with RUN_HELPER_SLEEP: a file that gets the process
 //                       number of a child that sleeps as long
 //   RUN_HELPER_EXIT     the exit code (default 0)
@@ -35,7 +35,7 @@ namespace {
 
 // The child is this program again, told only to sleep; it stays in our
 // group (and job), so that ending us with our group ends it too.
-void StartSleepingChild(const std::string& path, unsigned seconds) {
+void StartSleepingChild(const std::string& path, const std::string& seconds) {
     for (const char* name :
          {"RUN_HELPER_ARGS", "RUN_HELPER_SELF", "RUN_HELPER_FDS", "RUN_HELPER_REMOVE",
           "RUN_HELPER_ANSWER", "RUN_HELPER_CHILD", "RUN_HELPER_EXIT", "RUN_HELPER_OTHER",
@@ -43,7 +43,7 @@ void StartSleepingChild(const std::string& path, unsigned seconds) {
         unsetenv(name);
     HostProgramStart start;
     start.program = OwnExecutablePath();
-    start.environment = {"RUN_HELPER_SLEEP=" + std::to_string(seconds)};
+    start.environment = {"RUN_HELPER_SLEEP=" + seconds};
     start.overOurEnvironment = true;
     start.handsOverHandles = false;
     HostProgram child;
@@ -84,9 +84,10 @@ int main(int argc, char** argv) {
         std::ofstream(path, std::ios::binary) << "1 66\r\n";
     if (const char* number = std::getenv("RUN_HELPER_SIGNAL")) EndBySignal(std::atoi(number));
     if (const char* text = std::getenv("RUN_HELPER_SLEEP")) {
-        const auto seconds = static_cast<unsigned>(std::atoi(text));
+        const std::string seconds = text;
         if (const char* path = std::getenv("RUN_HELPER_CHILD")) StartSleepingChild(path, seconds);
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(std::strtod(seconds.c_str(), nullptr)));
     }
     return exitCode;
 }

@@ -50,25 +50,29 @@ bool ParseOnOff(std::string_view word, bool& on) {
     return true;
 }
 
-// Typed text may be UTF-8; characters become their code page bytes.
-bool TypedBytes(std::string_view text, std::string& bytes, std::string& error) {
+// Typed text is UTF-8: each character is delivered as the window delivers
+// one typed through the desktop's layout. A byte that is no UTF-8 is taken
+// as the code page byte it is.
+void AddTyped(std::string_view text, std::vector<InputEvent>& events) {
     size_t pos = 0;
     while (pos < text.size()) {
+        InputEvent e;
         uint32_t cp = 0;
-        size_t at = pos;
-        if (!DecodeUtf8(text, pos, cp)) {
-            bytes += text[at];  // not UTF-8: take the byte as it is
+        const size_t at = pos;
+        if (DecodeUtf8(text, pos, cp)) {
+            e.kind = EventKind::Typed;
+            e.character = cp;
+        } else {
+            e.kind = EventKind::Key;
+            e.key = KeyTypingCharacter(uint8_t(text[at]));
             pos = at + 1;
-            continue;
         }
-        int byte = UnicodeToCodePage(cp);
-        if (byte < 0) {
-            error = "character not in the program's character set";
-            return false;
-        }
-        bytes += char(byte);
+        events.push_back(e);
+        InputEvent gap;
+        gap.kind = EventKind::Wait;
+        gap.ms = kTypedKeyGapMs;
+        events.push_back(gap);
     }
-    return true;
 }
 
 bool ParseLine(std::string_view line, std::vector<InputEvent>& events, std::string& error) {
@@ -90,20 +94,10 @@ bool ParseLine(std::string_view line, std::vector<InputEvent>& events, std::stri
         std::string_view text = rest.empty() ? rest : rest.substr(1);
         while (!text.empty() && text.back() == '\r')
             text.remove_suffix(1);
-        std::string bytes;
-        if (!TypedBytes(text, bytes, error)) return false;
         // Typed keys come a little apart, as a person types them: the input
         // line drops keys that are already waiting when it takes one.
         // The event after the text comes a gap after its last key too.
-        for (unsigned char c : bytes) {
-            e.kind = EventKind::Key;
-            e.key = KeyTypingCharacter(c);
-            events.push_back(e);
-            InputEvent gap;
-            gap.kind = EventKind::Wait;
-            gap.ms = kTypedKeyGapMs;
-            events.push_back(gap);
-        }
+        AddTyped(text, events);
     } else if (verb == "move" || verb == "click") {
         if (!ToInt(NextWord(rest), e.x) || !ToInt(NextWord(rest), e.y)) {
             error = "expected X Y";

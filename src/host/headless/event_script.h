@@ -19,6 +19,7 @@ constexpr size_t kMaxEventLineBytes = 4096;
 
 enum class EventKind : uint8_t {
     Key,
+    Typed,
     Move,
     Press,
     Release,
@@ -34,8 +35,9 @@ enum class EventKind : uint8_t {
 struct InputEvent {
     EventKind kind = EventKind::Wait;
     HostKey key{};
-    int x = 0, y = 0;    // a wheel event's notches in y, positive down
-    uint8_t button = 1;  // bit 0 left, bit 1 right
+    uint32_t character = 0;  // a typed character's code point
+    int x = 0, y = 0;        // a wheel event's notches in y, positive down
+    uint8_t button = 1;      // bit 0 left, bit 1 right
     uint32_t ms = 0;
     bool on = false;
     std::string text;  // await text, shot file

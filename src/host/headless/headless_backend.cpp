@@ -85,6 +85,9 @@ static void Apply(const InputEvent& e) {
         case EventKind::Key:
             FeedKey(e.key);
             break;
+        case EventKind::Typed:
+            FeedTypedCharacter(e.character);
+            break;
         case EventKind::Move:
             headless.mouseX = e.x;
             headless.mouseY = e.y;
@@ -127,7 +130,8 @@ static void ApplyDue() {
     uint32_t due = 0;
     while (NextDue(due) && due <= headless.now) {
         // Typed keys wait for room in the queue rather than being lost.
-        if (headless.events[headless.next].kind == EventKind::Key && KeyQueueFull()) break;
+        const EventKind kind = headless.events[headless.next].kind;
+        if ((kind == EventKind::Key || kind == EventKind::Typed) && KeyQueueFull()) break;
         const InputEvent& e = headless.events[headless.next++];
         headless.base = due;
         headless.pending = 0;

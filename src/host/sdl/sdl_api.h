@@ -27,6 +27,10 @@
     X(GetMouseFocus)                  \
     X(GetMouseState)                  \
     X(GetTicks)                       \
+    X(GetWindowBordersSize)           \
+    X(GetWindowDisplayIndex)          \
+    X(GetWindowPosition)              \
+    X(GetWindowSize)                  \
     X(GetWindowSurface)               \
     X(Init)                           \
     X(InitSubSystem)                  \
@@ -40,6 +44,8 @@
     X(SetSurfaceBlendMode)            \
     X(SetWindowFullscreen)            \
     X(SetWindowMinimumSize)           \
+    X(SetWindowPosition)              \
+    X(SetWindowSize)                  \
     X(ShowWindow)                     \
     X(ShowCursor)                     \
     X(ShowSimpleMessageBox)           \

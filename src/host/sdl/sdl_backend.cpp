@@ -70,8 +70,7 @@ static struct {
     SDL_Surface* frame = nullptr;    // the 640 x 480 picture in 32-bit colour
     SDL_Surface* surface = nullptr;  // the window's, as last drawn into
     int surfaceW = 0, surfaceH = 0;
-    int scale = 1;  // of the picture in the window now
-    int left = 0, top = 0;
+    SDL_Rect place = {0, 0, kScreenWidth, kScreenHeight};  // of the picture in the window now
     bool fullscreen = false;
     bool dirty = true;
     bool mapPending = false;  // asked for on the desktop, not mapped yet
@@ -87,6 +86,20 @@ static struct {
 // The largest whole scale at which the picture fits into w x h, at least 1.
 static int FittingScale(int w, int h) {
     return std::clamp(std::min(w / kScreenWidth, h / kScreenHeight), 1, kMaxScale);
+}
+
+// The picture's size in w x h: the largest whole scale that fits, or, in
+// room smaller than the picture (a desktop too small for it), the largest
+// size of its shape that fits.
+static void FittingSize(int w, int h, int& pictureW, int& pictureH) {
+    if (w >= kScreenWidth && h >= kScreenHeight) {
+        const int scale = FittingScale(w, h);
+        pictureW = kScreenWidth * scale;
+        pictureH = kScreenHeight * scale;
+        return;
+    }
+    pictureW = std::max(std::min(w, h * kScreenWidth / kScreenHeight), kScreenWidth / 8);
+    pictureH = pictureW * kScreenHeight / kScreenWidth;
 }
 
 // The window's first size: HALVANE_SCALE when it is a whole number from 1
@@ -122,9 +135,9 @@ static bool TakeSurface() {
         sdl.surface = surface;
         sdl.surfaceW = surface->w;
         sdl.surfaceH = surface->h;
-        sdl.scale = FittingScale(surface->w, surface->h);
-        sdl.left = (surface->w - kScreenWidth * sdl.scale) / 2;
-        sdl.top = (surface->h - kScreenHeight * sdl.scale) / 2;
+        FittingSize(surface->w, surface->h, sdl.place.w, sdl.place.h);
+        sdl.place.x = (surface->w - sdl.place.w) / 2;
+        sdl.place.y = (surface->h - sdl.place.h) / 2;
         lib.FillRect(surface, nullptr, lib.MapRGB(surface->format, 0, 0, 0));
     }
     return true;
@@ -139,8 +152,8 @@ static void Present() {
     sdl.dirty = false;
     sdl.lastPresent = lib.GetTicks();
     if (!TakeSurface()) return;
-    SDL_Rect place = {sdl.left, sdl.top, kScreenWidth * sdl.scale, kScreenHeight * sdl.scale};
-    if (sdl.scale == 1)
+    SDL_Rect place = sdl.place;
+    if (place.w == kScreenWidth)
         lib.UpperBlit(sdl.frame, nullptr, sdl.surface, &place);
     else
         lib.UpperBlitScaled(sdl.frame, nullptr, sdl.surface, &place);
@@ -163,11 +176,17 @@ static void UpdateModifiers() {
     FeedCaps((mod & KMOD_CAPS) != 0);
 }
 
+// Windows gives AltGr as Ctrl with the right Alt: with both held a key
+// types a character of the layout, never Ctrl with a letter.
+static bool CtrlHeld(SDL_Keymod mod) {
+    return (mod & KMOD_CTRL) != 0 && (mod & KMOD_RALT) == 0;
+}
+
 // Keys without a character, and Ctrl or Alt with a letter; everything
 // printable arrives as text input instead.
 static void TranslateKeyDown(const SDL_KeyboardEvent& e) {
     SDL_Keymod mod = SDL_Keymod(e.keysym.mod);
-    bool ctrl = (mod & KMOD_CTRL) != 0;
+    bool ctrl = CtrlHeld(mod);
     bool alt = (mod & KMOD_LALT) != 0;
     const char* prefix = ctrl ? "Ctrl+" : alt ? "Alt+" : "";
     SDL_Keycode sym = e.keysym.sym;
@@ -283,7 +302,7 @@ static void TranslateKeyDown(const SDL_KeyboardEvent& e) {
 
 static void TranslateText(const char* text) {
     SDL_Keymod mod = lib.GetModState();
-    if (mod & (KMOD_CTRL | KMOD_LALT)) return;  // taken as a key combination
+    if (CtrlHeld(mod) || (mod & KMOD_LALT)) return;  // taken as a key combination
     std::string_view utf8(text);
     size_t pos = 0;
     while (pos < utf8.size()) {
@@ -295,12 +314,18 @@ static void TranslateText(const char* text) {
 
 // A window position on the picture; the black border clamps to its edge.
 static void ToScreen(int wx, int wy, int& x, int& y) {
-    const auto place = [](int w, int origin, int limit) {
+    const auto place = [](int w, int origin, int size, int limit) {
         const int p = w - origin;
-        return p < 0 ? 0 : std::min(p / sdl.scale, limit - 1);
+        return p < 0 ? 0 : std::min(p * limit / size, limit - 1);
     };
-    x = place(wx, sdl.left, kScreenWidth);
-    y = place(wy, sdl.top, kScreenHeight);
+    x = place(wx, sdl.place.x, sdl.place.w, kScreenWidth);
+    y = place(wy, sdl.place.y, sdl.place.h, kScreenHeight);
+}
+
+// The middle of a picture pixel in the window.
+static void ToWindow(int x, int y, int& wx, int& wy) {
+    wx = sdl.place.x + (2 * x + 1) * sdl.place.w / (2 * kScreenWidth);
+    wy = sdl.place.y + (2 * y + 1) * sdl.place.h / (2 * kScreenHeight);
 }
 
 static bool Handle(const SDL_Event& e) {
@@ -356,6 +381,36 @@ static bool Handle(const SDL_Event& e) {
     }
 }
 
+// The window with its frame inside the desktop's usable area. One that is
+// not is placed in its middle; one too large for it takes the largest whole
+// scale that fits, or, where not even the picture's own size fits with the
+// frame, the room there is, the picture drawn smaller (F11 shows it whole).
+static void FitOnDesktop() {
+    const int display = lib.GetWindowDisplayIndex(sdl.window);
+    SDL_Rect usable;
+    if (display < 0 || lib.GetDisplayUsableBounds(display, &usable) != 0) return;
+    // The frame is known once the window manager has taken the window.
+    lib.PumpEvents();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (lib.GetWindowBordersSize(sdl.window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    lib.GetWindowPosition(sdl.window, &x, &y);
+    lib.GetWindowSize(sdl.window, &w, &h);
+    if (x - left >= usable.x && y - top >= usable.y && x + w + right <= usable.x + usable.w &&
+        y + h + bottom <= usable.y + usable.h)
+        return;
+    const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
+    if (w > roomW || h > roomH) {
+        FittingSize(roomW, roomH, w, h);
+        if (w < kScreenWidth) lib.SetWindowMinimumSize(sdl.window, w, h);
+        lib.SetWindowSize(sdl.window, w, h);
+    }
+    lib.SetWindowPosition(sdl.window, usable.x + left + (roomW - w) / 2,
+                          usable.y + top + (roomH - h) / 2);
+    sdl.dirty = true;
+}
+
 // Puts the window on the desktop. SDL's showing is called only once the
 // window is mapped where it would otherwise wait for the map (it then
 // returns at once); until then the map is asked for again now and then,
@@ -364,7 +419,9 @@ static void ShowWindow(int waitMs) {
     const HostShow shown = HostShowWindow(lib, sdl.window, waitMs);
     sdl.mapPending = shown == HostShow::Pending;
     sdl.lastMapAsk = lib.GetTicks();
-    if (!sdl.mapPending) lib.ShowWindow(sdl.window);
+    if (sdl.mapPending) return;
+    lib.ShowWindow(sdl.window);
+    FitOnDesktop();
 }
 
 // Opens the window with a surface to draw into; false when either cannot
@@ -541,8 +598,8 @@ static void WarpMouse(int x, int y) {
     lib.GetMouseState(&wx, &wy);
     ToScreen(wx, wy, sx, sy);
     if (sx == x && sy == y) return;
-    lib.WarpMouseInWindow(sdl.window, sdl.left + x * sdl.scale + sdl.scale / 2,
-                          sdl.top + y * sdl.scale + sdl.scale / 2);
+    ToWindow(x, y, wx, wy);
+    lib.WarpMouseInWindow(sdl.window, wx, wy);
     lib.PumpEvents();
     lib.FlushEvent(SDL_MOUSEMOTION);
 }

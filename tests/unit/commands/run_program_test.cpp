@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "dos/dos_path.h"
 #include "dos/own_temporary.h"
 #include "dos_fixture.h"
+#include "platform/platform.h"
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"
@@ -184,6 +186,10 @@ class RunProgramTest : public WorkingFileScriptTest, protected ScratchDirectory 
             if (file == path) return true;
         return false;
     }
+
+    // Closes the window as events say while the helper sleeps for sleep
+    // seconds, and checks that the run ends at its close.
+    void CloseEndsTheRun(const char* events, const char* sleep);
 
     std::optional<std::string> savedTemp;
     std::string temp;
@@ -589,4 +595,73 @@ TEST_F(RunProgramTest, AHangingProgramIsEndedWhenThePlayerSaysSo) {
         EXPECT_TRUE(fs::is_empty(temp)) << c.events;
         fs::remove(childFile);
     }
+}
+
+// The stop question goes by itself when the program ends meanwhile, and the
+// script goes on with the program's answer; a close answered No keeps the
+// run going.
+TEST_F(RunProgramTest, TheStopQuestionGoesWhenTheProgramEndsByItself) {
+    struct Case {
+        std::string events;
+        const char* answer;
+    } cases[] = {
+        {"wait 20\nkey Esc\nawait box Question\n", "answer: withdrawn"},
+        {"wait 20\nclose\nawait box Question\nkey n\n", "answer: no"},
+    };
+    setenv("RUN_HELPER_SLEEP", "1", 1);
+    for (const Case& c : cases) {
+        OpenGameAt(3);
+        traced().clear();
+        Answer("2 513");
+        Events(c.events);
+        EXPECT_TRUE(RunLine("254 TOOL.EXE <FN>")) << c.events;
+        EXPECT_EQ(scriptState.tempWord, 513) << c.events;
+        EXPECT_EQ(traced(),
+                  (std::vector<std::string>{"window: Question",
+                                            "box Question: Stop the external program?", c.answer}))
+            << c.events;
+        EXPECT_EQ(Position(), 3u) << c.events;
+        DosClose(scriptState.workingFile);
+    }
+}
+
+// A close the question did not answer ends the run as a close does, once
+// the program has ended and the file stands open again. One run a test:
+// on Windows the run that ends is a new start of the test, which must
+// reach its end the way the first did.
+void RunProgramTest::CloseEndsTheRun(const char* events, const char* sleep) {
+    // The new start has a scratch directory of its own: the helper's child
+    // is named in a place both know, one of the test's own.
+    const std::string childFile = ::testing::TempDir() + "/halvane-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                  "-child.txt";
+    fs::remove(childFile);
+    setenv("RUN_HELPER_CHILD", childFile.c_str(), 1);
+    setenv("RUN_HELPER_SLEEP", sleep, 1);
+    EXPECT_EXIT(
+        {
+            OpenGameAt(3);
+            traced().clear();
+            Events(events);
+            HostSetQuitHandler(+[] {
+                uint32_t position = 0;
+                const bool open = DosPosition(scriptState.workingFile, position);
+                std::fprintf(stderr, "closed after %s, the file %s at %u\n",
+                             traced().back().c_str(), open ? "open" : "closed", unsigned(position));
+            });
+            RunLine("254 TOOL.EXE <FN>");
+        },
+        ::testing::ExitedWithCode(0), "closed after answer: withdrawn, the file open at 3");
+    const std::vector<std::string> child = HostLines(childFile);
+    ASSERT_EQ(child.size(), 1u);
+    EXPECT_TRUE(EndsSoon(std::stoi(child[0])));
+    fs::remove(childFile);
+}
+
+TEST_F(RunProgramTest, ACloseEndsTheRunWhenTheProgramEndsWhileTheQuestionIsUp) {
+    CloseEndsTheRun("wait 20\nclose\nawait box Question\n", "1");
+}
+
+TEST_F(RunProgramTest, ASecondCloseWhileTheQuestionIsUpEndsTheProgramAndTheRun) {
+    CloseEndsTheRun("wait 20\nclose\nawait box Question\nwait 20\nclose\n", "30");
 }

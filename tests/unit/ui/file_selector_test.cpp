@@ -358,6 +358,18 @@ TEST_F(FileSelectorTest, TabAndLetterKeysPassOverEmptyLists) {
     EXPECT_EQ(Run("*.TXT", Key("r") + Key("Tab") + Key("Enter")), "notes.txt");
 }
 
+// A click that nothing took acts on nothing later: a click on the empty
+// file list, then Enter on .. goes up to where notes.txt lies under the
+// pointer, and the focus stays on the directories: Down and Enter go into
+// .cfg.
+TEST_F(FileSelectorTest, AClickNothingTookDoesNotActOnTheChangedLists) {
+    ASSERT_TRUE(DosChangeDirectory("GAMES"));
+    EXPECT_EQ(Run("*.TXT",
+                  Click(kFileX, RowY(1)) + Key("Enter") + Key("Down") + Key("Enter") + Key("Esc")),
+              "");
+    EXPECT_EQ(DosCurrentDirectory(), DosDirectory(".cfg"));
+}
+
 // Skipped on Windows (tests/windows-skips.txt).
 TEST_F(FileSelectorTest, DirectoryThatCannotBeEnteredIsReportedAndLeftAlone) {
     MakeDirectory("weird\\name");  // a host name no DOS path can reach

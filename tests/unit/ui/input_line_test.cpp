@@ -103,13 +103,18 @@ TEST_F(EditLineTest, KeysEditTheText) {
          "abc"},
         {"keys without meaning", "ab", 22,
          Key("Tab") + Key("Up") + Key("Down") + Key("PgUp") + Key("F1") + Key("Insert") +
-             Key("Ctrl+Left") + Key("Ctrl+Backspace") + Key("Alt+B") + "type \xC3\xBC\nwait 10\n" +
-             Key("Enter"),
-         true, "ab"},  // ü is in the code page but no key of the line
+             Key("Ctrl+Left") + Key("Ctrl+Backspace") + Key("Alt+B") + Key("Enter"),
+         true, "ab"},
         // Typed through the host's layout, the letters keep their own case.
         {"Polish letters typed", "", 22,
          "caps on\ntype \xC5\x9Bl\xC4\x85 \xC5\xBB\xC3\x93\nwait 10\n" + Key("Enter"), true,
          "\x98l\xA5 \xBD\xE0"},
+        // Every letter of the code page comes through, as its byte; one the
+        // code page lacks (the euro sign) is dropped: ä é ß ô Ł € ü.
+        {"code page letters typed", "", 22,
+         "type \xC3\xA4\xC3\xA9\xC3\x9F\xC3\xB4\xC5\x81\xE2\x82\xAC\xC3\xBC\nwait 10\n" +
+             Key("Enter"),
+         true, "\x84\x82\xE1\x93\x9D\x81"},
         {"a full field ignores characters", "abc", 3, KeysOf("d") + Key("Enter"), true, "abc"},
         {"after Backspace one more fits", "abc", 3,
          KeysOf("d") + Key("Backspace") + KeysOf("de") + Key("Enter"), true, "abd"},

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "headless_fixture.h"
+#include "platform/trace.h"
 #include "ui/button.h"
 #include "ui/dialog_input.h"
 #include "ui/keyboard.h"
 #include "ui/pointer.h"
+#include "ui/timer.h"
 
 namespace {
 
@@ -79,6 +81,34 @@ bool FakeWidgets(void* dialog) {
 
 constexpr int kX = 50, kY = 50, kW = 200, kH = 100;
 
+// A dialog whose widgets look at the left button from pass lookFrom on and
+// write what each pass saw: d down, u up, - no look. After its look in the
+// first pass it writes the trace line "pass: looked" and looks at the keys
+// once more, so that events awaiting that line come after the look. A key
+// q ends it, and so does the end of pass passes.
+struct ClickDialog {
+    int lookFrom = 1;
+    int passes = 4;
+    std::string seen;
+};
+
+bool ClickKey(void*) {
+    return GetKey() == 'q';
+}
+
+void ClickMoved(void*) {}
+
+bool ClickWidgets(void* dialog) {
+    ClickDialog& d = *static_cast<ClickDialog*>(dialog);
+    const int pass = int(d.seen.size()) + 1;
+    d.seen += pass < d.lookFrom ? '-' : LeftButtonDown() ? 'd' : 'u';
+    if (pass == 1) {
+        TraceLine("pass", "looked");
+        KeyAvailable();
+    }
+    return pass == d.passes;
+}
+
 }  // namespace
 
 class ModalLoopTest : public HeadlessTest {
@@ -135,5 +165,49 @@ TEST_F(ModalLoopTest, StepsRunInTheirOrderUntilOneEndsTheDialog) {
         }
         CloseModalFrame(frame, x, y);
         SetPointerShape(PointerHand);
+    }
+}
+
+// A press, however short, is seen by the pass that looks at the button or
+// gone when that pass ends; a held button is seen by every pass that looks.
+TEST_F(ModalLoopTest, AClickIsSeenByThePassThatLooksOrDroppedWhenItEnds) {
+    struct Case {
+        const char* what;
+        const char* events;
+        int lookFrom;
+        bool first;  // a dialog that never looks at the button runs first, until q
+        const char* seen;
+    } cases[] = {
+        {"a click the pass looks at is seen once", "press\nrelease", 1, false, "duuu"},
+        {"a click no look of its pass saw is dropped", "press\nrelease", 2, false, "-uuu"},
+        {"a click after the pass's look is the next pass's", "await pass: looked\npress\nrelease",
+         1, false, "uduu"},
+        {"a held button is seen while held", "press\nwait 100\nrelease", 2, false, "-ddd"},
+        {"a dialog that ignores a click leaves it to no later dialog",
+         "press\nrelease\nwait 5\nkey q", 1, true, "uuuu"},
+        {"a button held from an earlier dialog is still held", "press\nkey q\nwait 100\nrelease", 1,
+         true, "dddd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Events(c.events);
+        ModalFrame frame;
+        int x = kX, y = kY;
+        if (c.first) {
+            ClickDialog first;
+            first.lookFrom = first.passes = 99;
+            ASSERT_TRUE(OpenModalFrame(frame, x, y, kW, kH));
+            RunModalLoop(frame, x, y,
+                         {&first, ClickKey, nullptr, nullptr, ClickMoved, ClickWidgets});
+            CloseModalFrame(frame, x, y);
+        }
+        ClickDialog d;
+        d.lookFrom = c.lookFrom;
+        ASSERT_TRUE(OpenModalFrame(frame, x, y, kW, kH));
+        RunModalLoop(frame, x, y, {&d, ClickKey, nullptr, nullptr, ClickMoved, ClickWidgets});
+        CloseModalFrame(frame, x, y);
+        EXPECT_EQ(d.seen, c.seen);
+        Events("release\n");
+        WaitMs(1);
     }
 }

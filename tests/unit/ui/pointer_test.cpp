@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_fixture.h"
+#include "platform/backend.h"
 #include "ui/timer.h"
 
 class PointerTest : public HeadlessTest {
@@ -57,9 +58,27 @@ TEST_F(PointerTest, HideRestoresTheBackgroundExactly) {
             ASSERT_EQ(GetPixel(x, y), (x * 3 + y * 5) % 16) << x << "," << y;
 }
 
-TEST_F(PointerTest, FollowsTheMouseWhileShownAndNotWhileHidden) {
+// Where the program put the mouse last, for the warps a backend is asked for.
+struct Warps {
+    int count = 0;
+    int x = -1, y = -1;
+} warps;
+void CountWarp(int x, int y) {
+    ++warps.count;
+    warps.x = x;
+    warps.y = y;
+}
+
+// Hidden, the pointer is not drawn; shown again, it comes where the mouse
+// went meanwhile, and the mouse stays there: only MovePointer moves it.
+TEST_F(PointerTest, FollowsTheMouseWhileShownAndShowsWhereItWentWhileHidden) {
+    static Backend counting = HeadlessBackend();
+    counting.warpMouse = CountWarp;
+    ASSERT_TRUE(PlatformStartWith(counting));
+    warps = {};
     Events("move 100 100\nwait 10\nmove 200 150\n");
     ShowAt(PointerFinger, 50, 50);
+    EXPECT_EQ(warps.count, 1);  // MovePointer's
     WaitMs(1);
     // The hot spot (1, 1) of the finger is W; (0, 1) is K.
     EXPECT_EQ(GetPixel(99, 100), 0);
@@ -67,12 +86,21 @@ TEST_F(PointerTest, FollowsTheMouseWhileShownAndNotWhileHidden) {
     HidePointer();
     WaitMs(20);
     EXPECT_EQ(CountNot(6, 0, 0, 639, 479), 0);
-    ShowPointer();  // comes back where it was last drawn, and the mouse with it
+    ShowPointer();
+    EXPECT_EQ(GetPixel(199, 150), 0);
+    EXPECT_EQ(CountNot(6, 0, 0, 639, 479), CountNot(6, 190, 140, 220, 170));
     int x, y;
     ReadPointer(x, y);
-    EXPECT_EQ(x, 100);
-    EXPECT_EQ(y, 100);
-    EXPECT_EQ(GetPixel(99, 100), 0);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 150);
+    EXPECT_EQ(warps.count, 1);
+    // A place the program gives is where the pointer shows next.
+    MovePointer(30, 40);
+    ShowPointer();
+    EXPECT_EQ(warps.count, 2);
+    EXPECT_EQ(warps.x, 30);
+    EXPECT_EQ(GetPixel(29, 40), 0);
+    PlatformStartWith(HeadlessBackend());
 }
 
 TEST_F(PointerTest, ShapeChangesRedrawAtTheSamePlaceAndClaimsClearTheFlag) {
