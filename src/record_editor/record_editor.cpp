@@ -91,7 +91,8 @@ bool ReadFieldLines(RecordEditorState& state) {
             if (!TakeNumber(rest, nameOffset)) return false;
             if (command == 206 && !TakeNumber(rest, nameBytes)) return false;
             state.nameOffset = nameOffset;
-            state.nameBytes = uint8_t(std::clamp<int32_t>(nameBytes, 0, int32_t(kRecordNameLength)));
+            state.nameBytes =
+                uint8_t(std::clamp<int32_t>(nameBytes, 0, int32_t(kRecordNameLength)));
         } else {
             // The interpreter runs this line next.
             line -= 1;

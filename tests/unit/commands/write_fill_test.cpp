@@ -157,7 +157,7 @@ TEST_F(WriteFillTest, BadValuesEndTheScriptAndWriteNothing) {
 
 TEST_F(WriteFillTest, EveryCommandNeedsAnOpenWorkingFile) {
     ASSERT_TRUE(DosClose(scriptState.workingFile));
-    const char* lines[] = {"90 1",   "91 1",    "92 1",   "93 1",    "94 1",
+    const char* lines[] = {"90 1",    "91 1",   "92 1",   "93 1",    "94 1",
                            "95 text", "96 8 x", "90 <?>", "240 1 1", "244 0 5"};
     for (const char* line : lines)
         EXPECT_EQ(RunFailing(line), std::vector<std::string>{Report("not opened any file")})

@@ -193,14 +193,13 @@ TEST_F(RecordEditorTest, CountsAndNamesComeFromTheFile) {
         traced().clear();
         std::string events = "await records Things: record 1\n";
         for (int record = 2; record <= c.count; ++record)
-            events += Key("n", kPace) + "await records Things: record " + std::to_string(record) +
-                      "\n";
+            events +=
+                Key("n", kPace) + "await records Things: record " + std::to_string(record) + "\n";
         events += Key("n", kPace) + Answered("Error") + Key("Esc", kPace);
         EXPECT_EQ(Run(events), 0) << c.line;
         EXPECT_EQ(State().recordCount, c.count) << c.line;
         EXPECT_EQ(State().nameBytes, 3) << c.line;
-        EXPECT_EQ(Traced("box "),
-                  std::vector<std::string>{"box Error: This is last record!"})
+        EXPECT_EQ(Traced("box "), std::vector<std::string>{"box Error: This is last record!"})
             << c.line;
         EXPECT_EQ(RecordCaption(), c.count == 3 ? "THR" : "TWO") << c.line;
         EXPECT_EQ(scriptState.currentLine, 3) << c.line;
@@ -212,7 +211,8 @@ TEST_F(RecordEditorTest, CountsAndNamesComeFromTheFile) {
         if (std::string(line).find("SIZE") == std::string::npos) scriptState.tempWord = 0;
         traced().clear();
         EXPECT_EQ(Run(Answered("Error")), 0) << line;
-        EXPECT_EQ(Traced("box "), std::vector<std::string>{"box Error: There is no record to edit!"})
+        EXPECT_EQ(Traced("box "),
+                  std::vector<std::string>{"box Error: There is no record to edit!"})
             << line;
         EXPECT_TRUE(Traced("records ").empty()) << line;
         EXPECT_EQ(scriptState.currentLine, 2) << line;
