@@ -75,7 +75,8 @@ void CheckDuplicateLabels(const CompiledScript& script, Findings& findings) {
         auto words = [&](size_t line) {
             return TrimSpaces(script.Rest(line)) != script.Field(line, 1);
         };
-        const std::string why = words(n) || words(first) ? ", as a label is its first word only"
+        const bool firstWord = words(n) || words(first);
+        const std::string why = firstWord ? ", as a label is its first word only"
                                 : script.Field(n, 1) != script.Field(first, 1)
                                     ? ", as labels are compared without regard to letter case"
                                     : "";
@@ -85,7 +86,8 @@ void CheckDuplicateLabels(const CompiledScript& script, Findings& findings) {
                        std::to_string(script.lines[first - 1].sourceLine) + ", '" +
                        Shown(script.lines[first - 1].text) +
                        "', defines it first): no jump or list field reaches this one; give it "
-                       "a one-word name of its own");
+                       "a " +
+                       (firstWord ? "one-word " : "") + "name of its own");
     }
 }
 
