@@ -49,8 +49,8 @@ std::vector<CheckEntry> ReadCheckEntries() {
             std::vector<CodeBlock>& blocks = entries.back().blocks;
             if (!inBlock) {
                 const size_t open = before.find('`'), close = before.rfind('`');
-                blocks.push_back({open < close ? before.substr(open + 1, close - open - 1) : "",
-                                  ""});
+                blocks.push_back(
+                    {open < close ? before.substr(open + 1, close - open - 1) : "", ""});
             }
             blocks.back().text += line.substr(4) + "\n";
             inBlock = true;

@@ -421,6 +421,19 @@ TEST(ScriptCheck, LinesPastTheLastKeptAreDropped) {
         << out.str();
 }
 
+// The runner offers 768 items of a list; the others are lines out of place.
+TEST(ScriptCheck, WarnsOfAListPastTheMostItems) {
+    std::string script = "130 0 Many\n";
+    for (int i = 0; i < 769; ++i)
+        script += "150 " + std::to_string(i % 256) + " Item\n";
+    EXPECT_EQ(Printed(script + "172\n"),
+              "s.txt:1: warning: the header counts 0 items, the list has 768: an item may have "
+              "been lost; otherwise correct the count [list-count]\n"
+              "s.txt:770: warning: the list at line 1 has more than 768 items: the runner offers "
+              "the first 768 and runs the others as lines out of place; move the list into a list "
+              "file under two labels [list-too-long]\n");
+}
+
 // A script and its list file in a folder of their own.
 class ListFileCheck : public ::testing::Test, protected ScratchDirectory {
   protected:
@@ -490,6 +503,12 @@ TEST_F(ListFileCheck, ChecksTheListALoadLineReads) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Check(c.file), c.printed) << c.file;
+    std::string many = "173 Units\r\n130 768 Units\r\n";
+    for (int i = 0; i < 769; ++i)
+        many += "150 " + std::to_string(i % 256) + " Unit\r\n";
+    EXPECT_EQ(Check(many),
+              "lists/units.lst:771: warning: the list UNITS has more than 768 items: the runner "
+              "reads the first 768; split it under two labels [list-too-long]\n");
 }
 
 // A misspelt list file is an error when the folder it names is there; a
