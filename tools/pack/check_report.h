@@ -28,6 +28,7 @@ inline constexpr std::array kCheckKinds = {
     CheckKind{"no-command-number", Severity::Error},
     CheckKind{"unknown-command", Severity::Error},
     CheckKind{"bad-number", Severity::Error},
+    CheckKind{"bad-argument", Severity::Error},
     CheckKind{"ask-marker", Severity::Error},
     CheckKind{"no-label", Severity::Error},
     CheckKind{"dropped-lines", Severity::Error},

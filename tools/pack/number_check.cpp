@@ -1,7 +1,8 @@
 // Numbers the runner reads otherwise than they look: a letter glued to a
 // number ("1O" is 1), words before one that the scanner passes over, a
 // number that does not fit its type and is cut, or a bound that does not
-// scan and becomes part of the title.
+// scan and becomes part of the title; and arguments scanned only when the
+// line runs that can never be a value.
 #include <cctype>
 
 #include "language/command_forms.h"
@@ -177,21 +178,51 @@ void CheckLine(const CompiledScript& script, size_t n, Findings& findings) {
         default:
             return;
     }
-    // Lines whose argument the handler scans when it runs.
+    // Lines whose argument the handler scans when it runs: one that cannot
+    // be a value fails every time.
     const std::string& argument = script.Field(n, 1);
-    if (argument == kTempArgument) return;
+    const bool text = type == static_cast<int>(ValueType::String);
+    auto fails = [&](const std::string& what, std::string_view report) {
+        const std::string shown = "'" + CodePageToUtf8(argument) + "'";
+        const std::string then = command >= 40 && command <= 45
+                                     ? "the try-find fails every time, writes \"" +
+                                           std::string(report) +
+                                           "\" to the status area and goes on with its next line"
+                                     : "the run stops here with \"" + std::string(report) + "\"";
+        walk.Tell("bad-argument",
+                  (argument.empty() ? what + " is missing" : what + " " + shown + " is no number") +
+                      ": " + then +
+                      (text ? "; write the text after the command number"
+                            : "; write it in decimal, or in hex after $"));
+    };
     if (command >= 51 && command <= 53) {
-        walk.Next(kLong, "the offset");
+        constexpr std::string_view kReports[] = {"can't seek absolute in the file",
+                                                 "can't seek forward in the file",
+                                                 "can't seek backward in the file"};
+        if (argument != kTempArgument && !walk.Next(kLong, "the offset"))
+            fails("the offset", kReports[command - 51]);
         return;
     }
-    if (row->ask != AskKind::Typed || type == static_cast<int>(ValueType::String)) return;
+    if (row->ask != AskKind::Typed) return;
+    const bool compare = command >= 110;
+    const std::string verb = compare ? "compare" : command >= 90 ? "write" : "find";
     if (argument == kAskMarker) {
         const size_t marker = walk.rest.find(kAskMarker);
         walk.rest.remove_prefix(marker + kAskMarker.size());
-        if (type != static_cast<int>(ValueType::Point)) CheckAskedBounds(walk, type);
+        if (type <= kLong) CheckAskedBounds(walk, type);
         return;
     }
-    walk.Next(type, "the value");
+    if (argument.empty()) return fails(text ? "the text" : "the value", "need value to " + verb);
+    if (text) return;
+    if (argument == kTempArgument) {
+        if (!compare) return;
+        walk.Tell("bad-argument",
+                  "a compare takes no <TEMP>, as it compares the temporary value with its "
+                  "argument: the run stops here with \"conversion error\"; give the number to "
+                  "compare with");
+        return;
+    }
+    if (!walk.Next(type, "the value")) fails("the value", "conversion error");
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ void CheckFlow(const CompiledScript& script, Findings& findings);
 void CheckLists(const CompiledScript& script, const std::string& directory, Findings& findings);
 // Fields and record names that lie past their record (record_check.cpp).
 void CheckRecords(const CompiledScript& script, Findings& findings);
-// Numbers the runner reads otherwise than they look (number_check.cpp).
+// Numbers the runner reads otherwise than they look, and arguments that
+// fail every time they run (number_check.cpp).
 void CheckNumbers(const CompiledScript& script, Findings& findings);
 // Each use of an extension (extension_check.cpp).
 void CheckExtensions(const CompiledScript& script, Findings& findings);

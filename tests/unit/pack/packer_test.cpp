@@ -267,6 +267,22 @@ TEST(ScriptCheck, NamesEveryMistakeWithItsLineItsCauseAndItsFix) {
          "s.txt:7: warning: call to the label 'Nowhere' that no line defines: the run stops here "
          "with \"label: Nowhere not found\"; add a line 173 Nowhere, or correct the name "
          "[missing-label]\n"},
+        // arguments that the commands scan when they run, and that fail every time
+        {"10 SAVE.DAT\n51 at $10\n52\n44 xyz\n120 Gone\n110 <TEMP>\n120 Same\n95\n172\n173 Same\n172\n"s,
+         "s.txt:2: error: the offset 'at $10' is no number: the run stops here with \"can't seek "
+         "absolute in the file\"; write it in decimal, or in hex after $ [bad-argument]\n"
+         "s.txt:3: error: the offset is missing: the run stops here with \"can't seek forward in "
+         "the file\"; write it in decimal, or in hex after $ [bad-argument]\n"
+         "s.txt:4: error: the value 'xyz' is no number: the try-find fails every time, writes "
+         "\"conversion error\" to the status area and goes on with its next line; write it in "
+         "decimal, or in hex after $ [bad-argument]\n"
+         "s.txt:5: warning: jump to the label 'Gone' that no line defines: the run stops here with "
+         "\"label: Gone not found\"; add a line 173 Gone, or correct the name [missing-label]\n"
+         "s.txt:6: error: a compare takes no <TEMP>, as it compares the temporary value with its "
+         "argument: the run stops here with \"conversion error\"; give the number to compare with "
+         "[bad-argument]\n"
+         "s.txt:8: error: the text is missing: the run stops here with \"need value to write\"; "
+         "write the text after the command number [bad-argument]\n"},
         // list fields whose labels lead to no list
         {"51 0\n190 8 1 T\n220 0 0 3 Missing A\n220 1 0 3 Odd B\n172\n173 Odd\n170 no list\n"s,
          "s.txt:3: error: no 173 line gives the list label 'Missing': the runner shows \"Label: "
