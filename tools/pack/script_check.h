@@ -20,13 +20,11 @@ struct CheckResult {
 
 // Checks the script text (as packed: code page 852, CR LF) that file names.
 // Lines that compile to the error form, arguments that fail every time
-// they run, lines past the most the runner keeps, lines the runner cuts, jumps to labels no line defines, labels
-// defined twice, menu actions that run on into the next, lists without
-// items, list fields whose label leads to no list, fields and names past
-// their record, numbers with letters glued to them or words before them,
-// numbers that do not fit their type, an empty last line that the run
-// reaches, and the uses of the extensions. With a scriptDirectory, the
-// list files that 155 lines name are looked for there and their lists
-// checked.
+// they run, lines past the most the runner keeps, lines the runner cuts, jumps to labels no line
+// defines, labels defined twice, menu actions that run on into the next, lists without items, list
+// fields whose label leads to no list, fields and names past their record, numbers with letters
+// glued to them or words before them, numbers that do not fit their type, an empty last line that
+// the run reaches, and the uses of the extensions. With a scriptDirectory, the list files that 155
+// lines name are looked for there and their lists checked.
 CheckResult CheckScript(std::string_view text, const std::string& file,
                         const std::string& scriptDirectory = {});
