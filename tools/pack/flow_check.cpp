@@ -2,7 +2,6 @@
 // actions a menu branches to, and the empty line after the last one.
 #include <algorithm>
 #include <deque>
-#include <map>
 #include <set>
 
 #include "pack/script_checks.h"
