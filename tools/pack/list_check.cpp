@@ -291,7 +291,9 @@ BesideName FindBeside(const std::string& directory, std::string_view dosName) {
     if (!fs::is_directory(inFolder, failed)) return result;
     result.folderFound = true;
     if (step(filePart) && fs::is_regular_file(at, failed)) {
-        result.path = HostName(at);
+        // With "/" on every host, as the findings name it.
+        const std::u8string generic = at.generic_u8string();
+        result.path.assign(generic.begin(), generic.end());
         return result;
     }
     // A name a slip or two away, as the runner would not find it.

@@ -47,7 +47,7 @@ void CheckListCharacters(const ListFileText& file, Findings& findings);
 // order that differs only in the letter case of a to z.
 struct BesideName {
     bool rooted = false;       // the name has a root or a drive: not looked for
-    std::string path;          // the host file; empty when there is none
+    std::string path;          // the host file, with "/"; empty when there is none
     bool folderFound = false;  // the folders of the name are there (or it has none)
     std::string nearName;      // a name in that folder a slip away, as the script would write it
 };
