@@ -7,6 +7,8 @@
 #             (built from examples/checksum/fixsum.cpp) mends after each change
 #   armory    a game data file edited through a list file and a find; the
 #             list file is written in UTF-8 and converted with halvane-pack list
+#   wad       an editor for WAD files that follows the file's own directory,
+#             run on a made-up SAMPLE.WAD that the build writes with makewad
 # With a display it runs in a window; otherwise headless with
 # NAME-events.txt, writing its trace and screenshots into the folder it names.
 # Usage: examples/run-example.sh NAME [BUILD_DIR]
@@ -15,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 name=${1:-}
 example=$here/$name
 if [ -z "$name" ] || [ ! -f "$example/$name.txt" ]; then
-  echo "usage: examples/run-example.sh roster|checksum|armory [BUILD_DIR]" >&2
+  echo "usage: examples/run-example.sh roster|checksum|armory|wad [BUILD_DIR]" >&2
   exit 2
 fi
 build=$(cd "${2:-build}" && pwd)
@@ -28,12 +30,13 @@ fi
 
 out=$build/examples/$name
 work=$out/work
+samples=$example/sample
 
 # A fresh work folder: the sample files and what the example needs besides.
 fresh_work() {
   rm -rf "$work"
   mkdir -p "$work"
-  cp -R "$example/sample/." "$work/"
+  if [ -d "$example/sample" ]; then cp -R "$example/sample/." "$work/"; fi
   case $name in
     checksum)
       if [ ! -x "$build/examples/fixsum" ]; then
@@ -46,6 +49,16 @@ fresh_work() {
     armory)
       mkdir -p "$work/LISTS"
       "$pack" list "$example/LISTS/ARMORY.LST" -o "$work/LISTS/ARMORY.LST" >/dev/null
+      ;;
+    wad)
+      samples=$build/examples/SAMPLE.WAD
+      if [ ! -f "$samples" ]; then
+        echo "run-example.sh: build the sample WAD file first (make all)" >&2
+        exit 1
+      fi
+      cp "$samples" "$work/"
+      mkdir -p "$work/LISTS"
+      cp "$example/LISTS/THINGS.LST" "$work/LISTS/"
       ;;
   esac
 }
@@ -72,7 +85,7 @@ report() {
     fi
   done
   [ $found -eq 1 ] || echo "  nothing was written, so there is no backup."
-  echo "The run worked on copies; the samples stay as they were: $example/sample"
+  echo "The run worked on copies; the samples stay as they were: $samples"
 }
 
 . "$here/run-common.sh"

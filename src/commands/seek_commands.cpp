@@ -8,6 +8,7 @@
 #include "script/status_area.h"
 #include "values/number_scan.h"
 #include "values/text_fields.h"
+#include "values/typed_value.h"
 #include "workfile/working_file.h"
 
 namespace {
@@ -17,9 +18,15 @@ bool Fail(std::string_view failure) {
     return false;
 }
 
-// Field 1 as a long-integer number text; false when it is not one.
+// Field 1 as a long-integer number text, or "<TEMP>" for the TempValue's
+// long integer part, so that a script can seek to an offset it has read;
+// false when it is neither.
 bool TakeOffset(std::string& args, int32_t& offset) {
     std::string field = TakeField(args);
+    if (TrimSpaces(field) == kTempArgument) {
+        offset = scriptState.tempLongInt;
+        return true;
+    }
     TakeConversionError();  // a flag left by an earlier scan is not ours
     offset = ParseLongInt(field);
     return !TakeConversionError();

@@ -11,7 +11,8 @@
 
 // Command 50: position 0.
 int CmdSeekBegin(std::string& args);
-// Command 51: position n, field 1 a long-integer number text.
+// Command 51: position n, field 1 a long-integer number text, or "<TEMP>"
+// for the TempValue's long integer part (as for 52 and 53).
 int CmdSeekAbsolute(std::string& args);
 // Command 52: position + n (n may be negative).
 int CmdSeekForward(std::string& args);

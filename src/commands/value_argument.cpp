@@ -1,5 +1,6 @@
 #include "commands/value_argument.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "script/script_state.h"
@@ -89,18 +90,20 @@ ArgumentCode AskNumber(int type, std::string& args, const ArgumentRules& rules, 
     return answered ? ArgumentCode::Given : ArgumentCode::Cancelled;
 }
 
-// "<?>" for a text: the prompt field; the answer is cut to the longest
-// text value.
+// "<?>" for a text: the prompt field; the answer is cut to the text limit,
+// at most the longest text value.
 ArgumentCode AskString(std::string& args, const ArgumentRules& rules, std::string& text) {
-    const std::string prompt = Prompt(args, "Type string to " + std::string(rules.verb),
-                                      " [Max. 30 chars]", rules.promptLimit);
+    const size_t limit = std::min(rules.textLimit, kStringValueLength);
+    const std::string prompt =
+        Prompt(args, "Type string to " + std::string(rules.verb),
+               " [Max. " + NumberText(int32_t(limit)) + " chars]", rules.promptLimit);
     for (;;) {
         WaitInputIdle();
         AskTextBlank(text, kAskWidth, prompt);
         if (!text.empty()) break;
         if (AskYesNo("Nothing read! Are you sure exit?")) return ArgumentCode::Cancelled;
     }
-    Cut(text, kStringValueLength);
+    Cut(text, limit);
     return ArgumentCode::Given;
 }
 

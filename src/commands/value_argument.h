@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "values/value_types.h"
+
 enum class ArgumentCode : uint8_t {
     Given,        // the value is in the result
     Missing,      // field 1 is empty
@@ -32,6 +34,8 @@ struct ArgumentRules {
     // The number the question starts from; null starts it blank. False when
     // it cannot be had (the function has reported why).
     bool (*startNumber)(int type, int32_t& start);
+    // An asked text is cut to this many characters, which its prompt names.
+    size_t textLimit = kStringValueLength;
 };
 
 struct ArgumentValue {
@@ -43,7 +47,7 @@ struct ArgumentValue {
 // from args, and after "<?>" the fields behind it. Numbers are scanned
 // with the scanner of their type; the markers may have blanks round
 // them. A literal text is given whole and with its blanks; an asked one is
-// cut to 30 characters. An asked number lies within the bounds: a refused
+// cut to the rules' text limit. An asked number lies within the bounds: a refused
 // answer asks whether to try again, an empty one (as a cancel) whether to
 // give up. Reports nothing.
 ArgumentCode TakeValueArgument(int type, std::string& args, const ArgumentRules& rules,

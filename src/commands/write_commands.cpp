@@ -9,6 +9,8 @@
 #include "dos/probe_writable.h"
 #include "language/command_forms.h"
 #include "script/script_state.h"
+#include "values/number_scan.h"
+#include "values/text_fields.h"
 #include "values/typed_value.h"
 #include "values/value_types.h"
 #include "workfile/working_change.h"
@@ -79,6 +81,29 @@ WriteCode WriteValue(int type, std::string& args) {
     if (!WriteWorkingBytes(bytes.data(), static_cast<uint32_t>(bytes.size())))
         return WriteCode::WriteError;
     return WriteCode::Done;
+}
+
+WriteCode WriteFixedText(std::string& args) {
+    if (WriteCode code = PrepareWrite(); code != WriteCode::Done) return code;
+    std::string lengthField = TakeField(args);
+    TakeConversionError();  // a flag left by an earlier scan is not ours
+    const uint8_t length = ParseByte(lengthField);
+    if (TakeConversionError()) return WriteCode::ConversionError;
+    // An asked text is cut to the length, which its prompt names.
+    ArgumentRules rules = kWriteArgument;
+    rules.textLimit = length;
+    ArgumentValue value;
+    const ArgumentCode code = TakeValueArgument(kStringType, args, rules, value);
+    if (code != ArgumentCode::Given) return kArgumentCodes[size_t(code)];
+    std::string bytes = value.text.substr(0, length);
+    bytes.resize(length, '\0');
+    if (!ProbeWritable()) return WriteCode::WriteError;
+    if (!WriteWorkingBytes(bytes.data(), length)) return WriteCode::WriteError;
+    return WriteCode::Done;
+}
+
+int CmdWriteFixedText(std::string& args) {
+    return ReportWriteCode(WriteFixedText(args));
 }
 
 int CmdWriteValue(uint8_t command, std::string& args) {

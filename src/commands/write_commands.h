@@ -28,6 +28,14 @@ bool WriteWorkingBytes(const void* bytes, uint32_t count);
 // of the value in the file, as the read and seek commands report theirs.
 WriteCode WriteValue(int type, std::string& args);
 
+// Command 96: a text written as exactly the given number of bytes (field 1,
+// a byte number text), cut or padded with zero bytes, so that it fills a
+// fixed field and no more. The text is field 2 as for 95: the text itself,
+// "<TEMP>" for the TempValue's string, or "<?>" and the prompt to ask for
+// it, cut to the length (at most 30 characters). Codes as WriteValue's.
+WriteCode WriteFixedText(std::string& args);
+int CmdWriteFixedText(std::string& args);
+
 // The handler of the dispatch row for commands 90 to 95: writes the type
 // the command number names, reports a code that has a text as a script
 // error and returns the code.

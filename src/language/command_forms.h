@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 enum class CommandForm : uint8_t {
     PlainText,   // the trimmed rest with no separator behind it
@@ -22,6 +23,8 @@ enum class CommandForm : uint8_t {
     ValueField,  // offset, low, high, title
     ListField,   // offset, low, high, list label, title
     Fill,        // a 32-bit count, then a value of the row's type
+    FixedText,   // a byte length, then a text, "<TEMP>" or "<?>" and the prompt
+    NameLength,  // a 32-bit offset, then a byte length
 };
 
 enum class AskKind : uint8_t {
@@ -51,6 +54,7 @@ inline constexpr std::array kCommandForms = {
     CommandFormRow{70, 74, CommandForm::PlainText, AskKind::None},
     CommandFormRow{75, 75, CommandForm::LengthText, AskKind::None},
     CommandFormRow{90, 95, CommandForm::RawText, AskKind::Typed},
+    CommandFormRow{96, 96, CommandForm::FixedText, AskKind::Prompt},
     CommandFormRow{110, 116, CommandForm::RawText, AskKind::Typed},
     CommandFormRow{120, 120, CommandForm::Label, AskKind::None},
     CommandFormRow{130, 134, CommandForm::CountTitle, AskKind::None},
@@ -64,6 +68,7 @@ inline constexpr std::array kCommandForms = {
     CommandFormRow{190, 190, CommandForm::Records, AskKind::None},
     CommandFormRow{200, 204, CommandForm::ValueField, AskKind::None},
     CommandFormRow{205, 205, CommandForm::Number, AskKind::None},
+    CommandFormRow{206, 206, CommandForm::NameLength, AskKind::None},
     CommandFormRow{220, 224, CommandForm::ListField, AskKind::None},
     CommandFormRow{240, 244, CommandForm::Fill, AskKind::None},
     CommandFormRow{253, 253, CommandForm::Number, AskKind::None},
@@ -81,6 +86,11 @@ inline constexpr std::array<CommandFormRow, 256> kRowOfNumber = [] {
             rows[size_t(n)] = kCommandForms[i];
     return rows;
 }();
+
+// In place of the record count of a 190 line, the TempValue's word part
+// as a count of bytes, divided by the record size ("<TEMP>" there is the
+// word part as a count of records).
+inline constexpr std::string_view kTempBytesArgument = "<TEMP/SIZE>";
 
 // The row that holds the number, or null.
 constexpr const CommandFormRow* FindCommandForm(uint8_t command) {

@@ -166,11 +166,41 @@ struct Compiler {
         if (!row) return Error(CompileFault::UnknownCommand);
         CommandField(command);
         if (row->form == CommandForm::PlainText) return Put(TrimmedSpaces(rest));
+        // Its ask marker stands after the length.
+        if (row->form == CommandForm::FixedText) return FixedTextLine(rest);
         if (const char* marker = FindAskMarker(rest)) {
             const char* after = marker + kAskMarker.size();
             return AskedLine(*row, command, {after, size_t(rest.data() + rest.size() - after)});
         }
         FieldsByForm(*row, command, rest);
+    }
+
+    // 96: the length, then the value as a 95 line has it.
+    void FixedTextLine(std::string_view rest) {
+        int32_t length = 0;
+        if (!ScanTyped(kByte, rest, length)) return Error(CompileFault::BadNumber);
+        NumberField(length);
+        if (const char* marker = FindAskMarker(rest)) {
+            const char* after = marker + kAskMarker.size();
+            Field(kAskMarker);
+            return Field(TrimmedSpaces({after, size_t(rest.data() + rest.size() - after)}));
+        }
+        Field(TrimmedSpaces(rest));
+    }
+
+    // 190 with "<TEMP>" or "<TEMP/SIZE>" where the count stands: the
+    // count comes from the TempValue when the line runs. Elsewhere the
+    // marker is no number and the line an error line.
+    bool TempCount(std::string_view& rest, std::string_view& marker) {
+        const std::string_view text = TrimmedSpaces(rest);
+        for (const std::string_view form : {kTempArgument, kTempBytesArgument}) {
+            if (text.substr(0, form.size()) != form) continue;
+            if (text.size() > form.size() && text[form.size()] != ' ') continue;
+            marker = form;
+            rest = text.substr(form.size());
+            return true;
+        }
+        return false;
     }
 
     // Behind the command number already written.
@@ -225,18 +255,34 @@ struct Compiler {
             }
             case CommandForm::Records: {
                 int32_t second = 0;
-                if (!ScanTyped(kWord, rest, value) || !ScanTyped(kWord, rest, second)) {
+                if (!ScanTyped(kWord, rest, value)) return Error(CompileFault::BadNumber);
+                std::string_view afterSize = rest, marker;
+                const bool counted = ScanTyped(kWord, rest, second);
+                if (!counted && !TempCount(afterSize, marker))
                     return Error(CompileFault::BadNumber);
-                }
+                if (!counted) rest = afterSize;
                 std::string_view title = TrimmedSpaces(rest);
                 if (title.empty()) title = "Not Subject";
                 NumberField(value);
-                NumberField(second);
+                if (counted) {
+                    NumberField(second);
+                } else {
+                    Field(marker);
+                }
                 return Field(title);
             }
             case CommandForm::ValueField:
             case CommandForm::ListField:
                 return FieldLine(row, command, rest);
+            case CommandForm::NameLength: {
+                int32_t length = 0;
+                if (!ScanTyped(kLong, rest, value) || !ScanTyped(kByte, rest, length))
+                    return Error(CompileFault::BadNumber);
+                NumberField(value);
+                return NumberField(length);
+            }
+            case CommandForm::FixedText:
+                return FixedTextLine(rest);
             case CommandForm::Fill: {
                 int32_t count = 0;
                 if (!ScanTyped(kLong, rest, count) || !ScanTyped(type, rest, value)) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dos/dos_file.h"
+#include "language/command_forms.h"
 #include "language/line_compiler.h"
 #include "lists/selection_list.h"
 #include "lists/selection_window.h"
@@ -84,11 +85,14 @@ bool ReadFieldLines(RecordEditorState& state) {
         const uint8_t command = ParseCommandNumber(first);
         if ((command >= 200 && command <= 204) || (command >= 220 && command <= 224)) {
             if (!AddField(state, command, rest)) return false;
-        } else if (command == 205) {
-            int32_t nameOffset = 0;
+        } else if (command == 205 || command == 206) {
+            // 205 reads a name of 40 bytes, 206 one of the length it gives.
+            int32_t nameOffset = 0, nameBytes = int32_t(kRecordNameLength);
             if (!TakeNumber(rest, nameOffset)) return false;
+            if (command == 206 && !TakeNumber(rest, nameBytes)) return false;
             state.nameOffset = nameOffset;
-            state.hasRecordName = 1;
+            state.nameBytes =
+                uint8_t(std::clamp<int32_t>(nameBytes, 0, int32_t(kRecordNameLength)));
         } else {
             // The interpreter runs this line next.
             line -= 1;
@@ -131,6 +135,24 @@ std::string ChooseFromList(int32_t value) {
     TypedSlots chosen = {};
     if (!ChooseItem(chosen)) return {};
     return NumberText(SlotValue(list->itemType, chosen));
+}
+
+// The record count of the command line: a number, or the TempValue's word
+// part as a count of records ("<TEMP>") or of bytes ("<TEMP/SIZE>"), so
+// that a table read from the file sizes the editor. False on a conversion
+// error.
+bool TakeRecordCount(std::string& args, uint16_t recordSize, int32_t& count, bool& fromValue) {
+    const std::string field = TrimSpaces(TakeField(args));
+    fromValue = field == kTempArgument || field == kTempBytesArgument;
+    if (field == kTempArgument) {
+        count = scriptState.tempWord;
+    } else if (field == kTempBytesArgument) {
+        count = recordSize == 0 ? 0 : scriptState.tempWord / recordSize;
+    } else {
+        std::string number = field;
+        return TakeNumber(number, count);
+    }
+    return true;
 }
 
 bool SeekToRecord() {
@@ -183,7 +205,8 @@ int EditRecords(std::string& args) {
     std::memset(static_cast<void*>(state), 0, sizeof(RecordEditorState));
     state->baseOffset = int32_t(position);
     int32_t size = 0, count = 0;
-    if (!TakeNumber(args, size) || !TakeNumber(args, count)) {
+    bool countFromValue = false;
+    if (!TakeNumber(args, size) || !TakeRecordCount(args, uint16_t(size), count, countFromValue)) {
         ReportScriptError("conversion error");
         return 1;
     }
@@ -200,6 +223,11 @@ int EditRecords(std::string& args) {
     }
     state->recordNumber = 0;
     if (state->fieldCount == 0) return 0;
+    // A count read as 0 is a table without records, not one without limit.
+    if (countFromValue && state->recordCount == 0) {
+        ShowError("There is no record to edit!");
+        return 0;
+    }
     // Each field's list search moves currentLine; the script goes on after
     // the field lines.
     const uint16_t lastFieldLine = scriptState.currentLine;

@@ -8,8 +8,10 @@
 #include "record_editor/record_editor_window.h"
 
 // Reads the record size, count and title, then the field lines and the
-// record-name line that follow, and opens the editor window on the records
-// from the working file's position when at least one field was read. 0
+// record-name line (205, or 206 with the name's length) that follow, and
+// opens the editor window on the records from the working file's position
+// when at least one field was read. A count taken from the TempValue that
+// is 0 shows "There is no record to edit!" instead of the window. 0
 // when the script goes on (whatever happened in the window); 1 after a
 // script error already reported (no open file, its position unreadable, a
 // number that does not convert).

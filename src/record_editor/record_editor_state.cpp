@@ -102,11 +102,12 @@ bool LoadRecord() {
         if (!ReadSlot(field.kind, field.loadedValue)) return false;
         field.valueToWrite = field.loadedValue;
     }
-    if (state->hasRecordName) {
+    if (state->nameBytes > 0) {
         if (!SeekRecordPlace(state->nameOffset)) return false;
         std::array<char, kRecordNameLength> name = {};
-        if (!DosRead(scriptState.workingFile, name.data(), uint32_t(name.size()))) return false;
-        const size_t length = std::find(name.begin(), name.end(), '\0') - name.begin();
+        const size_t bytes = std::min<size_t>(state->nameBytes, name.size());
+        if (!DosRead(scriptState.workingFile, name.data(), uint32_t(bytes))) return false;
+        const size_t length = std::find(name.begin(), name.begin() + bytes, '\0') - name.begin();
         StoreText(state->recordName, state->recordNameLength, kRecordNameLength,
                   std::string_view(name.data(), length));
     }
@@ -146,7 +147,7 @@ bool SaveRecord() {
 
 std::string RecordCaption() {
     const RecordEditorState* state = CurrentRecordEditor();
-    if (state->hasRecordName && state->recordNameLength > 0)
+    if (state->nameBytes > 0 && state->recordNameLength > 0)
         return StoredText(state->recordName, state->recordNameLength, kRecordNameLength);
     return "Record nr " + NumberText(int32_t{state->recordNumber} + 1);
 }

@@ -44,7 +44,7 @@ struct RecordEditorState {
     uint8_t recordNameLength;
     char recordName[kRecordNameLength];
     int32_t nameOffset;
-    uint8_t hasRecordName;
+    uint8_t nameBytes;  // read at nameOffset for the name; 0 without a name line
     EditorField fields[kMostEditorFields];  // fields[0] is field 1
 };
 #pragma pack(pop)

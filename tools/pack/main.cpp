@@ -8,6 +8,7 @@
 
 #include "host/own_executable.h"
 #include "host/pack_file.h"
+#include "pack/check_report.h"
 #include "pack/list_check.h"
 #include "pack/package_file.h"
 #include "pack/run_command.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage:\n"
-    "  halvane-pack pack SCRIPT -o OUTPUT [--no-backup] [--runner RUNNER] [--raw]\n"
+    "  halvane-pack pack SCRIPT -o OUTPUT [--no-backup] [--runner RUNNER] [--raw] [--strict]\n"
     "      Writes OUTPUT: the runner with SCRIPT packed behind it. The runner is\n"
     "      the 'halvane' program beside halvane-pack (halvane.exe on Windows)\n"
     "      unless --runner names one; --runner halvane.exe packs a Windows\n"
@@ -32,16 +33,20 @@ constexpr std::string_view kUsage =
     "      CR LF in the package. OUTPUT is written whole under a passing name\n"
     "      and renamed, so a failed pack leaves an OUTPUT already there as it\n"
     "      was; an OUTPUT that is the script, the runner or halvane-pack\n"
-    "      itself is refused (exit 2).\n"
-    "  halvane-pack check SCRIPT [--verbose] [--raw]\n"
-    "      Compiles every line as the runner will and lists the lines that fail,\n"
-    "      zero bytes, lines past the 65535 the runner keeps, jumps and calls to\n"
-    "      labels no line defines, list labels that lead to no list, an empty\n"
-    "      last line the run reaches, and lines the runner cuts. The list files\n"
-    "      that 155 lines load are looked for beside SCRIPT and their lists\n"
-    "      checked; a list file in UTF-8 is named, to be converted with 'list'.\n"
-    "      Exit 0 when no line fails, 1 otherwise. --verbose prints every\n"
-    "      compiled line, its fields separated by \u2016.\n"
+    "      itself is refused (exit 2). It prints what 'check' finds; with\n"
+    "      --strict an error or a warning refuses the pack (exit 1, nothing\n"
+    "      written).\n"
+    "  halvane-pack check SCRIPT [--verbose] [--raw] [--strict] [--format=json]\n"
+    "      Compiles every line as the runner will and tells, one line each as\n"
+    "      FILE:LINE: SEVERITY: TEXT [CHECK], what will fail (error), what will\n"
+    "      most likely not do what was meant (warning) and what is worth knowing\n"
+    "      (note: the uses of the extensions). The list files that 155 lines\n"
+    "      load are looked for beside SCRIPT and their lists checked; a list\n"
+    "      file in UTF-8 is named, to be converted with 'list'. docs/reference.md\n"
+    "      explains each CHECK. Exit 0 when no line fails, 1 otherwise, and 1\n"
+    "      for a warning too with --strict. --verbose prints every compiled\n"
+    "      line first, its fields separated by \u2016; --format=json prints the\n"
+    "      findings as one JSON object instead.\n"
     "  halvane-pack list SRC -o DST\n"
     "      Writes DST, the list file SRC as the runner reads it: a UTF-8 file is\n"
     "      converted to code page 852 (a character it lacks is an error naming\n"
@@ -84,6 +89,8 @@ struct Arguments {
     bool noBackup = false;
     bool verbose = false;
     bool raw = false;
+    bool strict = false;
+    bool json = false;
 };
 
 bool ParseArguments(const std::vector<std::string>& args, Arguments& parsed, std::string& error) {
@@ -107,6 +114,10 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& parsed, std
             parsed.verbose = true;
         } else if (a == "--raw") {
             parsed.raw = true;
+        } else if (a == "--strict") {
+            parsed.strict = true;
+        } else if (a == "--format=json" || a == "--format=text") {
+            parsed.json = a == "--format=json";
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -134,6 +145,16 @@ bool LoadScript(const std::string& path, bool raw, std::string& text, std::strin
 std::string ScriptDirectory(const std::string& script) {
     const std::filesystem::path folder = HostPath(script).parent_path();
     return folder.empty() ? "." : HostName(folder);
+}
+
+// SCRIPT: N lines, E error(s), W warning(s), and the notes when there are.
+std::string Summary(const std::string& script, const CheckResult& result) {
+    const Findings& f = result.findings;
+    std::string text = script + ": " + std::to_string(result.lines) + " lines, " +
+                       std::to_string(f.errors) + " error(s), " + std::to_string(f.warnings) +
+                       " warning(s)";
+    if (f.notes) text += ", " + std::to_string(f.notes) + " note(s)";
+    return text;
 }
 
 // A Windows program begins with the two letters of its DOS stub.
@@ -177,34 +198,44 @@ int Pack(const Arguments& a) {
     if (HoldsMarker(runner)) {
         return Failure("the runner '" + runnerPath + "' already carries a script package");
     }
+    const CheckResult check = CheckScript(text, a.plain[0], ScriptDirectory(a.plain[0]));
+    const Findings& findings = check.findings;
+    if (a.strict && (findings.errors || findings.warnings)) {
+        PrintFindings(findings, a.plain[0], std::cout);
+        return Failure("--strict: " + a.plain[0] + " has " + std::to_string(findings.errors) +
+                       " error(s) and " + std::to_string(findings.warnings) +
+                       " warning(s); nothing was written");
+    }
     const std::string image = BuildPackagedImage(runner, text, a.noBackup ? 0 : 1);
     if (!WriteWholeFile(a.output, image, true)) return Failure("cannot write '" + a.output + "'");
 
-    std::ostringstream ignored;
-    const CheckResult check = CheckScript(text, false, ignored, ScriptDirectory(a.plain[0]));
     std::cout << "packed " << a.plain[0] << ": " << text.size() << " bytes of text in "
               << image.size() - runner.size() << " bytes of package, backups "
               << (a.noBackup ? "off" : "on") << ", into " << a.output << "\n";
-    if (!check.endWarning.empty()) std::cout << check.endWarning << "\n";
+    PrintFindings(findings, a.plain[0], std::cout);
+    if (findings.errors || findings.warnings) std::cout << Summary(a.plain[0], check) << "\n";
     if (IsWindowsProgram(runner) && !EndsInExe(a.output)) {
         std::cout << "note: the runner is a Windows program; Windows starts the editor only "
                      "when its name ends in .exe\n";
-    }
-    if (check.errors) {
-        std::cout << "warning: " << check.errors
-                  << " line(s) do not compile; see 'halvane-pack check " << a.plain[0] << "'\n";
     }
     return 0;
 }
 
 int Check(const Arguments& a) {
     if (a.plain.size() != 1) return UsageError("check takes one SCRIPT");
+    if (a.json && a.verbose) return UsageError("--verbose has no JSON form");
     std::string text, error;
     if (!LoadScript(a.plain[0], a.raw, text, error)) return Failure(error);
-    const CheckResult result = CheckScript(text, a.verbose, std::cout, ScriptDirectory(a.plain[0]));
-    std::cout << a.plain[0] << ": " << result.lines << " lines, " << result.errors << " error(s), "
-              << result.warnings << " warning(s)\n";
-    return result.errors ? kExitFailure : 0;
+    const CheckResult result = CheckScript(text, a.plain[0], ScriptDirectory(a.plain[0]));
+    const Findings& findings = result.findings;
+    if (a.json) {
+        PrintFindingsJson(findings, a.plain[0], result.lines, std::cout);
+    } else {
+        if (a.verbose) std::cout << result.compiled;
+        PrintFindings(findings, a.plain[0], std::cout);
+        std::cout << Summary(a.plain[0], result) << "\n";
+    }
+    return findings.errors || (a.strict && findings.warnings) ? kExitFailure : 0;
 }
 
 // A list file for the player: code page 852 with CR LF line ends.
@@ -219,7 +250,7 @@ int List(const Arguments& a) {
         return Failure("cannot read the list file '" + a.plain[0] + "'");
     if (!ConvertListFile(source, text, error)) return Failure(a.plain[0] + ": " + error);
     if (!WriteWholeFile(a.output, text, false)) return Failure("cannot write '" + a.output + "'");
-    const ListFileText lines = CutListFile(a.output, text);
+    const ListFileText lines = CutListFile(a.output, a.output, text);
     std::cout << "converted " << a.plain[0] << ": " << lines.lines.size() << " lines"
               << (IsUtf8BeyondAscii(source) ? " from UTF-8" : ", ASCII or code page 852 already")
               << ", into " << a.output << " (code page 852, CR LF)\n";

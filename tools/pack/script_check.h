@@ -1,39 +1,30 @@
-// Compiling a script as the runner will and telling its author what fails.
+// Compiling a script as the runner will and telling its author, line by
+// line, what will fail or most likely not do what was meant.
 #pragma once
 
 #include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
-// One line as the runner stores it, with the source line it came from.
-struct StoredLine {
-    std::string text;   // without its line end
-    size_t sourceLine;  // 1-based
-};
-
-// Cuts the text into lines exactly as the runner's loader does, the text
-// after the last line end included.
-std::vector<StoredLine> CutLikeRunner(std::string_view text);
-
-struct CheckResult {
-    size_t lines = 0;
-    size_t errors = 0;
-    size_t warnings = 0;
-    // The warning for an empty last line that the run reaches, or empty.
-    std::string endWarning;
-};
+#include "pack/check_report.h"
 
 // The most lines the runner keeps; it drops the lines after them.
 constexpr size_t kMostStoredLines = 65535;
 
-// Reports every line that compiles to the error form,
-// lines past the most the runner keeps, jumps and calls to labels no line
-// defines, list fields whose label leads to no list, an empty last line
-// that the run reaches (it ends with an error), and lines the runner
-// splits. With a scriptDirectory, the list files that 155 lines name are
-// looked for there and their lists checked. With verbose, every compiled
-// line is printed as well.
-CheckResult CheckScript(std::string_view text, bool verbose, std::ostream& out,
+struct CheckResult {
+    size_t lines = 0;  // as the runner stores them
+    Findings findings;
+    std::string compiled;  // every kept line as compiled, one a line, for --verbose
+};
+
+// Checks the script text (as packed: code page 852, CR LF) that file names.
+// Lines that compile to the error form, arguments that fail every time
+// they run, lines past the most the runner keeps, lines the runner cuts, jumps to labels no line
+// defines, labels defined twice, menu actions that run on into the next, lists without items, list
+// fields whose label leads to no list, fields and names past their record, numbers with letters
+// glued to them or words before them, numbers that do not fit their type, an empty last line that
+// the run reaches, and the uses of the extensions. With a scriptDirectory, the list files that 155
+// lines name are looked for there and their lists checked.
+CheckResult CheckScript(std::string_view text, const std::string& file,
                         const std::string& scriptDirectory = {});

@@ -162,7 +162,6 @@ TEST_F(SeekReadTest, SeeksMoveThePositionOrFailAndKeepIt) {
         {0xFFFFFFF0, "52 $10", -1, "can't seek forward in the file"},  // beyond 32 bits
         {4, "53 5", -1, "can't seek backward in the file"},
         {0xFFFFFFFF, "53 -1", -1, "can't seek backward in the file"},
-        {4, "53 <TEMP>", -1, "can't seek backward in the file"},
     };
     for (const Case& c : cases) {
         SeekTo(c.start);
@@ -177,6 +176,45 @@ TEST_F(SeekReadTest, SeeksMoveThePositionOrFailAndKeepIt) {
                 << c.line << " at " << c.start;
             EXPECT_EQ(Position(), c.start) << c.line << " at " << c.start;
         }
+    }
+}
+
+// "<TEMP>" seeks by the long integer part, so that a script can follow an
+// offset it has read; any other text is still no number.
+TEST_F(SeekReadTest, TempSeeksByTheLongIntegerPart) {
+    struct Case {
+        int32_t longPart;
+        uint32_t start;
+        const char* line;
+        int64_t after;  // -1: the seek fails with the report
+        const char* report;
+    } cases[] = {
+        {12, 3, "51 <TEMP>", 12, nullptr},
+        {12, 3, "51   <TEMP>  ", 12, nullptr},
+        {12, 3, "52 <TEMP>", 15, nullptr},
+        {12, 20, "53 <TEMP>", 8, nullptr},
+        {-2, 5, "52 <TEMP>", 3, nullptr},
+        {-1, 5, "51 <TEMP>", -1, "can't seek absolute in the file"},
+        {6, 4, "53 <TEMP>", -1, "can't seek backward in the file"},
+        {12, 3, "51 <TEMP> 4", -1, "can't seek absolute in the file"},
+        {12, 3, "51 <temp>", -1, "can't seek absolute in the file"},
+    };
+    for (const Case& c : cases) {
+        SeekTo(c.start);
+        MarkTempValue();
+        scriptState.tempLongInt = c.longPart;
+        if (c.after >= 0) {
+            traced().clear();
+            EXPECT_TRUE(RunLine(c.line)) << c.line;
+            EXPECT_EQ(Position(), c.after) << c.line;
+            EXPECT_TRUE(StatusLines().empty()) << c.line;
+        } else {
+            EXPECT_EQ(RunFailing(c.line),
+                      std::vector<std::string>{std::string("Error in line:1\\x1A ") + c.report})
+                << c.line;
+            EXPECT_EQ(Position(), c.start) << c.line;
+        }
+        EXPECT_EQ(scriptState.tempLongInt, c.longPart) << c.line;
     }
 }
 

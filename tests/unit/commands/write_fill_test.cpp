@@ -158,8 +158,8 @@ TEST_F(WriteFillTest, BadValuesEndTheScriptAndWriteNothing) {
 
 TEST_F(WriteFillTest, EveryCommandNeedsAnOpenWorkingFile) {
     ASSERT_TRUE(DosClose(scriptState.workingFile));
-    const char* lines[] = {"90 1",    "91 1",   "92 1",    "93 1",   "94 1",
-                           "95 text", "90 <?>", "240 1 1", "244 0 5"};
+    const char* lines[] = {"90 1",    "91 1",   "92 1",   "93 1",    "94 1",
+                           "95 text", "96 8 x", "90 <?>", "240 1 1", "244 0 5"};
     for (const char* line : lines)
         EXPECT_EQ(RunFailing(line), std::vector<std::string>{Report("not opened any file")})
             << line;
@@ -521,6 +521,65 @@ TEST_F(WriteFillTest, PromptedStringsAreCutToThirtyCharacters) {
         EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(1, c.bytes)) << c.line;
         EXPECT_EQ(scriptState.tempString, "marked") << c.line;
     }
+}
+
+// 96 writes exactly its length: a shorter text gets zero bytes behind it,
+// a longer one is cut, so that a fixed field is filled and no more.
+TEST_F(WriteFillTest, AFixedTextFillsItsLengthExactly) {
+    struct Case {
+        uint32_t start;
+        const char* line;
+        const char* events;
+        std::string input;  // the dialog's first line, when it asks
+        std::string bytes;
+    } cases[] = {
+        {1, "96 5 Hi", "", "", std::string("Hi\0\0\0", 5)},
+        {0, "96 3 ABCDEF", "", "", "ABC"},
+        {2, "96 4 <TEMP>", "", "", std::string("Zed\0", 4)},
+        {2, "96 2 <TEMP>", "", "", "Ze"},
+        {6, "96 4 AB", "", "", std::string("AB\0\0", 4)},  // grows the file
+        {3, "96 0 Gone", "", "", ""},
+        {1, "96 4 <?> New name", "await input New\ntype abcdefg\nkey Enter\n",
+         "input New name [Max. 4 chars]: ", "abcd"},
+        {0, "96 36 <?>", "await input Type\ntype abcdefghijklmnopqrstuvwxyz0123456789\nkey Enter\n",
+         "input Type string to write [Max. 30 chars]: ",
+         "abcdefghijklmnopqrstuvwxyz0123" + std::string(6, '\0')},
+    };
+    for (const Case& c : cases) {
+        MakeFile("GAME.DAT", kFileBytes);
+        MarkTempValue();
+        scriptState.tempString = "Zed";
+        SeekTo(c.start);
+        traced().clear();
+        Events(c.events);
+        EXPECT_TRUE(RunLine(c.line)) << c.line;
+        EXPECT_TRUE(HeadlessEventsDone()) << c.line;
+        const std::vector<std::string> dialog = DialogLines();
+        EXPECT_EQ(dialog.empty() ? "" : dialog.front(), c.input) << c.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), Patched(c.start, c.bytes)) << c.line;
+        EXPECT_EQ(Position(), c.start + c.bytes.size()) << c.line;
+        EXPECT_EQ(scriptState.tempString, "Zed") << c.line;
+    }
+    const struct {
+        const char* line;
+        const char* events;
+        const char* report;
+    } failures[] = {
+        {"96 4", "", "need value to write"},
+        {"96 4 <?>", "await input Type\nkey Esc\nawait box Question\nkey Enter\n", "user break"},
+    };
+    for (const auto& f : failures) {
+        MakeFile("GAME.DAT", kFileBytes);
+        SeekTo(2);
+        EXPECT_EQ(RunFailing(f.line, f.events), std::vector<std::string>{Report(f.report)})
+            << f.line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes) << f.line;
+    }
+    // The compiler writes the length as a number; the handler still refuses
+    // one that is not.
+    std::string args = "x\xffName\xff";
+    EXPECT_EQ(WriteFixedText(args), WriteCode::ConversionError);
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
 }
 
 TEST_F(WriteFillTest, PromptBoundsThatAreNoNumbersFail) {

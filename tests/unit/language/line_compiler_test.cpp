@@ -114,6 +114,31 @@ TEST(LineCompiler, FieldLines) {
     });
 }
 
+// The forms of the extensions: each was an error line, or a line that
+// always failed when it ran, before it had a meaning.
+TEST(LineCompiler, ExtensionForms) {
+    ExpectAll({
+        {"51 <TEMP>", "51|<TEMP>|"},
+        {"53  <TEMP> ", "53|<TEMP>|"},
+        {"190 16 <TEMP> Directory", "190|16|<TEMP>|Directory|"},
+        {"190 10   <TEMP/SIZE>", "190|10|<TEMP/SIZE>|Not Subject|"},
+        {"190 16 <TEMP>x", "Error|190 16 <TEMP>x"},
+        {"190 16 <TEMPO> T", "Error|190 16 <TEMPO> T"},
+        {"190 <TEMP> 16 T", "Error|190 <TEMP> 16 T"},
+        {"190 16 <TEMP> Who <?>", "Error|190 16 <TEMP> Who <?>"},
+        {"96 8 THINGS", "96|8|THINGS|"},
+        {"96 8  <TEMP> ", "96|8|<TEMP>|"},
+        {"96 8 <?> New name", "96|8|<?>|New name|"},
+        {"96 $08 x <?>  y ", "96|8|<?>|y|"},
+        {"96 300 cut", "96|44|cut|"},
+        {"96 8", "96|8||"},
+        {"96 name", "Error|96 name"},
+        {"206 $08 8", "206|8|8|"},
+        {"206 8", "Error|206 8"},
+        {"206 8 eight", "Error|206 8 eight"},
+    });
+}
+
 TEST(LineCompiler, ResultsAreCutAndTheFlagIsLeftClear) {
     const std::string longText = "170 " + std::string(300, 'a');
     EXPECT_EQ(CompileLine(longText).size(), 255u);

@@ -155,7 +155,7 @@ TEST_F(RecordEditorTest, FieldLinesAreReadUpToTheFirstOtherLine) {
         EXPECT_EQ(FieldName(field), e.name.substr(0, 25)) << i;
         EXPECT_EQ(FieldListLabel(field), e.label.substr(0, 40)) << i;
     }
-    EXPECT_TRUE(state.hasRecordName);
+    EXPECT_EQ(state.nameBytes, 40);
     EXPECT_EQ(+state.nameOffset, 12);
     // The interpreter goes on with the line after the record-name line; the
     // comment went to the status area. Back from the editor, the file stands
@@ -167,6 +167,59 @@ TEST_F(RecordEditorTest, FieldLinesAreReadUpToTheFirstOtherLine) {
     EXPECT_EQ(position, 64u);
     // The label was not found when field 3 was never highlighted: no message.
     EXPECT_TRUE(Traced("box ").empty());
+}
+
+// A table read from the file sizes the editor: "<TEMP>" counts records and
+// "<TEMP/SIZE>" bytes in the word part, and 206 reads a name of its own
+// length.
+TEST_F(RecordEditorTest, CountsAndNamesComeFromTheFile) {
+    std::vector<uint8_t> bytes;
+    for (const char* name : {"ONEXXX", "TWO\0\0\0", "THREEX"}) {
+        bytes.insert(bytes.end(), {1, 2, 3, 4});
+        bytes.insert(bytes.end(), name, name + 6);
+    }
+    bytes.insert(bytes.end(), 16, 0xEE);  // the next table
+    OpenFile(bytes);
+    const struct {
+        const char* line;
+        uint16_t wordPart;
+        uint16_t count;
+    } cases[] = {
+        {"190 10 <TEMP> Things", 3, 3},
+        {"190 10 <TEMP/SIZE> Things", 29, 2},  // a part record is none
+        {"190 10 <TEMP/SIZE> Things", 30, 3},
+    };
+    for (const auto& c : cases) {
+        Load({c.line, "200 0 0 255 First", "206 4 3", "172"});
+        ASSERT_TRUE(DosSeek(scriptState.workingFile, 0));
+        scriptState.tempWord = c.wordPart;
+        traced().clear();
+        std::string events = "await records Things: record 1\n";
+        for (int record = 2; record <= c.count; ++record)
+            events +=
+                Key("n", kPace) + "await records Things: record " + std::to_string(record) + "\n";
+        events += Key("n", kPace) + Answered("Error") + Key("Esc", kPace);
+        EXPECT_EQ(Run(events), 0) << c.line;
+        EXPECT_EQ(State().recordCount, c.count) << c.line;
+        EXPECT_EQ(State().nameBytes, 3) << c.line;
+        EXPECT_EQ(Traced("box "), std::vector<std::string>{"box Error: This is last record!"})
+            << c.line;
+        EXPECT_EQ(RecordCaption(), c.count == 3 ? "THR" : "TWO") << c.line;
+        EXPECT_EQ(scriptState.currentLine, 3) << c.line;
+    }
+    // A count of 0 read from the file is a table without records.
+    for (const char* line : {"190 10 <TEMP> Things", "190 10 <TEMP/SIZE> Things"}) {
+        Load({line, "200 0 0 255 First", "172"});
+        scriptState.tempWord = 9;
+        if (std::string(line).find("SIZE") == std::string::npos) scriptState.tempWord = 0;
+        traced().clear();
+        EXPECT_EQ(Run(Answered("Error")), 0) << line;
+        EXPECT_EQ(Traced("box "),
+                  std::vector<std::string>{"box Error: There is no record to edit!"})
+            << line;
+        EXPECT_TRUE(Traced("records ").empty()) << line;
+        EXPECT_EQ(scriptState.currentLine, 2) << line;
+    }
 }
 
 TEST_F(RecordEditorTest, WithoutFieldsNoWindowOpens) {
@@ -219,7 +272,7 @@ TEST_F(RecordEditorTest, RecordsAreReadAndWrittenLittleEndianByTheFieldsTypes) {
     AddField(3, 4, -128, 127);
     AddField(4, 5, -32768, 32767);
     AddField(5, 7, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    state.hasRecordName = 1;
+    state.nameBytes = 40;
     state.nameOffset = 11;
     ASSERT_TRUE(LoadRecord());
     EXPECT_EQ(LoadedValue(state.fields[0]), 0xFE);
