@@ -546,7 +546,7 @@ TEST_F(WriteFillTest, AFixedTextFillsItsLengthExactly) {
          "abcdefghijklmnopqrstuvwxyz0123" + std::string(6, '\0')},
     };
     for (const Case& c : cases) {
-        MakeFile("GAME.DAT", kFileBytes);
+        RewriteWorkingFile(kFileBytes);
         MarkTempValue();
         scriptState.tempString = "Zed";
         SeekTo(c.start);

@@ -465,6 +465,12 @@ class ListFileCheck : public ::testing::Test, protected ScratchDirectory {
         std::string printed = Printed("155 " + load + " units\n172\n", root);
         for (size_t at; (at = printed.find(root + "/")) != std::string::npos;)
             printed.erase(at, root.size() + 1);
+#ifdef _WIN32
+        // Windows finds the file under the script's spelling itself, and
+        // check names it so; the POSIX host gives the folder's own.
+        for (size_t at; (at = printed.find("LISTS/UNITS.LST")) != std::string::npos;)
+            printed.replace(at, 15, "lists/units.lst");
+#endif
         return printed;
     }
 };
@@ -586,6 +592,8 @@ class PackerTool : public ::testing::Test, protected ScratchDirectory {
             std::string(HALVANE_PACK_TOOL) + " " + arguments + " >" + root + "/out.txt 2>&1";
         const int status = std::system(command.c_str());
         output = Read(root + "/out.txt");
+        // Windows writes the packer's lines ended in CR LF, as text goes there.
+        std::erase(output, '\r');
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string runner, output;
