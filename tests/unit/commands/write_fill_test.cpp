@@ -569,7 +569,7 @@ TEST_F(WriteFillTest, AFixedTextFillsItsLengthExactly) {
         {"96 4 <?>", "await input Type\nkey Esc\nawait box Question\nkey Enter\n", "user break"},
     };
     for (const auto& f : failures) {
-        MakeFile("GAME.DAT", kFileBytes);
+        RewriteWorkingFile(kFileBytes);
         SeekTo(2);
         EXPECT_EQ(RunFailing(f.line, f.events), std::vector<std::string>{Report(f.report)})
             << f.line;
