@@ -23,8 +23,8 @@ bool IsOwnTemporaryName(std::string_view name) {
     return true;
 }
 
-std::string FreshOwnName() {
-    std::string name(kOwnPrefix);
+std::string FreshOwnLetters() {
+    std::string letters;
     uint8_t noise[kOwnLetters] = {};
     if (!HostNoise(noise, sizeof noise)) {
         // No noise to hand: the clock and a count make it unique enough, as
@@ -37,8 +37,12 @@ std::string FreshOwnName() {
         }
     }
     for (uint8_t byte : noise)
-        name += kOwnAlphabet[byte % kOwnAlphabet.size()];
-    return name + std::string(kOwnSuffix);
+        letters += kOwnAlphabet[byte % kOwnAlphabet.size()];
+    return letters;
+}
+
+std::string FreshOwnName() {
+    return std::string(kOwnPrefix) + FreshOwnLetters() + std::string(kOwnSuffix);
 }
 
 std::string OwnTryName(int attempt) {

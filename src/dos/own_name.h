@@ -6,7 +6,9 @@
 #include <string_view>
 
 bool IsOwnTemporaryName(std::string_view name);
-// A fresh name, from the host's noise (or the clock when it has none).
+// Eight fresh letters or digits, from the host's noise (or the clock when it
+// has none), and a fresh name made of them.
+std::string FreshOwnLetters();
 std::string FreshOwnName();
 // The few fixed names own temporary files are made under first
 // (".KAV~BACKUP00.TMP" to ".KAV~BACKUP15.TMP"), so that a leftover of a

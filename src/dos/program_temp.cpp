@@ -20,8 +20,7 @@ std::string FolderName(int attempt) {
         name += static_cast<char>('0' + attempt / 10);
         name += static_cast<char>('0' + attempt % 10);
     } else {
-        // The eight letters or digits of a fresh own name (".KAV~XXXXXXXX.TMP").
-        name += FreshOwnName().substr(5, 8);
+        name += FreshOwnLetters();
     }
     return name;
 }

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "host/posix/regular_open.h"
+
 namespace {
 
 constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
@@ -29,19 +31,15 @@ HostAttributes AttributesOf(const struct stat& info) {
     return attributes;
 }
 
-// Keeps a descriptor opened without waiting when it is a regular file,
-// held when it is for writing, and lets later reads and writes wait again.
+// Keeps a regular file opened without waiting, held when it is for
+// writing, and lets later reads and writes wait again.
 HostOpened Settle(int descriptor, bool hold, HostFile& file) {
     HostOpened result = HostOpened::Opened;
-    struct stat info = {};
-    const int flags = fcntl(descriptor, F_GETFL);
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result = HostOpened::Failed;
-    } else if (hold && flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    if (hold && flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         // Another error is a file system without locks: the file opens
         // unheld there.
         result = HostOpened::InUse;
-    } else if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    } else if (!WaitingAgain(descriptor)) {
         result = HostOpened::Failed;
     }
     if (result == HostOpened::Opened) {
@@ -52,22 +50,23 @@ HostOpened Settle(int descriptor, bool hold, HostFile& file) {
     return result;
 }
 
-// Opened without waiting: a FIFO or a device would otherwise block the open
-// or the reads for ever.
-constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// A terminal opened here never becomes the runner's.
+constexpr int kOpenFlags = O_NOCTTY;
 
 }  // namespace
 
 HostOpened HostOpen(const std::string& path, HostAccess access, HostFile& file) {
     const bool write = access == HostAccess::ReadWrite;
-    const int descriptor = open(path.c_str(), (write ? O_RDWR : O_RDONLY) | kOpenFlags);
+    const int descriptor =
+        OpenRegularWithoutWaiting(path.c_str(), (write ? O_RDWR : O_RDONLY) | kOpenFlags);
     if (descriptor < 0) return HostOpened::Failed;
     return Settle(descriptor, write, file);
 }
 
 // Cut only once it is held: a file another runner holds keeps its bytes.
 HostOpened HostCreate(const std::string& path, HostFile& file) {
-    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, kNewFileMode);
+    const int descriptor =
+        OpenRegularWithoutWaiting(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, kNewFileMode);
     if (descriptor < 0) return HostOpened::Failed;
     HostFile made = kNoHostFile;
     const HostOpened result = Settle(descriptor, true, made);
@@ -106,13 +105,8 @@ bool HostUnmark(const std::string& path) {
 }
 
 bool HostOpenToErase(const std::string& path, HostFile& file) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = OpenRegularWithoutWaiting(path.c_str(), O_RDONLY | O_NOFOLLOW);
     if (descriptor < 0) return false;
-    struct stat info = {};
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(descriptor);
-        return false;
-    }
     file = descriptor;
     return true;
 }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/posix/regular_open.h"
+
 namespace {
 
 constexpr const char* kNotRegular = "not a regular file";
@@ -23,18 +25,14 @@ FILE* OpenSettingFile(const char* path, SettingFileUse use, std::string& why) {
         why = kNotRegular;
         return nullptr;
     }
-    const int flags = (append ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
-    const int descriptor = open(path, flags, 0666);
+    bool notRegular = false;
+    const int descriptor = OpenRegularWithoutWaiting(
+        path, append ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY, 0666, &notRegular);
     if (descriptor < 0) {
-        why = std::strerror(errno);
+        why = notRegular ? kNotRegular : std::strerror(errno);
         return nullptr;
     }
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(descriptor);
-        why = kNotRegular;
-        return nullptr;
-    }
-    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    WaitingAgain(descriptor);
     FILE* file = fdopen(descriptor, append ? "ab" : "rb");
     if (!file) {
         why = std::strerror(errno);
