@@ -662,6 +662,8 @@ TEST_F(RunProgramTest, ACloseEndsTheRunWhenTheProgramEndsWhileTheQuestionIsUp) {
     CloseEndsTheRun("wait 20\nclose\nawait box Question\n", "1");
 }
 
+// The first close waits long enough for the helper to have started its
+// child (a slow start under wine would otherwise be ended before it).
 TEST_F(RunProgramTest, ASecondCloseWhileTheQuestionIsUpEndsTheProgramAndTheRun) {
-    CloseEndsTheRun("wait 20\nclose\nawait box Question\nwait 20\nclose\n", "30");
+    CloseEndsTheRun("wait 300\nclose\nawait box Question\nwait 20\nclose\n", "30");
 }
