@@ -26,6 +26,7 @@
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"
+#include "ui/message_box.h"
 #include "ui/pointer.h"
 #include "values/number_scan.h"
 #include "working_file_fixture.h"
@@ -623,6 +624,48 @@ TEST_F(RunProgramTest, TheStopQuestionGoesWhenTheProgramEndsByItself) {
         EXPECT_EQ(Position(), 3u) << c.events;
         DosClose(scriptState.workingFile);
     }
+}
+
+// Closes of the window that reach the guard the test puts in place of the
+// run's own (whose close would end the test's process).
+int closesSeen = 0;
+bool CountClose() {
+    ++closesSeen;
+    return false;
+}
+
+// Once the program has ended, a close of the window acts at the next
+// dialog as it would had no program run, whatever the player said while it
+// ran: a close or an Esc answered No leaves nothing behind, and the script
+// goes on with the program's answer.
+TEST_F(RunProgramTest, AfterTheProgramACloseActsAtTheNextDialog) {
+    const char* const whileItRuns[] = {
+        "",
+        "wait 20\nclose\nawait box Question\nkey n\n",
+        "wait 20\nkey Esc\nawait box Question\nkey n\n",
+    };
+    setenv("RUN_HELPER_SLEEP", "1", 1);
+    const CloseGuard runGuard = HostSetCloseGuard(CountClose);
+    for (const char* events : whileItRuns) {
+        OpenGameAt(3);
+        closesSeen = 0;
+        Answer("2 513");
+        Events(events);
+        EXPECT_TRUE(RunLine("254 TOOL.EXE <FN>")) << events;
+        EXPECT_EQ(scriptState.tempWord, 513) << events;
+        EXPECT_EQ(Position(), 3u) << events;
+        EXPECT_EQ(closesSeen, 0) << events;
+        traced().clear();
+        Events("await box Information\nclose\nwait 20\nkey Enter\n");
+        ShowInformation("Next");
+        EXPECT_TRUE(HeadlessEventsDone()) << events;
+        EXPECT_EQ(closesSeen, 1) << events;
+        EXPECT_EQ(traced(), (std::vector<std::string>{"window: Information",
+                                                      "box Information: Next", "answer: ok"}))
+            << events;
+        DosClose(scriptState.workingFile);
+    }
+    HostSetCloseGuard(runGuard);
 }
 
 // A close the question did not answer ends the run as a close does, once
