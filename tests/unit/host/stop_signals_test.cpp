@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -19,10 +20,11 @@ TEST(StopSignals, TheFirstIsNotedAndASecondOfTheKindEndsTheProcessAtOnce) {
                 HostWatchStopSignals();
                 std::raise(number);
                 if (!StopSignalWaiting()) std::_Exit(3);
+                std::fputs("noted\n", stderr);
                 std::raise(number);
                 std::_Exit(4);
             },
-            testing::KilledBySignal(number), "")
+            testing::KilledBySignal(number), "^noted\n$")
             << number;
     }
 }
