@@ -198,6 +198,8 @@ TEST_F(ModalLoopTest, AClickIsSeenByThePassThatLooksOrDroppedWhenItEnds) {
         {"the left let go after a right press is no left click",
          "press\nawait pass: looked\npress right\nrelease\nwait 100\nrelease right", 1, false,
          "duuu", "uddd"},
+        {"a left click after a pass's looks at both buttons is the next pass's",
+         "await pass: looked\npress\nrelease", 1, false, "uduu", "uuuu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
