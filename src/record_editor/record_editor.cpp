@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kAskWidth = 440;
 constexpr uint16_t kStepRepeatMs = 10;
-constexpr int kStepHoldMs = 400;
+constexpr uint32_t kStepHoldMs = 400;
 constexpr std::string_view kSaveQuestion = "Save this record to the file?";
 
 // Scans the next field as a signed 32-bit number; false on a conversion
@@ -273,6 +273,8 @@ void StepValue(bool up, int step, bool byMouse) {
         std::clamp<int64_t>(field.maximum, TypeLowest(field.kind), TypeHighest(field.kind));
     bool drawnPressed = false;
     bool firstStep = byMouse;
+    const uint32_t firstStepAt = HostNowMs();
+    bool held = false;
     do {
         int64_t value = ValueToWrite(field);
         bool atLimit = value == (up ? highest : lowest);
@@ -299,14 +301,22 @@ void StepValue(bool up, int step, bool byMouse) {
             WaitInputIdle();
             return;
         }
-        // A held button repeats only after a pause, so that a click, however
+        // A held button repeats only once it has been held for a pause by
+        // the clock, however long each look takes, so that a click, however
         // long the desktop holds it, steps once.
-        for (int held = 0; firstStep && held < kStepHoldMs && LeftButtonDown();
-             held += kStepRepeatMs)
+        if (firstStep) {
+            for (;;) {
+                held = LeftButtonDown();
+                const uint32_t heldMs = HostNowMs() - firstStepAt;
+                if (!held || heldMs >= kStepHoldMs) break;
+                WaitMs(uint16_t(std::min<uint32_t>(kStepRepeatMs, kStepHoldMs - heldMs)));
+            }
+            firstStep = false;
+        } else {
             WaitMs(kStepRepeatMs);
-        firstStep = false;
-        WaitMs(kStepRepeatMs);
-    } while (LeftButtonDown());
+            held = LeftButtonDown();
+        }
+    } while (held);
     DrawStepButton(up, step, false);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/sdl/sdl_api.h"
+#include "host/sdl/window_scale.h"
 #include "platform/backend.h"
 #include "platform/key_names.h"
 #include "platform/platform.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr uint32_t kFrameMs = 16;  // present at most about 60 times a second
 constexpr uint32_t kButtonHoldMs = 30;
-constexpr int kMaxScale = 8;
 // A waiting loop keeps looking quickly for this long after the last input
 // or the last change of the picture, so that it handles what came in
 // before it rests, and a dialog just drawn gets ready without a rest.
@@ -83,17 +83,12 @@ static struct {
     std::array<uint32_t, kScreenWidth * kScreenHeight> pixels{};
 } sdl = {};
 
-// The largest whole scale at which the picture fits into w x h, at least 1.
-static int FittingScale(int w, int h) {
-    return std::clamp(std::min(w / kScreenWidth, h / kScreenHeight), 1, kMaxScale);
-}
-
 // The picture's size in w x h: the largest whole scale that fits, or, in
 // room smaller than the picture (a desktop too small for it), the largest
 // size of its shape that fits.
 static void FittingSize(int w, int h, int& pictureW, int& pictureH) {
     if (w >= kScreenWidth && h >= kScreenHeight) {
-        const int scale = FittingScale(w, h);
+        const int scale = FittingWindowScale(w, h);
         pictureW = kScreenWidth * scale;
         pictureH = kScreenHeight * scale;
         return;
@@ -102,27 +97,14 @@ static void FittingSize(int w, int h, int& pictureW, int& pictureH) {
     pictureH = pictureW * kScreenHeight / kScreenWidth;
 }
 
-// The window's first size: HALVANE_SCALE when it is a whole number from 1
-// to 8 and fits the desktop; otherwise a warning and the nearest that does.
+// The window's first size, from HALVANE_SCALE and the desktop's room.
 static int ChooseScale() {
-    SDL_Rect usable;
+    SDL_Rect usable = {};
     const bool known = lib.GetDisplayUsableBounds(0, &usable) == 0;
-    const int fits = known ? FittingScale(usable.w, usable.h) : kMaxScale;
-    const char* text = std::getenv("HALVANE_SCALE");
-    if (!text || !*text) return std::min(fits, 2);
-    char* end = nullptr;
-    const long asked = std::strtol(text, &end, 10);
-    int scale = fits;
-    if (*end != '\0' || end == text)
-        std::fprintf(stderr, "HALVANE_SCALE=%s is not a whole number; using %d\n", text, scale);
-    else if (asked < 1 || asked > kMaxScale)
-        std::fprintf(stderr, "HALVANE_SCALE=%s is not from 1 to %d; using %d\n", text, kMaxScale,
-                     scale = asked < 1 ? 1 : fits);
-    else if (asked > fits)
-        std::fprintf(stderr, "HALVANE_SCALE=%s is too large for the desktop (%d x %d); using %d\n",
-                     text, usable.w, usable.h, scale);
-    else
-        scale = int(asked);
+    std::string warning;
+    const int scale =
+        ChooseWindowScale(std::getenv("HALVANE_SCALE"), known, usable.w, usable.h, warning);
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
     return scale;
 }
 

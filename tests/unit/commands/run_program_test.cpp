@@ -26,6 +26,7 @@
 #include "script/line_store.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"
+#include "ui/message_box.h"
 #include "ui/pointer.h"
 #include "values/number_scan.h"
 #include "working_file_fixture.h"
@@ -623,6 +624,54 @@ TEST_F(RunProgramTest, TheStopQuestionGoesWhenTheProgramEndsByItself) {
         EXPECT_EQ(Position(), 3u) << c.events;
         DosClose(scriptState.workingFile);
     }
+}
+
+// Closes of the window that reach the guard the test puts in place of the
+// run's own (whose close would end the test's process).
+int closesSeen = 0;
+bool CountClose() {
+    ++closesSeen;
+    return false;
+}
+
+// Once the program has ended, a close of the window acts at the next
+// dialog as it would had no program run, whatever the player said while it
+// ran: a close the question did not answer acts once, when the program
+// ends, and not again after the next program (the guard here declines it,
+// as the record editor's may); a close or an Esc answered No leaves
+// nothing behind. The script goes on with the program's answer.
+TEST_F(RunProgramTest, AfterTheProgramACloseActsAtTheNextDialog) {
+    const struct {
+        const char* whileItRuns;
+        int closesAtItsEnd;
+    } cases[] = {
+        {"wait 20\nclose\nawait box Question\n", 1},
+        {"", 0},
+        {"wait 20\nclose\nawait box Question\nkey n\n", 0},
+        {"wait 20\nkey Esc\nawait box Question\nkey n\n", 0},
+    };
+    setenv("RUN_HELPER_SLEEP", "1", 1);
+    const CloseGuard runGuard = HostSetCloseGuard(CountClose);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.whileItRuns);
+        OpenGameAt(3);
+        closesSeen = 0;
+        Answer("2 513");
+        Events(c.whileItRuns);
+        EXPECT_TRUE(RunLine("254 TOOL.EXE <FN>"));
+        EXPECT_EQ(scriptState.tempWord, 513);
+        EXPECT_EQ(Position(), 3u);
+        EXPECT_EQ(closesSeen, c.closesAtItsEnd);
+        traced().clear();
+        Events("await box Information\nclose\nwait 20\nkey Enter\n");
+        ShowInformation("Next");
+        EXPECT_TRUE(HeadlessEventsDone());
+        EXPECT_EQ(closesSeen, c.closesAtItsEnd + 1);
+        EXPECT_EQ(traced(), (std::vector<std::string>{"window: Information",
+                                                      "box Information: Next", "answer: ok"}));
+        DosClose(scriptState.workingFile);
+    }
+    HostSetCloseGuard(runGuard);
 }
 
 // A close the question did not answer ends the run as a close does, once

@@ -422,6 +422,33 @@ TEST_F(RecordEditorTest, StepsStopAtTheEndsOfTheRangeAndOfTheType) {
     }
 }
 
+// A step button held with the mouse steps once, then again only when it is
+// still held once the pause of 400 ms since that step is over, and from
+// then on every 10 ms; let go, it steps no more. Each look at the button moves the headless clock
+// on by a millisecond: the look that ends the pause sees what came up to 401 ms, and each repeat
+// comes 11 ms after the one before.
+TEST_F(RecordEditorTest, AHeldStepButtonRepeatsOnlyWhenHeldThroughThePause) {
+    const struct {
+        int holdMs;
+        int steps;
+    } cases[] = {{5, 1}, {401, 1}, {402, 2}, {412, 2}, {413, 3}};
+    OpenFile(std::vector<uint8_t>(8, 0));
+    for (const auto& c : cases) {
+        State().fieldCount = 0;
+        EditorField& field = AddField(2, 0, 0, 60000);
+        SetSlotValue(2, field.valueToWrite, 100);
+        FeedMouseButtons(1);
+        Events("wait " + std::to_string(c.holdMs) + "\nrelease\n");
+        const uint32_t start = HostNowMs();
+        StepValue(true, 1, true);
+        EXPECT_TRUE(HeadlessEventsDone()) << c.holdMs;
+        EXPECT_EQ(ValueToWrite(field), 100 + c.steps) << c.holdMs;
+        // Let go, the button steps no more than one repeat later, in the
+        // pause too.
+        EXPECT_LE(HostNowMs() - start, uint32_t(c.holdMs) + 11) << c.holdMs;
+    }
+}
+
 class RecordWindowTest : public RecordEditorTest {
   protected:
     // Three records of 16 bytes: a byte, a word and a short integer, and a

@@ -17,10 +17,12 @@ struct FrameCase {
 };
 
 // The halves case is the record editor's window; its area in one piece
-// would pass 65535 bytes.
+// would pass 65535 bytes. A window may end on the last column and row.
 const FrameCase kFrames[] = {
     {"whole", 254, 182, 134, 115, FrameKeep::Whole},
     {"halves", 42, 107, 555, 265, FrameKeep::Halves},
+    {"whole, in the bottom right corner", 639 - 134, 479 - 115, 134, 115, FrameKeep::Whole},
+    {"halves, in the bottom right corner", 639 - 555, 479 - 265, 555, 265, FrameKeep::Halves},
 };
 
 }  // namespace
@@ -61,6 +63,12 @@ TEST_F(ModalFrameTest, AWindowThatCannotBeKeptKeepsNothingAndItsCloseDrawsNothin
     } refusals[] = {
         {"left of the screen", {"", -1, 182, 134, 115, FrameKeep::Whole}, kDefaultHeapBudget},
         {"below the screen", {"", 254, 400, 134, 115, FrameKeep::Whole}, kDefaultHeapBudget},
+        {"one column past the right edge",
+         {"", 640 - 134, 182, 134, 115, FrameKeep::Whole},
+         kDefaultHeapBudget},
+        {"one row past the bottom",
+         {"", 254, 480 - 115, 134, 115, FrameKeep::Whole},
+         kDefaultHeapBudget},
         {"one byte short", kFrames[0], uint32_t(whole - 1)},
         {"room for one half only", kFrames[1], uint32_t(2 * half - 1)},
         {"too large for one area", {"", 42, 107, 555, 265, FrameKeep::Whole}, kDefaultHeapBudget},

@@ -82,14 +82,16 @@ bool FakeWidgets(void* dialog) {
 constexpr int kX = 50, kY = 50, kW = 200, kH = 100;
 
 // A dialog whose widgets look at the left button from pass lookFrom on and
-// write what each pass saw: d down, u up, - no look. After its look in the
-// first pass it writes the trace line "pass: looked" and looks at the keys
-// once more, so that events awaiting that line come after the look. A key
-// q ends it, and so does the end of pass passes.
+// write what each pass saw: d down, u up, - no look; with right set they
+// look at the right button next and write what it was in seenRight. After
+// its looks in the first pass it writes the trace line "pass: looked" and
+// looks at the keys once more, so that events awaiting that line come
+// after the looks. A key q ends it, and so does the end of pass passes.
 struct ClickDialog {
     int lookFrom = 1;
     int passes = 4;
-    std::string seen;
+    bool right = false;
+    std::string seen, seenRight;
 };
 
 bool ClickKey(void*) {
@@ -102,6 +104,7 @@ bool ClickWidgets(void* dialog) {
     ClickDialog& d = *static_cast<ClickDialog*>(dialog);
     const int pass = int(d.seen.size()) + 1;
     d.seen += pass < d.lookFrom ? '-' : LeftButtonDown() ? 'd' : 'u';
+    if (d.right) d.seenRight += pass < d.lookFrom ? '-' : RightButtonDown() ? 'd' : 'u';
     if (pass == 1) {
         TraceLine("pass", "looked");
         KeyAvailable();
@@ -177,6 +180,7 @@ TEST_F(ModalLoopTest, AClickIsSeenByThePassThatLooksOrDroppedWhenItEnds) {
         int lookFrom;
         bool first;  // a dialog that never looks at the button runs first, until q
         const char* seen;
+        const char* seenRight = nullptr;  // the right button looked at too
     } cases[] = {
         {"a click the pass looks at is seen once", "press\nrelease", 1, false, "duuu"},
         {"a click no look of its pass saw is dropped", "press\nrelease", 2, false, "-uuu"},
@@ -187,6 +191,15 @@ TEST_F(ModalLoopTest, AClickIsSeenByThePassThatLooksOrDroppedWhenItEnds) {
          "press\nrelease\nwait 5\nkey q", 1, true, "uuuu"},
         {"a button held from an earlier dialog is still held", "press\nkey q\nwait 100\nrelease", 1,
          true, "dddd"},
+        // Each button's press is its own, the other one held or not.
+        {"a right click while the left is held is the right's alone",
+         "press\nawait pass: looked\npress right\nrelease right\nwait 100\nrelease", 1, false,
+         "dddd", "uduu"},
+        {"the left let go after a right press is no left click",
+         "press\nawait pass: looked\npress right\nrelease\nwait 100\nrelease right", 1, false,
+         "duuu", "uddd"},
+        {"a left click after a pass's looks at both buttons is the next pass's",
+         "await pass: looked\npress\nrelease", 1, false, "uduu", "uuuu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,11 +216,15 @@ TEST_F(ModalLoopTest, AClickIsSeenByThePassThatLooksOrDroppedWhenItEnds) {
         }
         ClickDialog d;
         d.lookFrom = c.lookFrom;
+        d.right = c.seenRight != nullptr;
         ASSERT_TRUE(OpenModalFrame(frame, x, y, kW, kH));
         RunModalLoop(frame, x, y, {&d, ClickKey, nullptr, nullptr, ClickMoved, ClickWidgets});
         CloseModalFrame(frame, x, y);
         EXPECT_EQ(d.seen, c.seen);
-        Events("release\n");
+        if (c.seenRight) {
+            EXPECT_EQ(d.seenRight, c.seenRight);
+        }
+        Events("release\nrelease right\n");
         WaitMs(1);
     }
 }

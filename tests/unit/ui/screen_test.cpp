@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -144,4 +145,39 @@ TEST_F(ScreenTest, MoveRowsCopiesTheBandAndLeavesTheRest) {
     for (int k = 0; k < 140; ++k)
         ASSERT_EQ(GetPixel(300, 176 + k), mark(190 + k)) << k;
     EXPECT_EQ(GetPixel(300, 316), mark(316));
+}
+
+// Drawing that reaches the last column or row ends there, and what would
+// pass it is cut off: nothing wraps round into the next row.
+TEST_F(ScreenTest, DrawingEndsAtTheScreensEdges) {
+    FillBox(0, 0, 640, 480, 0);
+    std::map<std::pair<int, int>, int> expected;  // colour by place
+    auto expectRun = [&](int x1, int x2, int y, int colour) {
+        for (int x = x1; x <= x2; ++x)
+            expected[{x, y}] = colour;
+    };
+    DrawHSpan(630, 5, 10, 9);  // ends on the last column
+    expectRun(630, 639, 5, 9);
+    DrawHSpan(630, 7, 20, 10);  // ten pixels past it
+    expectRun(630, 639, 7, 10);
+    PutPixel(639, 9, 11);
+    PutPixel(640, 9, 11);
+    expectRun(639, 639, 9, 11);
+    FillBox(635, 477, 10, 10, 12);
+    for (int y = 477; y <= 479; ++y)
+        expectRun(635, 639, y, 12);
+    // Two column groups put back from the second last one: the group past
+    // the screen is left out.
+    DrawHSpan(624, 20, 16, 13);
+    std::vector<uint8_t> area(AreaSize(624, 20, 639, 20));
+    SaveArea(624, 20, 639, 20, area.data());
+    FillBox(624, 20, 16, 1, 0);
+    RestoreArea(632, 20, area.data());
+    expectRun(632, 639, 20, 13);
+
+    std::map<std::pair<int, int>, int> drawn;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (GetPixel(x, y) != 0) drawn[{x, y}] = GetPixel(x, y);
+    EXPECT_EQ(drawn, expected);
 }

@@ -39,45 +39,51 @@ class WindowTest : public HeadlessTest {
     }
 };
 
+// The same at the screen's last column and row, where the window's own
+// edges are the screen's.
 TEST_F(WindowTest, WindowFrameKeepsItsEdgesAndPaintsEachPart) {
-    Pattern(0, 0, 639, 479);
-    std::vector<uint8_t> before = ScreenPixels();
-    const int x = 100, y = 50, w = 200, h = 100;
-    DrawWindow(x, y, w, h, "Title");
-    for (int i = 0; i <= w; ++i) {
-        EXPECT_EQ(GetPixel(x + i, y), before[y * 640 + x + i]) << "top row " << i;
-        EXPECT_EQ(GetPixel(x + i, y + h), before[(y + h) * 640 + x + i]) << "bottom row " << i;
+    const int w = 200, h = 100;
+    for (const auto& [x, y] : {std::pair{100, 50}, std::pair{639 - w, 479 - h}}) {
+        SCOPED_TRACE(x);
+        Pattern(0, 0, 639, 479);
+        std::vector<uint8_t> before = ScreenPixels();
+        DrawWindow(x, y, w, h, "Title");
+        for (int i = 0; i <= w; ++i) {
+            EXPECT_EQ(GetPixel(x + i, y), before[y * 640 + x + i]) << "top row " << i;
+            EXPECT_EQ(GetPixel(x + i, y + h), before[(y + h) * 640 + x + i]) << "bottom row " << i;
+        }
+        for (int j = 0; j <= h; ++j) {
+            EXPECT_EQ(GetPixel(x, y + j), before[(y + j) * 640 + x]) << "left column " << j;
+            EXPECT_EQ(GetPixel(x + w, y + j), before[(y + j) * 640 + x + w])
+                << "right column " << j;
+        }
+        struct Point {
+            int dx, dy, colour;
+            const char* what;
+        } points[] = {
+            {1, 1, 0, "outline"},
+            {w - 1, h - 1, 0, "outline"},
+            {2, 2, 15, "body bevel, light"},
+            {w - 2, h - 2, 8, "body bevel, dark"},
+            {3, 3, 7, "body"},
+            {5, 5, 15, "title bar bevel, light"},
+            {w - 5, 21, 8, "title bar bevel, dark"},
+            {w - 7, 12, 3, "title bar"},
+            {5, 24, 8, "client border, sunken"},
+            {w - 5, h - 5, 15, "client border, sunken light side"},
+            {6, 25, 15, "client border, raised"},
+            {w - 6, h - 6, 8, "client border, raised dark side"},
+            {7, 26, 7, "client area"},
+            {w - 7, h - 7, 7, "client area"},
+        };
+        for (const Point& p : points)
+            EXPECT_EQ(GetPixel(x + p.dx, y + p.dy), p.colour) << p.what;
+        // The title is white, with its cell top at y + 4.
+        std::vector<uint8_t> drawn = ScreenPixels();
+        DrawText(x + 10, y + 4, 15, "Title");
+        EXPECT_EQ(ScreenPixels(), drawn);
+        EXPECT_FALSE(PixelsOf(15, x + 10, y + 10, x + 60, y + 17).empty());
     }
-    for (int j = 0; j <= h; ++j) {
-        EXPECT_EQ(GetPixel(x, y + j), before[(y + j) * 640 + x]) << "left column " << j;
-        EXPECT_EQ(GetPixel(x + w, y + j), before[(y + j) * 640 + x + w]) << "right column " << j;
-    }
-    struct Point {
-        int dx, dy, colour;
-        const char* what;
-    } points[] = {
-        {1, 1, 0, "outline"},
-        {w - 1, h - 1, 0, "outline"},
-        {2, 2, 15, "body bevel, light"},
-        {w - 2, h - 2, 8, "body bevel, dark"},
-        {3, 3, 7, "body"},
-        {5, 5, 15, "title bar bevel, light"},
-        {w - 5, 21, 8, "title bar bevel, dark"},
-        {w - 7, 12, 3, "title bar"},
-        {5, 24, 8, "client border, sunken"},
-        {w - 5, h - 5, 15, "client border, sunken light side"},
-        {6, 25, 15, "client border, raised"},
-        {w - 6, h - 6, 8, "client border, raised dark side"},
-        {7, 26, 7, "client area"},
-        {w - 7, h - 7, 7, "client area"},
-    };
-    for (const Point& p : points)
-        EXPECT_EQ(GetPixel(x + p.dx, y + p.dy), p.colour) << p.what;
-    // The title is white, with its cell top at y + 4.
-    std::vector<uint8_t> drawn = ScreenPixels();
-    DrawText(x + 10, y + 4, 15, "Title");
-    EXPECT_EQ(ScreenPixels(), drawn);
-    EXPECT_FALSE(PixelsOf(15, x + 10, y + 10, x + 60, y + 17).empty());
 }
 
 TEST_F(WindowTest, ButtonsCentreTheirCaptionAndPressedMovesItOneDownRight) {
