@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+#include <vector>
 
 #include "commands/command_table.h"
 #include "commands/flow_commands.h"
@@ -239,7 +242,10 @@ TEST_F(SwapFileTest, ALeftoverIsRemovedOnlyWhenItIsProvablyACutOffRunsOwn) {
         bool swappedOut;  // the area goes to the file
     } cases[] = {
         {"another size", 3, false, false, false},
+        {"one byte short", 31, false, false, false},
+        {"one byte over", 33, false, false, false},
         {"the area's size", 32, false, false, true},
+        {"the area's size, writable", 32, false, false, false},
         {"held by a run", 32, true, false, false},
         {"a link", 32, false, true, false},
     };
@@ -252,7 +258,10 @@ TEST_F(SwapFileTest, ALeftoverIsRemovedOnlyWhenItIsProvablyACutOffRunsOwn) {
             fs::create_symlink(dir / "target", swap);
         } else {
             std::ofstream(swap) << std::string(c.size, 'o');
-            fs::permissions(swap, fs::perms::owner_read);
+            // A cut-off run leaves its file read-only; a writable one is another's.
+            const bool writable = std::string_view(c.name).ends_with("writable");
+            fs::permissions(swap, writable ? fs::perms::owner_read | fs::perms::owner_write
+                                           : fs::perms::owner_read);
         }
         DosFile holder;
         if (c.held) {
@@ -270,6 +279,92 @@ TEST_F(SwapFileTest, ALeftoverIsRemovedOnlyWhenItIsProvablyACutOffRunsOwn) {
         if (DosIsOpen(holder)) DosClose(holder);
         std::ifstream target(dir / "target");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "untouched") << c.name;
+    }
+}
+
+// Skipped on Windows (tests/windows-skips.txt).
+TEST_F(SwapFileTest, AFileThatTakesTheNameWhileTheAreaIsOutIsLeftAlone) {
+    // Another program moves the swap file away and puts its own at the
+    // name: the area still comes back from the file the run holds, and
+    // the other's file keeps its bytes, at the end and at an abrupt end.
+    namespace fs = std::filesystem;
+    setenv("TEMP", dir.string().c_str(), 1);
+    const fs::path swap = dir / "KAV$$$$$.SWP";
+    for (const bool abrupt : {false, true}) {
+        HeapBlock area(48);
+        for (int i = 0; i < 48; ++i)
+            area.data()[i] = uint8_t(200 - i);
+        SwapOutArea(area);
+        ASSERT_TRUE(AreaInSwapFile());
+        fs::rename(swap, dir / "moved");
+        std::ofstream(swap) << "another's";
+        if (abrupt) {
+            DiscardSwapFile();
+            EXPECT_FALSE(AreaInSwapFile());
+        } else {
+            HeapBlock back;
+            ASSERT_TRUE(SwapInArea(48, back));
+            for (int i = 0; i < 48; ++i)
+                EXPECT_EQ(back.data()[i], uint8_t(200 - i)) << i;
+        }
+        std::ifstream other(swap);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "another's") << abrupt;
+        other.close();
+        fs::permissions(dir / "moved", fs::perms::owner_all, fs::perm_options::add);
+        fs::remove(dir / "moved");
+        fs::remove(swap);
+    }
+}
+
+// The file is written under a passing name of the runner's own beside it
+// first: a cut-off run's leftover of such a name goes, what is held or
+// another's stays, and the swap file is made either way.
+TEST_F(SwapFileTest, OwnLeftoversInTempAreClearedAndOthersSteppedOver) {
+    namespace fs = std::filesystem;
+    setenv("TEMP", dir.string().c_str(), 1);
+    const std::string besideSwap = (dir / "KAV$$$$$.SWP").string();
+    enum class Slot { CutOff, Held, Another };
+    struct Case {
+        const char* name;
+        Slot slot;
+        std::vector<std::string> during;  // TEMP's names while the area is out
+    } cases[] = {
+        {"a cut-off run's copy", Slot::CutOff, {"KAV$$$$$.SWP"}},
+        {"a copy being made", Slot::Held, {".KAV~BACKUP00.TMP", "KAV$$$$$.SWP"}},
+        {"another's file", Slot::Another, {".KAV~BACKUP00.TMP", "KAV$$$$$.SWP"}},
+    };
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::directory_iterator(dir))
+            out.push_back(entry.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const Case& c : cases) {
+        DosFile own;
+        std::string ownName;
+        if (c.slot == Slot::Another) {
+            std::ofstream(dir / ".KAV~BACKUP00.TMP") << "someone's";
+        } else {
+            ASSERT_TRUE(DosCreateOwnTemporary(besideSwap, own, ownName)) << c.name;
+            ASSERT_TRUE(DosWrite(own, "half", 4)) << c.name;
+            if (c.slot == Slot::CutOff) {
+                ASSERT_TRUE(DosClose(own)) << c.name;
+            }
+        }
+        HeapBlock area(40);
+        SwapOutArea(area);
+        EXPECT_TRUE(AreaInSwapFile()) << c.name;
+        EXPECT_EQ(names(), c.during) << c.name;
+        HeapBlock back;
+        EXPECT_TRUE(SwapInArea(40, back)) << c.name;
+        if (c.slot == Slot::Another) {
+            std::ifstream other(dir / ".KAV~BACKUP00.TMP");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "someone's");
+        }
+        if (DosIsOpen(own)) DosClose(own);
+        fs::remove(dir / ".KAV~BACKUP00.TMP");
+        EXPECT_TRUE(names().empty()) << c.name;
     }
 }
 
