@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "commands/command_table.h"
@@ -75,6 +78,61 @@ TEST_F(InterpreterTest, ManyLabelsEachFindTheirFirstLine) {
         ASSERT_EQ(FindLabel("LABEL" + std::to_string(i) + sep), i + 1) << i;
     EXPECT_EQ(FindLabel("label" + std::to_string(kLabels) + sep), 0);
     EXPECT_EQ(FindLabel("label1"), 0);  // the separator is part of what matches
+}
+
+TEST_F(InterpreterTest, AJumpToAMissingLabelFailsHoweverManyLabelsThereAre) {
+    // Counts at and around the sizes where the index grows. The search runs
+    // in a child that a watchdog ends, so that one that never ends fails.
+    const int kCounts[] = {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 100};
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(20));
+                std::fputs("the search did not end\n", stderr);
+                std::_Exit(2);
+            }).detach();
+            for (const int count : kCounts) {
+                Clear();
+                for (int i = 0; i < count; ++i) {
+                    std::string pending = "173 Label" + std::to_string(i);
+                    AddScriptLine(pending);
+                }
+                for (const char* missing : {"Nowhere\xff", "Label\xff", "X\xff", "Z9\xff"}) {
+                    Events("await box Error\nkey Enter\n");
+                    std::string args = missing;
+                    if (CmdJump(args)) std::_Exit(1);
+                }
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    for (const int count : kCounts) {
+        Clear();
+        for (int i = 0; i < count; ++i) {
+            std::string pending = "173 Label" + std::to_string(i);
+            AddScriptLine(pending);
+        }
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(FindLabel("LABEL" + std::to_string(i) + "\xff"), i + 1) << count;
+    }
+}
+
+TEST_F(InterpreterTest, ALabelThatBeginsAnotherIsNotTakenForIt) {
+    // A label may hold the separator's byte, so one label's text with its
+    // separator can begin another's. Many small scripts, so that the two
+    // often share a place in the index, in either order.
+    const std::string sep = "\xff";
+    for (int i = 0; i < 300; ++i) {
+        const std::string shorter = "P" + std::to_string(i);
+        const std::string longer = shorter + sep + "Q";
+        const bool longerFirst = i % 2 == 1;
+        Load({"173 " + (longerFirst ? longer : shorter), "173 " + (longerFirst ? shorter : longer)});
+        ASSERT_EQ(GetLine(longerFirst ? 1 : 2), "173" + sep + longer + sep);
+        EXPECT_EQ(FindLabel(shorter + sep), longerFirst ? 2 : 1) << i;
+        EXPECT_EQ(FindLabel(longer + sep), longerFirst ? 1 : 2) << i;
+        EXPECT_EQ(FindLabel(longer + sep + "R" + sep), 0) << i;
+        EXPECT_EQ(FindLabel(shorter.substr(0, 1) + sep), 0) << i;
+    }
 }
 
 TEST_F(InterpreterTest, LabelsAreSoughtInTheLinesStoredNow) {
