@@ -188,32 +188,113 @@ TEST_F(PackageReaderTest, MatchesRepeatAndReachBack) {
     EXPECT_EQ(Decoded(Block(Stream(tokens), 258)), text + text.substr(0, 2));
 }
 
+// Random tokens that spell a text of the size, from mostly literals to
+// mostly matches, with short (overlapping) and far distances.
+std::vector<Token> RandomTokens(std::mt19937& random, size_t size, int percentLiterals,
+                                std::string& text) {
+    std::vector<Token> tokens;
+    text.clear();
+    while (text.size() < size) {
+        const size_t room = size - text.size();
+        if (text.empty() || room < 2 || int(random() % 100) < percentLiterals) {
+            tokens.push_back({1, uint8_t(random())});
+            text.push_back(char(tokens.back().byte));
+            continue;
+        }
+        const int length = 2 + int(random() % std::min<size_t>(8, room - 1));
+        const size_t most = std::min<size_t>(256, text.size());
+        const size_t distance = random() % 4 ? 1 + random() % most : 1 + random() % 8 % most;
+        tokens.push_back({length, uint8_t(256 - distance)});
+        for (int i = 0; i < length; ++i)
+            text.push_back(text[text.size() - distance]);
+    }
+    return tokens;
+}
+
 TEST_F(PackageReaderTest, LongBlocksOfEveryTokenDecodeAsWritten) {
-    // Random tokens, from mostly literals to mostly matches, with short
-    // (overlapping) and far distances, in blocks of many sizes: each must
-    // give the text its tokens spell, wherever flag words fall.
+    // Each block must give the text its tokens spell, wherever flag words
+    // fall.
     std::mt19937 random(3);
     for (int percentLiterals : {90, 50, 10}) {
         for (size_t size : {300, 1000, 5000, 32767}) {
-            std::vector<Token> tokens;
             std::string text;
-            while (text.size() < size) {
-                const size_t room = size - text.size();
-                if (text.empty() || room < 2 || int(random() % 100) < percentLiterals) {
-                    tokens.push_back({1, uint8_t(random())});
-                    text.push_back(char(tokens.back().byte));
-                    continue;
-                }
-                const int length = 2 + int(random() % std::min<size_t>(8, room - 1));
-                const size_t most = std::min<size_t>(256, text.size());
-                const size_t distance =
-                    random() % 4 ? 1 + random() % most : 1 + random() % 8 % most;
-                tokens.push_back({length, uint8_t(256 - distance)});
-                for (int i = 0; i < length; ++i)
-                    text.push_back(text[text.size() - distance]);
-            }
+            const std::vector<Token> tokens = RandomTokens(random, size, percentLiterals, text);
             EXPECT_EQ(Decoded(Block(Stream(tokens), uint16_t(size))), text)
                 << percentLiterals << "% literals, size " << size;
+        }
+    }
+}
+
+TEST_F(PackageReaderTest, AMatchReachesBackAtMostToTheFirstByteOnEveryPath) {
+    // Literals, then a match of 9 from the distance, then enough literals
+    // that the quick steps are taken round the match.
+    struct Case {
+        int before;  // literals in front of the match
+        int distance;
+        bool decodes;
+    } cases[] = {
+        {255, 256, false}, {256, 256, true}, {255, 255, true},
+        {300, 256, true},  {8, 9, false},    {8, 8, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<Token> tokens;
+        std::string text;
+        for (int i = 0; i < c.before; ++i) {
+            tokens.push_back({1, uint8_t(i * 7 + 1)});
+            text.push_back(char(tokens.back().byte));
+        }
+        tokens.push_back({9, uint8_t(256 - c.distance)});
+        for (int i = 0; i < 9; ++i)
+            text.push_back(c.distance <= int(text.size()) ? text[text.size() - size_t(c.distance)]
+                                                          : '?');
+        for (int i = 0; i < 60; ++i) {
+            tokens.push_back({1, uint8_t('a' + i % 26)});
+            text.push_back(char(tokens.back().byte));
+        }
+        bool ok = false;
+        const std::string decoded = Decoded(Block(Stream(tokens), uint16_t(text.size())), &ok);
+        EXPECT_EQ(ok, c.decodes) << c.before << " then " << c.distance;
+        if (c.decodes) {
+            EXPECT_EQ(decoded, text) << c.before << " then " << c.distance;
+        }
+    }
+}
+
+TEST_F(PackageReaderTest, TheLargestBlocksStayWithinTheirBuffers) {
+    // Blocks up to the largest text, decoded from an input of exactly the
+    // block's bytes into an output of exactly the room the text needs, and
+    // of the decoder's whole buffer: the bytes behind each are never
+    // written, not even behind the text within the buffer (and, under the
+    // sanitizers, none behind the input is read). Some streams run on past
+    // the text: the text ends where its count says, with the stream's
+    // bytes still ahead.
+    constexpr uint8_t kGuard = 0xEE;
+    constexpr size_t kGuardBytes = 64;
+    std::mt19937 random(11);
+    for (size_t size : {32767, 32766, 32751, 32744, 32743}) {
+        for (int percentLiterals : {100, 50, 0}) {
+            for (const size_t runOn : {0, 40}) {
+                std::string text;
+                const std::vector<Token> tokens =
+                    RandomTokens(random, size + runOn, percentLiterals, text);
+                text.resize(size);
+                const std::string block = Block(Stream(tokens), uint16_t(size));
+                const Bytes input(block.begin(), block.end());
+                for (const size_t room : {size + 2, size_t(kDecodeBufferSize)}) {
+                    const std::string name = std::to_string(size) + ", " +
+                                             std::to_string(percentLiterals) + "% literals, " +
+                                             std::to_string(runOn) + " on, room " +
+                                             std::to_string(room);
+                    Bytes output(room + kGuardBytes, kGuard);
+                    ASSERT_TRUE(DecodeBlock(input, {output.data(), room})) << name;
+                    EXPECT_EQ(std::string(reinterpret_cast<const char*>(output.data() + 2), size),
+                              text)
+                        << name;
+                    EXPECT_EQ(Bytes(output.begin() + ptrdiff_t(size + 2), output.end()),
+                              Bytes(output.size() - size - 2, kGuard))
+                        << name;
+                }
+            }
         }
     }
 }
@@ -482,6 +563,41 @@ TEST_F(PackageReaderTest, ADamagedBlockAnywhereStopsTheWorkers) {
             EXPECT_EQ(StoredLineCount(), 0u);
             EXPECT_EQ(HeapTotalFree(), freeBefore);
         }
+    }
+    SetPackageWorkers(-1);
+}
+
+TEST_F(PackageReaderTest, ALastBlockWithoutItsCheckByteIsRefusedWhateverItsPlaceHeld) {
+    // The cut block is read into the place where the first block was read,
+    // and that block's byte where the check byte belongs is the check byte
+    // the cut block lacks: only the byte count read tells it is missing.
+    const std::string cut = LiteralBlock("170 cut\r\n");
+    const size_t checkAt = cut.size() - 1;
+    const std::string base = std::string(120, 'a') + "\r\n";
+    std::string first = LiteralBlock(base);
+    for (size_t j = 0; j < 120 && first[checkAt] != cut.back(); ++j) {
+        std::string text = base;
+        text[j] = cut.back();
+        first = LiteralBlock(text);
+    }
+    ASSERT_EQ(first[checkAt], cut.back());
+    const uint32_t freeBefore = HeapTotalFree();
+    for (const int workers : {0, 1, 3}) {
+        const int places = 2 * workers + 2;  // the loader's places for the workers
+        std::string blocks = first;
+        for (int k = 1; k < places; ++k)
+            blocks += LiteralBlock("170 x\r\n");
+        WritePackage(blocks + cut.substr(0, checkAt));
+        ASSERT_TRUE(FindPackage(path));
+        SetPackageWorkers(workers);
+        EXPECT_FALSE(LoadPackage(path)) << workers << " workers";
+        EXPECT_EQ(StoredLineCount(), 0u);
+        EXPECT_EQ(HeapTotalFree(), freeBefore);
+        // Whole, it loads.
+        WritePackage(blocks + cut);
+        ASSERT_TRUE(FindPackage(path));
+        EXPECT_TRUE(LoadPackage(path)) << workers << " workers";
+        EXPECT_EQ(Lines().size(), size_t(places + 2)) << workers << " workers";
     }
     SetPackageWorkers(-1);
 }
