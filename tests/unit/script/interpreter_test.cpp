@@ -126,7 +126,8 @@ TEST_F(InterpreterTest, ALabelThatBeginsAnotherIsNotTakenForIt) {
         const std::string shorter = "P" + std::to_string(i);
         const std::string longer = shorter + sep + "Q";
         const bool longerFirst = i % 2 == 1;
-        Load({"173 " + (longerFirst ? longer : shorter), "173 " + (longerFirst ? shorter : longer)});
+        Load(
+            {"173 " + (longerFirst ? longer : shorter), "173 " + (longerFirst ? shorter : longer)});
         ASSERT_EQ(GetLine(longerFirst ? 1 : 2), "173" + sep + longer + sep);
         EXPECT_EQ(FindLabel(shorter + sep), longerFirst ? 2 : 1) << i;
         EXPECT_EQ(FindLabel(longer + sep), longerFirst ? 1 : 2) << i;

@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#endif
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +98,61 @@ std::string Decoded(const std::string& block, bool* ok = nullptr) {
     return std::string(reinterpret_cast<const char*>(output.data() + 2),
                        output[0] | output[1] << 8);
 }
+
+// Bytes that end right before a page that may not be touched, so that
+// reading a byte past them stops the test.
+class BytesBeforeAGuardPage {
+  public:
+    explicit BytesBeforeAGuardPage(const std::string& bytes) {
+        const size_t page = PageSize();
+        pages_ = (bytes.size() + page - 1) / page + 1;
+#ifdef _WIN32
+        base_ = static_cast<uint8_t*>(
+            VirtualAlloc(nullptr, pages_ * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old = 0;
+        const bool guarded =
+            base_ && VirtualProtect(base_ + (pages_ - 1) * page, page, PAGE_NOACCESS, &old);
+#else
+        void* mapped = mmap(nullptr, pages_ * page, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        base_ = mapped == MAP_FAILED ? nullptr : static_cast<uint8_t*>(mapped);
+        const bool guarded = base_ && mprotect(base_ + (pages_ - 1) * page, page, PROT_NONE) == 0;
+#endif
+        EXPECT_TRUE(guarded);
+        if (!guarded) return;
+        data_ = base_ + (pages_ - 1) * page - bytes.size();
+        std::copy(bytes.begin(), bytes.end(), data_);
+        size_ = bytes.size();
+    }
+    BytesBeforeAGuardPage(const BytesBeforeAGuardPage&) = delete;
+    BytesBeforeAGuardPage& operator=(const BytesBeforeAGuardPage&) = delete;
+    ~BytesBeforeAGuardPage() {
+        if (!base_) return;
+#ifdef _WIN32
+        VirtualFree(base_, 0, MEM_RELEASE);
+#else
+        munmap(base_, pages_ * PageSize());
+#endif
+    }
+    std::span<const uint8_t> Span() const {
+        return {data_, size_};
+    }
+
+  private:
+    static size_t PageSize() {
+#ifdef _WIN32
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        return info.dwPageSize;
+#else
+        return size_t(sysconf(_SC_PAGESIZE));
+#endif
+    }
+    uint8_t* base_ = nullptr;
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    size_t pages_ = 0;
+};
 
 // The stored lines, the first first.
 std::vector<std::string> Lines() {
@@ -264,8 +327,8 @@ TEST_F(PackageReaderTest, TheLargestBlocksStayWithinTheirBuffers) {
     // Blocks up to the largest text, decoded from an input of exactly the
     // block's bytes into an output of exactly the room the text needs, and
     // of the decoder's whole buffer: the bytes behind each are never
-    // written, not even behind the text within the buffer (and, under the
-    // sanitizers, none behind the input is read). Some streams run on past
+    // written, not even behind the text within the buffer, and none behind
+    // the input is read. Some streams run on past
     // the text: the text ends where its count says, with the stream's
     // bytes still ahead.
     constexpr uint8_t kGuard = 0xEE;
@@ -278,15 +341,14 @@ TEST_F(PackageReaderTest, TheLargestBlocksStayWithinTheirBuffers) {
                 const std::vector<Token> tokens =
                     RandomTokens(random, size + runOn, percentLiterals, text);
                 text.resize(size);
-                const std::string block = Block(Stream(tokens), uint16_t(size));
-                const Bytes input(block.begin(), block.end());
+                const BytesBeforeAGuardPage input(Block(Stream(tokens), uint16_t(size)));
                 for (const size_t room : {size + 2, size_t(kDecodeBufferSize)}) {
                     const std::string name = std::to_string(size) + ", " +
                                              std::to_string(percentLiterals) + "% literals, " +
                                              std::to_string(runOn) + " on, room " +
                                              std::to_string(room);
                     Bytes output(room + kGuardBytes, kGuard);
-                    ASSERT_TRUE(DecodeBlock(input, {output.data(), room})) << name;
+                    ASSERT_TRUE(DecodeBlock(input.Span(), {output.data(), room})) << name;
                     EXPECT_EQ(std::string(reinterpret_cast<const char*>(output.data() + 2), size),
                               text)
                         << name;
@@ -296,6 +358,39 @@ TEST_F(PackageReaderTest, TheLargestBlocksStayWithinTheirBuffers) {
                 }
             }
         }
+    }
+}
+
+TEST_F(PackageReaderTest, TheQuickStepsReadNothingPastTheStream) {
+    // Near its end the stream is mostly matches, so that much text is still
+    // to come, and every flag word ends in a literal, which the quick steps
+    // copy 16 bytes at a time from the stream: two matches of 9 and eight
+    // literals to a word, after 304 literals (19 words). A few literals
+    // more at the end put the stream's end at every place within a word.
+    for (int tail = 0; tail < 18; ++tail) {
+        std::vector<Token> tokens;
+        std::string text;
+        auto literal = [&](uint8_t byte) {
+            tokens.push_back({1, byte});
+            text.push_back(char(byte));
+        };
+        for (int i = 0; i < 304; ++i)
+            literal(uint8_t(i));
+        for (int group = 0; group < 30; ++group) {
+            for (int m = 0; m < 2; ++m) {
+                tokens.push_back({9, 0xFF});  // distance 1
+                text.append(9, text.back());
+            }
+            for (int l = 0; l < 8; ++l)
+                literal(uint8_t('a' + (group + l) % 26));
+        }
+        for (int i = 0; i < tail; ++i)
+            literal(uint8_t('A' + i));
+        const BytesBeforeAGuardPage input(Block(Stream(tokens), uint16_t(text.size())));
+        Bytes output(kDecodeBufferSize);
+        ASSERT_TRUE(DecodeBlock(input.Span(), output)) << tail;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(output.data() + 2), text.size()), text)
+            << tail;
     }
 }
 
