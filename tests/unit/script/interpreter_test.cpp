@@ -427,6 +427,35 @@ TEST_F(SwapFileTest, OwnLeftoversInTempAreClearedAndOthersSteppedOver) {
     }
 }
 
+TEST_F(SwapFileTest, AnAreaThatCannotBeReadBackIsReportedAndNotRestored) {
+    setenv("TEMP", dir.string().c_str(), 1);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            PutPixel(x, y, 5);
+    Load({"172"});
+    Events("await box Error\nkey Enter\n");
+    DosFailNth(DosOperation::Read, 1, DosFault::IoError);
+    RunScript(ScriptCommands(), "\xffScript", 1);
+    EXPECT_TRUE(HeadlessEventsDone());
+    const std::vector<std::string> boxes = [] {
+        std::vector<std::string> out;
+        for (const std::string& line : traced())
+            if (line.rfind("box ", 0) == 0) out.push_back(line);
+        return out;
+    }();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Can't load data from the swap file!"), std::string::npos) << boxes[0];
+    // The main window stays where the screen was not put back; outside it
+    // nothing changed.
+    int changed = 0;
+    for (int y = 150; y < 330; ++y)
+        for (int x = 40; x < 600; ++x)
+            changed += GetPixel(x, y) != 5;
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(GetPixel(10, 10), 5);
+    EXPECT_FALSE(std::filesystem::exists(dir / "KAV$$$$$.SWP"));
+}
+
 TEST_F(SwapFileTest, ShortMemoryOnTheWayBackDeletesTheFile) {
     setenv("TEMP", dir.string().c_str(), 1);
     HeapBlock area(1000);
