@@ -14,6 +14,7 @@
 #include "script/script_state.h"
 #include "script_fixture.h"
 #include "temp_value_marks.h"
+#include "values/number_scan.h"
 #include "workfile/working_file.h"
 #include "working_file_fixture.h"
 
@@ -61,6 +62,12 @@ std::vector<std::string> InputLines() {
     return out;
 }
 
+// What an earlier scan that failed leaves: the conversion-error flag set.
+void LeaveConversionError() {
+    std::string noNumber = "none";
+    ParseByte(noNumber);
+}
+
 }  // namespace
 
 class ValueArgumentTest : public ScriptTest {
@@ -99,9 +106,15 @@ TEST_F(ValueArgumentTest, LiteralsAndTheTempValueAreTakenWithoutAQuestion) {
         // A bound that is no number fails before anything is asked.
         {&kAll, 1, Asked({"x", "5", "Pick"}), Unscannable, 0, ""},
         {&kAll, 1, Asked({"1", "", "Pick"}), Unscannable, 0, ""},
+        {&kAll, 1, Asked({"1", "x", "Pick"}), Unscannable, 0, ""},
+        {&kAll, 5, Asked({"0", "2147483648", "Pick"}), Unscannable, 0, ""},
+        {&kFromSeven, 4, Asked({"-5", "-", "Pick"}), Unscannable, 0, ""},
     };
     for (const Case& c : cases) {
         traced().clear();
+        // An answer waits, so that a question asked wrongly shows as one.
+        Events("await input\n" + Typed("1") + "\n" + kRefuseAgain + "\n");
+        LeaveConversionError();
         std::string args = c.args;
         ArgumentValue value;
         EXPECT_EQ(TakeValueArgument(c.type, args, *c.rules, value), c.code) << c.args;
@@ -130,6 +143,8 @@ TEST_F(ValueArgumentTest, TheQuestionAsksUntilAnAnswerLiesWithinTheBounds) {
         std::vector<std::string> inputs;  // the dialogs shown
     } cases[] = {
         {&kAll, 1, pick5, Typed("3"), Given, 3, "", {first}},
+        {&kAll, 1, pick5, Typed("5"), Given, 5, "", {first}},  // the bounds are allowed
+        {&kAll, 1, pick5, Typed("1"), Given, 1, "", {first}},
         {&kAll,
          3,
          Asked({"-5", "5", ""}),
@@ -168,6 +183,7 @@ TEST_F(ValueArgumentTest, TheQuestionAsksUntilAnAnswerLiesWithinTheBounds) {
     for (const Case& c : cases) {
         traced().clear();
         Events(c.events.empty() ? "" : "await input\n" + c.events + "\n");
+        LeaveConversionError();
         std::string args = c.args;
         ArgumentValue value;
         EXPECT_EQ(TakeValueArgument(c.type, args, *c.rules, value), c.code) << c.args;

@@ -609,3 +609,45 @@ TEST_F(WriteFillTest, NothingIsWrittenPastTheLastPosition) {
     ASSERT_TRUE(DosSize(scriptState.workingFile, size));
     EXPECT_EQ(size, kNearEnd + 1);
 }
+
+TEST_F(WriteFillTest, AFillMayEndAtTheLastPositionAndNotPastIt) {
+    // Sparse files near 4 GiB: a fill whose end is the largest 32-bit size
+    // is made; one that would end a byte later is refused whole.
+    constexpr uint32_t kLast = 0xFFFFFFFF;
+    struct Case {
+        uint32_t at;
+        const char* line;
+        bool made;
+    } cases[] = {
+        {kLast - 4, "241 2 $0102", true}, {kLast - 3, "241 2 $0102", false},
+        {kLast - 1, "240 1 $7F", true},   {kLast, "240 1 $7F", false},
+        {kLast - 8, "244 2 -2", true},    {kLast - 7, "244 2 -2", false},
+    };
+    for (const Case& c : cases) {
+        RewriteWorkingFile(kFileBytes);
+        SeekTo(c.at);
+        if (c.made) {
+            traced().clear();
+            Events("await box Error\nkey Enter\n");  // a failure is answered, and seen
+            EXPECT_TRUE(RunLine(c.line)) << c.line << " at " << c.at;
+            EXPECT_TRUE(StatusLines().empty()) << c.line << " at " << c.at;
+        } else {
+            EXPECT_EQ(RunFailing(c.line), std::vector<std::string>{Report("write error")})
+                << c.line << " at " << c.at;
+        }
+        uint32_t size = 0;
+        ASSERT_TRUE(DosSize(scriptState.workingFile, size)) << c.line << " at " << c.at;
+        EXPECT_EQ(size, c.made ? kLast : uint32_t(kFileBytes.size())) << c.line << " at " << c.at;
+        if (c.made) {
+            EXPECT_EQ(Position(), kLast) << c.line;
+            std::string tail(4, '\0');
+            ASSERT_TRUE(DosSeek(scriptState.workingFile, kLast - 4));
+            ASSERT_TRUE(DosRead(scriptState.workingFile, tail.data(), 4));
+            const std::string expected = c.line[2] == '1'   ? std::string("\x02\x01\x02\x01", 4)
+                                         : c.line[2] == '0' ? std::string("\0\0\0\x7F", 4)
+                                                            : std::string("\xFE\xFF\xFF\xFF", 4);
+            EXPECT_EQ(tail, expected) << c.line;
+        }
+    }
+    RewriteWorkingFile(kFileBytes);
+}

@@ -406,6 +406,12 @@ TEST_F(RecordEditorTest, StepsStopAtTheEndsOfTheRangeAndOfTheType) {
         {1, 10, 20, 11, false, 1, 10, nullptr},  // reaching an end is no message yet
         {1, 10, 20, 19, true, 1, 20, nullptr},
         {1, 0, 1000, 255, true, 1, 255, "Value is maximum!"},  // a byte holds no 256
+        {2, 0, 65535, 65534, true, 1, 65535, nullptr},         // a word's highest
+        {2, 0, 65535, 65535, true, 1, 65535, "Value is maximum!"},
+        {2, 0, 70000, 65435, true, 100, 65535, nullptr},
+        {2, 0, 70000, 65436, true, 100, 65535, "Value is maximum!"},  // a word holds no 65536
+        {2, 0, 65535, 65535, false, 100, 65435, nullptr},
+        {4, -32768, 32767, 32667, true, 100, 32767, nullptr},
         {5, 0, kMost, kMost - 50, true, 100, kMost, "Value is maximum!"},
     };
     OpenFile(std::vector<uint8_t>(8, 0));
@@ -414,11 +420,17 @@ TEST_F(RecordEditorTest, StepsStopAtTheEndsOfTheRangeAndOfTheType) {
         EditorField& field = AddField(c.kind, 0, c.minimum, c.maximum);
         SetSlotValue(c.kind, field.valueToWrite, c.start);
         traced().clear();
-        Events(c.message ? Answered(std::string("Error: ") + c.message) : "");
+        // An error box is answered whether or not one is due, so that one
+        // out of place fails the case rather than waiting.
+        Events(Answered("Error"));
         StepValue(c.up, c.step, false);
-        EXPECT_TRUE(HeadlessEventsDone()) << c.start;
+        EXPECT_EQ(HeadlessEventsDone(), c.message != nullptr) << c.start;
         EXPECT_EQ(ValueToWrite(field), c.expected) << c.start;
-        EXPECT_EQ(Traced("box ").size(), c.message ? 1u : 0u) << c.start;
+        const std::vector<std::string> boxes = Traced("box ");
+        EXPECT_EQ(boxes.size(), c.message ? 1u : 0u) << c.start;
+        if (c.message && !boxes.empty()) {
+            EXPECT_NE(boxes[0].find(c.message), std::string::npos) << c.start;
+        }
     }
 }
 

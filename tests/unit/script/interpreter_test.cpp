@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "commands/command_table.h"
 #include "commands/flow_commands.h"
@@ -72,6 +78,62 @@ TEST_F(InterpreterTest, ManyLabelsEachFindTheirFirstLine) {
         ASSERT_EQ(FindLabel("LABEL" + std::to_string(i) + sep), i + 1) << i;
     EXPECT_EQ(FindLabel("label" + std::to_string(kLabels) + sep), 0);
     EXPECT_EQ(FindLabel("label1"), 0);  // the separator is part of what matches
+}
+
+TEST_F(InterpreterTest, AJumpToAMissingLabelFailsHoweverManyLabelsThereAre) {
+    // Counts at and around the sizes where the index grows. The search runs
+    // in a child that a watchdog ends, so that one that never ends fails.
+    const int kCounts[] = {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 100};
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(20));
+                std::fputs("the search did not end\n", stderr);
+                std::_Exit(2);
+            }).detach();
+            for (const int count : kCounts) {
+                Clear();
+                for (int i = 0; i < count; ++i) {
+                    std::string pending = "173 Label" + std::to_string(i);
+                    AddScriptLine(pending);
+                }
+                for (const char* missing : {"Nowhere\xff", "Label\xff", "X\xff", "Z9\xff"}) {
+                    Events("await box Error\nkey Enter\n");
+                    std::string args = missing;
+                    if (CmdJump(args)) std::_Exit(1);
+                }
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    for (const int count : kCounts) {
+        Clear();
+        for (int i = 0; i < count; ++i) {
+            std::string pending = "173 Label" + std::to_string(i);
+            AddScriptLine(pending);
+        }
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(FindLabel("LABEL" + std::to_string(i) + "\xff"), i + 1) << count;
+    }
+}
+
+TEST_F(InterpreterTest, ALabelThatBeginsAnotherIsNotTakenForIt) {
+    // A label may hold the separator's byte, so one label's text with its
+    // separator can begin another's. Many small scripts, so that the two
+    // often share a place in the index, in either order.
+    const std::string sep = "\xff";
+    for (int i = 0; i < 300; ++i) {
+        const std::string shorter = "P" + std::to_string(i);
+        const std::string longer = shorter + sep + "Q";
+        const bool longerFirst = i % 2 == 1;
+        Load(
+            {"173 " + (longerFirst ? longer : shorter), "173 " + (longerFirst ? shorter : longer)});
+        ASSERT_EQ(GetLine(longerFirst ? 1 : 2), "173" + sep + longer + sep);
+        EXPECT_EQ(FindLabel(shorter + sep), longerFirst ? 2 : 1) << i;
+        EXPECT_EQ(FindLabel(longer + sep), longerFirst ? 1 : 2) << i;
+        EXPECT_EQ(FindLabel(longer + sep + "R" + sep), 0) << i;
+        EXPECT_EQ(FindLabel(shorter.substr(0, 1) + sep), 0) << i;
+    }
 }
 
 TEST_F(InterpreterTest, LabelsAreSoughtInTheLinesStoredNow) {
@@ -239,7 +301,10 @@ TEST_F(SwapFileTest, ALeftoverIsRemovedOnlyWhenItIsProvablyACutOffRunsOwn) {
         bool swappedOut;  // the area goes to the file
     } cases[] = {
         {"another size", 3, false, false, false},
+        {"one byte short", 31, false, false, false},
+        {"one byte over", 33, false, false, false},
         {"the area's size", 32, false, false, true},
+        {"the area's size, writable", 32, false, false, false},
         {"held by a run", 32, true, false, false},
         {"a link", 32, false, true, false},
     };
@@ -252,7 +317,10 @@ TEST_F(SwapFileTest, ALeftoverIsRemovedOnlyWhenItIsProvablyACutOffRunsOwn) {
             fs::create_symlink(dir / "target", swap);
         } else {
             std::ofstream(swap) << std::string(c.size, 'o');
-            fs::permissions(swap, fs::perms::owner_read);
+            // A cut-off run leaves its file read-only; a writable one is another's.
+            const bool writable = std::string_view(c.name).ends_with("writable");
+            fs::permissions(swap, writable ? fs::perms::owner_read | fs::perms::owner_write
+                                           : fs::perms::owner_read);
         }
         DosFile holder;
         if (c.held) {
@@ -271,6 +339,121 @@ TEST_F(SwapFileTest, ALeftoverIsRemovedOnlyWhenItIsProvablyACutOffRunsOwn) {
         std::ifstream target(dir / "target");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "untouched") << c.name;
     }
+}
+
+// Skipped on Windows (tests/windows-skips.txt).
+TEST_F(SwapFileTest, AFileThatTakesTheNameWhileTheAreaIsOutIsLeftAlone) {
+    // Another program moves the swap file away and puts its own at the
+    // name: the area still comes back from the file the run holds, and
+    // the other's file keeps its bytes, at the end and at an abrupt end.
+    namespace fs = std::filesystem;
+    setenv("TEMP", dir.string().c_str(), 1);
+    const fs::path swap = dir / "KAV$$$$$.SWP";
+    for (const bool abrupt : {false, true}) {
+        HeapBlock area(48);
+        for (int i = 0; i < 48; ++i)
+            area.data()[i] = uint8_t(200 - i);
+        SwapOutArea(area);
+        ASSERT_TRUE(AreaInSwapFile());
+        fs::rename(swap, dir / "moved");
+        std::ofstream(swap) << "another's";
+        if (abrupt) {
+            DiscardSwapFile();
+            EXPECT_FALSE(AreaInSwapFile());
+        } else {
+            HeapBlock back;
+            ASSERT_TRUE(SwapInArea(48, back));
+            for (int i = 0; i < 48; ++i)
+                EXPECT_EQ(back.data()[i], uint8_t(200 - i)) << i;
+        }
+        std::ifstream other(swap);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "another's") << abrupt;
+        other.close();
+        fs::permissions(dir / "moved", fs::perms::owner_all, fs::perm_options::add);
+        fs::remove(dir / "moved");
+        fs::remove(swap);
+    }
+}
+
+// The file is written under a passing name of the runner's own beside it
+// first: a cut-off run's leftover of such a name goes, what is held or
+// another's stays, and the swap file is made either way.
+TEST_F(SwapFileTest, OwnLeftoversInTempAreClearedAndOthersSteppedOver) {
+    namespace fs = std::filesystem;
+    setenv("TEMP", dir.string().c_str(), 1);
+    const std::string besideSwap = (dir / "KAV$$$$$.SWP").string();
+    enum class Slot { CutOff, Held, Another };
+    struct Case {
+        const char* name;
+        Slot slot;
+        std::vector<std::string> during;  // TEMP's names while the area is out
+    } cases[] = {
+        {"a cut-off run's copy", Slot::CutOff, {"KAV$$$$$.SWP"}},
+        {"a copy being made", Slot::Held, {".KAV~BACKUP00.TMP", "KAV$$$$$.SWP"}},
+        {"another's file", Slot::Another, {".KAV~BACKUP00.TMP", "KAV$$$$$.SWP"}},
+    };
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::directory_iterator(dir))
+            out.push_back(entry.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const Case& c : cases) {
+        DosFile own;
+        std::string ownName;
+        if (c.slot == Slot::Another) {
+            std::ofstream(dir / ".KAV~BACKUP00.TMP") << "someone's";
+        } else {
+            ASSERT_TRUE(DosCreateOwnTemporary(besideSwap, own, ownName)) << c.name;
+            ASSERT_TRUE(DosWrite(own, "half", 4)) << c.name;
+            if (c.slot == Slot::CutOff) {
+                ASSERT_TRUE(DosClose(own)) << c.name;
+            }
+        }
+        HeapBlock area(40);
+        SwapOutArea(area);
+        EXPECT_TRUE(AreaInSwapFile()) << c.name;
+        EXPECT_EQ(names(), c.during) << c.name;
+        HeapBlock back;
+        EXPECT_TRUE(SwapInArea(40, back)) << c.name;
+        if (c.slot == Slot::Another) {
+            std::ifstream other(dir / ".KAV~BACKUP00.TMP");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "someone's");
+        }
+        if (DosIsOpen(own)) DosClose(own);
+        fs::remove(dir / ".KAV~BACKUP00.TMP");
+        EXPECT_TRUE(names().empty()) << c.name;
+    }
+}
+
+TEST_F(SwapFileTest, AnAreaThatCannotBeReadBackIsReportedAndNotRestored) {
+    setenv("TEMP", dir.string().c_str(), 1);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            PutPixel(x, y, 5);
+    Load({"172"});
+    Events("await box Error\nkey Enter\n");
+    DosFailNth(DosOperation::Read, 1, DosFault::IoError);
+    RunScript(ScriptCommands(), "\xffScript", 1);
+    EXPECT_TRUE(HeadlessEventsDone());
+    const std::vector<std::string> boxes = [] {
+        std::vector<std::string> out;
+        for (const std::string& line : traced())
+            if (line.rfind("box ", 0) == 0) out.push_back(line);
+        return out;
+    }();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Can't load data from the swap file!"), std::string::npos) << boxes[0];
+    // The main window stays where the screen was not put back; outside it
+    // nothing changed.
+    int changed = 0;
+    for (int y = 150; y < 330; ++y)
+        for (int x = 40; x < 600; ++x)
+            changed += GetPixel(x, y) != 5;
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(GetPixel(10, 10), 5);
+    EXPECT_FALSE(std::filesystem::exists(dir / "KAV$$$$$.SWP"));
 }
 
 TEST_F(SwapFileTest, ShortMemoryOnTheWayBackDeletesTheFile) {

@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#endif
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +98,61 @@ std::string Decoded(const std::string& block, bool* ok = nullptr) {
     return std::string(reinterpret_cast<const char*>(output.data() + 2),
                        output[0] | output[1] << 8);
 }
+
+// Bytes that end right before a page that may not be touched, so that
+// reading a byte past them stops the test.
+class BytesBeforeAGuardPage {
+  public:
+    explicit BytesBeforeAGuardPage(const std::string& bytes) {
+        const size_t page = PageSize();
+        pages_ = (bytes.size() + page - 1) / page + 1;
+#ifdef _WIN32
+        base_ = static_cast<uint8_t*>(
+            VirtualAlloc(nullptr, pages_ * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old = 0;
+        const bool guarded =
+            base_ && VirtualProtect(base_ + (pages_ - 1) * page, page, PAGE_NOACCESS, &old);
+#else
+        void* mapped = mmap(nullptr, pages_ * page, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        base_ = mapped == MAP_FAILED ? nullptr : static_cast<uint8_t*>(mapped);
+        const bool guarded = base_ && mprotect(base_ + (pages_ - 1) * page, page, PROT_NONE) == 0;
+#endif
+        EXPECT_TRUE(guarded);
+        if (!guarded) return;
+        data_ = base_ + (pages_ - 1) * page - bytes.size();
+        std::copy(bytes.begin(), bytes.end(), data_);
+        size_ = bytes.size();
+    }
+    BytesBeforeAGuardPage(const BytesBeforeAGuardPage&) = delete;
+    BytesBeforeAGuardPage& operator=(const BytesBeforeAGuardPage&) = delete;
+    ~BytesBeforeAGuardPage() {
+        if (!base_) return;
+#ifdef _WIN32
+        VirtualFree(base_, 0, MEM_RELEASE);
+#else
+        munmap(base_, pages_ * PageSize());
+#endif
+    }
+    std::span<const uint8_t> Span() const {
+        return {data_, size_};
+    }
+
+  private:
+    static size_t PageSize() {
+#ifdef _WIN32
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        return info.dwPageSize;
+#else
+        return size_t(sysconf(_SC_PAGESIZE));
+#endif
+    }
+    uint8_t* base_ = nullptr;
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    size_t pages_ = 0;
+};
 
 // The stored lines, the first first.
 std::vector<std::string> Lines() {
@@ -188,33 +251,146 @@ TEST_F(PackageReaderTest, MatchesRepeatAndReachBack) {
     EXPECT_EQ(Decoded(Block(Stream(tokens), 258)), text + text.substr(0, 2));
 }
 
+// Random tokens that spell a text of the size, from mostly literals to
+// mostly matches, with short (overlapping) and far distances.
+std::vector<Token> RandomTokens(std::mt19937& random, size_t size, int percentLiterals,
+                                std::string& text) {
+    std::vector<Token> tokens;
+    text.clear();
+    while (text.size() < size) {
+        const size_t room = size - text.size();
+        if (text.empty() || room < 2 || int(random() % 100) < percentLiterals) {
+            tokens.push_back({1, uint8_t(random())});
+            text.push_back(char(tokens.back().byte));
+            continue;
+        }
+        const int length = 2 + int(random() % std::min<size_t>(8, room - 1));
+        const size_t most = std::min<size_t>(256, text.size());
+        const size_t distance = random() % 4 ? 1 + random() % most : 1 + random() % 8 % most;
+        tokens.push_back({length, uint8_t(256 - distance)});
+        for (int i = 0; i < length; ++i)
+            text.push_back(text[text.size() - distance]);
+    }
+    return tokens;
+}
+
 TEST_F(PackageReaderTest, LongBlocksOfEveryTokenDecodeAsWritten) {
-    // Random tokens, from mostly literals to mostly matches, with short
-    // (overlapping) and far distances, in blocks of many sizes: each must
-    // give the text its tokens spell, wherever flag words fall.
+    // Each block must give the text its tokens spell, wherever flag words
+    // fall.
     std::mt19937 random(3);
     for (int percentLiterals : {90, 50, 10}) {
         for (size_t size : {300, 1000, 5000, 32767}) {
-            std::vector<Token> tokens;
             std::string text;
-            while (text.size() < size) {
-                const size_t room = size - text.size();
-                if (text.empty() || room < 2 || int(random() % 100) < percentLiterals) {
-                    tokens.push_back({1, uint8_t(random())});
-                    text.push_back(char(tokens.back().byte));
-                    continue;
-                }
-                const int length = 2 + int(random() % std::min<size_t>(8, room - 1));
-                const size_t most = std::min<size_t>(256, text.size());
-                const size_t distance =
-                    random() % 4 ? 1 + random() % most : 1 + random() % 8 % most;
-                tokens.push_back({length, uint8_t(256 - distance)});
-                for (int i = 0; i < length; ++i)
-                    text.push_back(text[text.size() - distance]);
-            }
+            const std::vector<Token> tokens = RandomTokens(random, size, percentLiterals, text);
             EXPECT_EQ(Decoded(Block(Stream(tokens), uint16_t(size))), text)
                 << percentLiterals << "% literals, size " << size;
         }
+    }
+}
+
+TEST_F(PackageReaderTest, AMatchReachesBackAtMostToTheFirstByteOnEveryPath) {
+    // Literals, then a match of 9 from the distance, then enough literals
+    // that the quick steps are taken round the match.
+    struct Case {
+        int before;  // literals in front of the match
+        int distance;
+        bool decodes;
+    } cases[] = {
+        {255, 256, false}, {256, 256, true}, {255, 255, true},
+        {300, 256, true},  {8, 9, false},    {8, 8, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<Token> tokens;
+        std::string text;
+        for (int i = 0; i < c.before; ++i) {
+            tokens.push_back({1, uint8_t(i * 7 + 1)});
+            text.push_back(char(tokens.back().byte));
+        }
+        tokens.push_back({9, uint8_t(256 - c.distance)});
+        for (int i = 0; i < 9; ++i)
+            text.push_back(c.distance <= int(text.size()) ? text[text.size() - size_t(c.distance)]
+                                                          : '?');
+        for (int i = 0; i < 60; ++i) {
+            tokens.push_back({1, uint8_t('a' + i % 26)});
+            text.push_back(char(tokens.back().byte));
+        }
+        bool ok = false;
+        const std::string decoded = Decoded(Block(Stream(tokens), uint16_t(text.size())), &ok);
+        EXPECT_EQ(ok, c.decodes) << c.before << " then " << c.distance;
+        if (c.decodes) {
+            EXPECT_EQ(decoded, text) << c.before << " then " << c.distance;
+        }
+    }
+}
+
+TEST_F(PackageReaderTest, TheLargestBlocksStayWithinTheirBuffers) {
+    // Blocks up to the largest text, decoded from an input of exactly the
+    // block's bytes into an output of exactly the room the text needs, and
+    // of the decoder's whole buffer: the bytes behind each are never
+    // written, not even behind the text within the buffer, and none behind
+    // the input is read. Some streams run on past
+    // the text: the text ends where its count says, with the stream's
+    // bytes still ahead.
+    constexpr uint8_t kGuard = 0xEE;
+    constexpr size_t kGuardBytes = 64;
+    std::mt19937 random(11);
+    for (size_t size : {32767, 32766, 32751, 32744, 32743}) {
+        for (int percentLiterals : {100, 50, 0}) {
+            for (const size_t runOn : {0, 40}) {
+                std::string text;
+                const std::vector<Token> tokens =
+                    RandomTokens(random, size + runOn, percentLiterals, text);
+                text.resize(size);
+                const BytesBeforeAGuardPage input(Block(Stream(tokens), uint16_t(size)));
+                for (const size_t room : {size + 2, size_t(kDecodeBufferSize)}) {
+                    const std::string name = std::to_string(size) + ", " +
+                                             std::to_string(percentLiterals) + "% literals, " +
+                                             std::to_string(runOn) + " on, room " +
+                                             std::to_string(room);
+                    Bytes output(room + kGuardBytes, kGuard);
+                    ASSERT_TRUE(DecodeBlock(input.Span(), {output.data(), room})) << name;
+                    EXPECT_EQ(std::string(reinterpret_cast<const char*>(output.data() + 2), size),
+                              text)
+                        << name;
+                    EXPECT_EQ(Bytes(output.begin() + ptrdiff_t(size + 2), output.end()),
+                              Bytes(output.size() - size - 2, kGuard))
+                        << name;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PackageReaderTest, TheQuickStepsReadNothingPastTheStream) {
+    // Near its end the stream is mostly matches, so that much text is still
+    // to come, and every flag word ends in a literal, which the quick steps
+    // copy 16 bytes at a time from the stream: two matches of 9 and eight
+    // literals to a word, after 304 literals (19 words). A few literals
+    // more at the end put the stream's end at every place within a word.
+    for (int tail = 0; tail < 18; ++tail) {
+        std::vector<Token> tokens;
+        std::string text;
+        auto literal = [&](uint8_t byte) {
+            tokens.push_back({1, byte});
+            text.push_back(char(byte));
+        };
+        for (int i = 0; i < 304; ++i)
+            literal(uint8_t(i));
+        for (int group = 0; group < 30; ++group) {
+            for (int m = 0; m < 2; ++m) {
+                tokens.push_back({9, 0xFF});  // distance 1
+                text.append(9, text.back());
+            }
+            for (int l = 0; l < 8; ++l)
+                literal(uint8_t('a' + (group + l) % 26));
+        }
+        for (int i = 0; i < tail; ++i)
+            literal(uint8_t('A' + i));
+        const BytesBeforeAGuardPage input(Block(Stream(tokens), uint16_t(text.size())));
+        Bytes output(kDecodeBufferSize);
+        ASSERT_TRUE(DecodeBlock(input.Span(), output)) << tail;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(output.data() + 2), text.size()), text)
+            << tail;
     }
 }
 
@@ -482,6 +658,41 @@ TEST_F(PackageReaderTest, ADamagedBlockAnywhereStopsTheWorkers) {
             EXPECT_EQ(StoredLineCount(), 0u);
             EXPECT_EQ(HeapTotalFree(), freeBefore);
         }
+    }
+    SetPackageWorkers(-1);
+}
+
+TEST_F(PackageReaderTest, ALastBlockWithoutItsCheckByteIsRefusedWhateverItsPlaceHeld) {
+    // The cut block is read into the place where the first block was read,
+    // and that block's byte where the check byte belongs is the check byte
+    // the cut block lacks: only the byte count read tells it is missing.
+    const std::string cut = LiteralBlock("170 cut\r\n");
+    const size_t checkAt = cut.size() - 1;
+    const std::string base = std::string(120, 'a') + "\r\n";
+    std::string first = LiteralBlock(base);
+    for (size_t j = 0; j < 120 && first[checkAt] != cut.back(); ++j) {
+        std::string text = base;
+        text[j] = cut.back();
+        first = LiteralBlock(text);
+    }
+    ASSERT_EQ(first[checkAt], cut.back());
+    const uint32_t freeBefore = HeapTotalFree();
+    for (const int workers : {0, 1, 3}) {
+        const int places = 2 * workers + 2;  // the loader's places for the workers
+        std::string blocks = first;
+        for (int k = 1; k < places; ++k)
+            blocks += LiteralBlock("170 x\r\n");
+        WritePackage(blocks + cut.substr(0, checkAt));
+        ASSERT_TRUE(FindPackage(path));
+        SetPackageWorkers(workers);
+        EXPECT_FALSE(LoadPackage(path)) << workers << " workers";
+        EXPECT_EQ(StoredLineCount(), 0u);
+        EXPECT_EQ(HeapTotalFree(), freeBefore);
+        // Whole, it loads.
+        WritePackage(blocks + cut);
+        ASSERT_TRUE(FindPackage(path));
+        EXPECT_TRUE(LoadPackage(path)) << workers << " workers";
+        EXPECT_EQ(Lines().size(), size_t(places + 2)) << workers << " workers";
     }
     SetPackageWorkers(-1);
 }
