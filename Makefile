@@ -107,7 +107,7 @@ web: all
 # The demo tour and a table of the end-to-end cases in headless Chromium,
 # held to the headless runner's traces, files and screenshots.
 test-web: web
-	tests/web/run.sh $(BUILD) $(WEBBUILD)
+	tests/web/run.sh $(BUILD)
 
 # Every C++ file of the tree in the project's style (.clang-format);
 # format-check fails on one that is not, naming it. CI runs the check.

@@ -176,6 +176,20 @@
       };
       wrap('write', stream => { if (stream.path) files.written.add(stream.path); });
       wrap('rename', (from, to) => files.written.add(to));
+      // A file open under the old name keeps its place under the new one:
+      // the runner asks an open file for its status by the file's path.
+      const rename = fs.rename;
+      const absolute = p => (p[0] === '/' ? p : fs.cwd().replace(/\/$/, '') + '/' + p);
+      fs.rename = function (from, to) {
+        const result = rename.apply(this, arguments);
+        const was = absolute(from), now = absolute(to);
+        for (const stream of fs.streams) {
+          if (!stream || !stream.path) continue;
+          if (stream.path === was) stream.path = now;
+          else if (stream.path.startsWith(was + '/')) stream.path = now + stream.path.slice(was.length);
+        }
+        return result;
+      };
       for (const name of ['unlink', 'rmdir', 'mkdir', 'truncate', 'ftruncate', 'close'])
         wrap(name);
     },
@@ -297,6 +311,12 @@
     return bytes;
   }
 
+  // The runner's exit unwinds the runner by an ExitStatus, which reaches
+  // the page when it ends inside one of its rests; it is no fault.
+  window.addEventListener('error', e => {
+    if (e.error && e.error.name === 'ExitStatus') e.preventDefault();
+  });
+
   let finished;
   const ended = new Promise(resolve => { finished = resolve; });
 
@@ -357,6 +377,15 @@
     return ended;
   }
 
+  // The folder is drive C:: its files are read in, and the runner's
+  // changes are written back into it.
+  async function startWithFolder(handle, more) {
+    const into = {files: {}, dirs: []};
+    await readFolder(handle, '', into);
+    return start(Object.assign({folder: handle, files: into.files, dirs: into.dirs,
+                                placeName: 'C:\\ = ' + handle.name}, more || {}));
+  }
+
   async function openFolder() {
     let handle;
     try {
@@ -364,9 +393,7 @@
     } catch (error) {
       return;  // the player chose none
     }
-    const into = {files: {}, dirs: []};
-    await readFolder(handle, '', into);
-    start({folder: handle, files: into.files, dirs: into.dirs, placeName: 'C:\\ = ' + handle.name});
+    startWithFolder(handle);
   }
 
   async function pickFiles(list) {
@@ -390,6 +417,7 @@
   // For tests and for pages that start the editor themselves.
   window.halvane = {
     start,
+    startWithFolder,
     ended,
     page,
     files,

@@ -1,0 +1,214 @@
+// make test-web: the editor's page in headless Chromium, held to the
+// headless runner. The demo tour and the end-to-end cases below play their
+// event scripts in the page; the trace comes from the browser's console,
+// the files from drive C: afterwards, the screenshots are compared pixel
+// for pixel.
+//
+// Usage: node web_test.js BUILD_DIR [NAME_FILTER]
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const assert = require('assert');
+const S = require('./web_support');
+
+const REPO = path.resolve(__dirname, '../..');
+const CASES = path.join(REPO, 'tests/e2e/cases');
+
+// The end-to-end cases that play in the page as they are: those that need
+// a program started (a POSIX helper), a changed editor file, settings of
+// their own or the native paths are left to the native runs.
+const E2E_CASES = [
+  'call_without_file', 'comments_boxes_end', 'compare_file_bytes', 'compare_menu_branch',
+  'compare_point_counter', 'compare_temp_not_taken', 'esc_no', 'esc_yes', 'file_ask_cancel',
+  'file_ask_open', 'file_create', 'file_create_refused', 'file_open_existing',
+  'file_open_missing', 'file_select_cancelled', 'file_select_chosen', 'file_size_closed',
+  'find_across_border', 'find_found', 'find_not_found', 'find_string', 'jumps_any_case',
+  'list_file_empty', 'list_file_missing_file', 'list_file_missing_label', 'list_file_units',
+  'menu_keys', 'menu_mouse', 'missing_label', 'past_last_line', 'point_counter', 'read_values',
+  'records_close_drop', 'records_close_save', 'records_edit_byte', 'records_list_field',
+  'records_step_mouse', 'run_program_missing', 'status_lines', 'version_question_no',
+  'version_question_yes', 'write_fill', 'write_prompted', 'write_widths', 'zero_byte_name',
+];
+
+const build = path.resolve(process.argv[2] || 'build');
+const filter = process.argv[3] || '';
+const work = S.tempFolder('test');
+let passed = 0, failed = 0;
+
+async function check(name, body) {
+  if (filter && !name.includes(filter)) return;
+  try {
+    await body();
+    ++passed;
+    console.log('ok   ' + name);
+  } catch (error) {
+    ++failed;
+    console.log('FAIL ' + name + '\n     ' + String(error.stack || error).split('\n').join('\n     '));
+  }
+}
+
+function readCase(folder) {
+  const read = name => {
+    const file = path.join(folder, name);
+    return fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : null;
+  };
+  const words = text => (text || '').split('\n').map(l => l.trim()).filter(l => l && l[0] !== '#');
+  return {
+    script: path.join(folder, 'script.txt'),
+    events: read('events.txt') || '',
+    trace: words(read('trace.txt')).length ? read('trace.txt').split('\n').filter(l => l) : [],
+    exit: Number((read('exit') || '0').trim()),
+    packArgs: words(read('pack-args')).join(' ').split(/\s+/).filter(w => w),
+    files: S.readTree(path.join(folder, 'files')),
+    expect: S.readTree(path.join(folder, 'expect')),
+    absent: words(read('absent')),
+  };
+}
+
+// The demo's files as examples/run-demo.sh lays them out.
+function demoFiles() {
+  return {
+    'HERO.SAV': fs.readFileSync(path.join(REPO, 'examples/sample/HERO.SAV')),
+    'LISTS/ITEMS.LST': fs.readFileSync(path.join(REPO, 'examples/lists/ITEMS.LST')),
+    'TOOLS/DOUBLE': fs.readFileSync(path.join(REPO, 'examples/tools/DOUBLE')),
+  };
+}
+
+function samePictures(web, native, names) {
+  for (const name of names) {
+    assert.ok(native[name], 'the native run wrote no ' + name);
+    assert.ok(web[name], 'the page wrote no ' + name);
+    const difference = S.pictureDifference(S.decodePng(web[name]), S.decodePng(native[name]));
+    assert.strictEqual(difference, null, name + ': ' + difference);
+  }
+}
+
+function packed(name, script, args = []) {
+  const html = path.join(work, name + '.html');
+  S.packWeb(build, script, html, args);
+  return html;
+}
+
+async function main() {
+  const browser = await S.launch();
+  const demoScript = path.join(REPO, 'examples/demo.txt');
+  const demoEvents = fs.readFileSync(path.join(REPO, 'examples/demo-events.txt'), 'utf8');
+  const demoHtml = packed('demo', demoScript);
+  // The native reference has no helper: in the page a program is never
+  // started, which is how a missing one fails.
+  const nativeFiles = demoFiles();
+  delete nativeFiles['TOOLS/DOUBLE'];
+
+  await check('first box on the canvas, at a whole scale', async () => {
+    const native = S.runNative(build, {
+      script: demoScript, files: nativeFiles,
+      events: 'await box Information\nwait 500\nshot first.png\n'});
+    const {page, seen} = await S.openPage(browser, demoHtml, {width: 1400, height: 1100});
+    await page.evaluate(title => {
+      window.halvane.start({trace: true, files: {}, env: {HALVANE_TITLE: title}});
+    }, S.TITLE);
+    await page.waitForFunction(() => window.halvane.page.trace.some(l => l.startsWith('box Information')));
+    await new Promise(resolve => setTimeout(resolve, 300));
+    const shown = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const rgba = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+      return {rgba: Array.from(rgba), width: canvas.style.width, height: canvas.style.height};
+    });
+    await page.close();
+    assert.deepStrictEqual(seen.errors, []);
+    assert.strictEqual(shown.width, '1280px');
+    assert.strictEqual(shown.height, '960px');
+    const rgb = Buffer.alloc(640 * 480 * 3);
+    for (let i = 0; i < 640 * 480; ++i)
+      for (let k = 0; k < 3; ++k) rgb[i * 3 + k] = shown.rgba[i * 4 + k];
+    const difference =
+        S.pictureDifference({width: 640, height: 480, rgb}, S.decodePng(native.shots['first.png']));
+    if (difference && process.env.HALVANE_WEB_KEEP) {
+      fs.writeFileSync(path.join(process.env.HALVANE_WEB_KEEP, 'native.png'), native.shots['first.png']);
+      fs.writeFileSync(path.join(process.env.HALVANE_WEB_KEEP, 'canvas.rgb'), rgb);
+    }
+    assert.strictEqual(difference, null);
+  });
+
+  await check('demo tour', async () => {
+    const native = S.runNative(build, {script: demoScript, events: demoEvents, files: nativeFiles});
+    const web = await S.runWeb(browser, demoHtml, {events: demoEvents, files: demoFiles()});
+    assert.deepStrictEqual(web.errors, []);
+    assert.deepStrictEqual(web.trace, native.trace);
+    assert.ok(web.trace.includes('box Error: DOS error nr: 2 when run the external program: ' +
+                                 'TOOLS\\DOUBLE.EXE'), 'the helper is not refused as missing');
+    assert.strictEqual(web.exit, native.exit);
+    delete web.files['TOOLS/DOUBLE'];
+    assert.deepStrictEqual(web.files, native.files);
+    samePictures(web.shots, native.shots, Object.keys(native.shots));
+    assert.ok(Object.keys(native.shots).length >= 7);
+    // Without a folder every changed file and its backup are offered.
+    assert.deepStrictEqual(Object.keys(web.offered).sort(), ['HERO.BAK', 'HERO.SAV']);
+    assert.deepStrictEqual(web.offered['HERO.SAV'], native.files['HERO.SAV']);
+  });
+
+  await check('demo tour in a given folder', async () => {
+    const web = await S.runWeb(browser, demoHtml, {events: demoEvents, files: demoFiles(),
+                                                   folder: true});
+    const native = S.runNative(build, {script: demoScript, events: demoEvents, files: nativeFiles});
+    assert.deepStrictEqual(web.errors, []);
+    // The folder ends as drive C: does: the save changed, its backup beside
+    // it, none of the runner's own temporaries, nothing offered.
+    const expected = Object.assign({}, native.files, {'TOOLS/DOUBLE': demoFiles()['TOOLS/DOUBLE']});
+    assert.deepStrictEqual(web.folder, expected);
+    assert.deepStrictEqual(web.offered, {});
+  });
+
+  await check('closing the tab asks only with a changed record', async () => {
+    const {page, seen} = await S.openPage(browser, demoHtml);
+    await page.evaluate(files => { window.halvane.start({trace: true, files}); },
+                        {'HERO.SAV': fs.readFileSync(path.join(REPO, 'examples/sample/HERO.SAV'))
+                                         .toString('base64')});
+    const reach = text => page.waitForFunction(
+        t => window.halvane.page.trace.some(l => l.startsWith(t)), {}, text);
+    await reach('box Information');
+    await page.keyboard.press('Enter');
+    await reach('list Save-game editor');
+    await page.keyboard.press('Enter');
+    await reach('records Hero of Demo Quest');
+    assert.strictEqual(await page.evaluate(() => window.halvane.page.guarded), false);
+    await page.keyboard.press('ArrowRight');  // steps the level
+    await page.waitForFunction(() => window.halvane.page.guarded);
+    let asked = null;
+    page.once('dialog', async dialog => { asked = dialog.type(); await dialog.dismiss(); });
+    await page.close({runBeforeUnload: true});
+    await new Promise(resolve => setTimeout(resolve, 500));
+    assert.strictEqual(asked, 'beforeunload');
+    assert.ok(!page.isClosed(), 'the tab closed although the player stayed');
+    assert.deepStrictEqual(seen.errors, []);
+    await page.close();
+  });
+
+  for (const name of E2E_CASES) {
+    await check('e2e ' + name, async () => {
+      const c = readCase(path.join(CASES, name));
+      const html = packed(name, c.script, c.packArgs);
+      const web = await S.runWeb(browser, html, {events: c.events, files: c.files});
+      assert.deepStrictEqual(web.errors, []);
+      const trace = web.trace.map(l => l.replace('[' + S.TITLE + ']', '[$EDITOR]'));
+      assert.deepStrictEqual(trace, c.trace);
+      assert.strictEqual(web.exit, c.exit);
+      for (const [rel, bytes] of Object.entries(c.expect))
+        assert.deepStrictEqual(web.files[rel], bytes, rel + ' differs');
+      for (const rel of c.absent) {
+        assert.ok(!(rel in web.files), rel + ' is left in the folder');
+        assert.ok(!web.temp.includes(rel), rel + ' is left in TEMP');
+      }
+    });
+  }
+
+  await browser.close();
+  fs.rmSync(work, {recursive: true, force: true});
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch(error => {
+  console.error(error);
+  process.exit(1);
+});
