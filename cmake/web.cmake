@@ -26,8 +26,9 @@ list(REMOVE_ITEM HALVANE_WEB_SOURCES
 add_library(halvane_core STATIC ${HALVANE_WEB_SOURCES})
 target_include_directories(halvane_core PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
 # Exceptions are caught as on the desktop (a failed allocation, a worker
-# that cannot be started).
-target_compile_options(halvane_core PRIVATE -fexceptions
+# that cannot be started). The byte loops of the finds and the case
+# folding become WebAssembly's vector code (every current browser has it).
+target_compile_options(halvane_core PRIVATE -fexceptions -msimd128
                        -include ${CMAKE_SOURCE_DIR}/src/host/web/web_compat.h)
 include(${CMAKE_SOURCE_DIR}/cmake/generated.cmake)
 

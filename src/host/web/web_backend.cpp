@@ -20,6 +20,7 @@ constexpr double kButtonHoldMs = 30;   // a click's press is seen before its rel
 constexpr double kSettleMs = 50;       // input or a change this recent: look again soon
 constexpr int kIdleRestMs = 50;        // an idle dialog looks again this often
 constexpr double kScriptYieldMs = 30;  // a played script gives the page its turn
+constexpr double kBusyYieldMs = 100;   // so does long work that waits for nobody
 
 // What the page queues for the runner (page.js, takeEvent).
 enum PageEvent : int {
@@ -53,7 +54,7 @@ EM_JS(void, WebPresent, (const uint8_t* rgba), {
 });
 
 // Rests until the page has input or ms pass; the page syncs files meanwhile.
-EM_ASYNC_JS(void, WebRest, (int ms), {
+EM_ASYNC_JS(void, WebRestOnPage, (int ms), {
     const page = Module.halvanePage;
     if (page) await page.rest(ms);
     else await new Promise(resolve => setTimeout(resolve, ms));
@@ -87,6 +88,11 @@ static struct {
 
 static double RealNow() {
     return emscripten_get_now();
+}
+
+static void WebRest(int ms) {
+    WebRestOnPage(ms);
+    web.lastYield = RealNow();
 }
 
 static void Present() {
@@ -202,6 +208,15 @@ static void Close() {
     TraceSetObserver(ObserveTrace);
 }
 
+// Long work that looks at no input (a find, many script lines) lets the
+// page show its frame and take input now and then; the input stays queued.
+static void YieldWhenBusy() {
+    if (RealNow() - web.lastYield < kBusyYieldMs) return;
+    if (web.dirty) Present();
+    WebRest(0);
+    web.lastYield = RealNow();
+}
+
 static void Poll(bool waiting) {
     TellGuard();
     if (web.script) {
@@ -209,9 +224,15 @@ static void Poll(bool waiting) {
         YieldIfDue();
         return;
     }
+    // The page paints only when it has its turn: the frame is presented
+    // just before a yield or a rest.
     const bool any = TakePageInput();
+    if (!waiting) {
+        YieldWhenBusy();
+        return;
+    }
     PresentIfDue();
-    if (!waiting || any) return;
+    if (any) return;
     const double now = RealNow();
     if (web.buttons != 0 || KeyQueued() || Holding() || now - web.lastInput < kSettleMs ||
         now - web.lastChange < kSettleMs) {
@@ -262,7 +283,10 @@ static void FrameChangedMark() {
 static void WarpMouse(int, int) {}
 
 static void Refresh() {
-    PresentIfDue();
+    if (web.script)
+        YieldIfDue();
+    else
+        YieldWhenBusy();
 }
 
 const Backend& WebBackend() {
