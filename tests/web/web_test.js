@@ -184,6 +184,37 @@ async function main() {
     await page.close();
   });
 
+  await check('picked files: typed keys edit, the save and its backup are offered', async () => {
+    const {page, seen} = await S.openPage(browser, demoHtml);
+    const hero = path.join(work, 'HERO.SAV');
+    fs.copyFileSync(path.join(REPO, 'examples/sample/HERO.SAV'), hero);
+    await (await page.$('#file-input')).uploadFile(hero);
+    const reach = text => page.waitForFunction(
+        t => window.halvane.page.trace.some(l => l.startsWith(t)), {}, text);
+    await reach('box Information');
+    await page.keyboard.press('Enter');
+    await reach('list Save-game editor');
+    await page.keyboard.press('Enter');
+    await reach('records Hero of Demo Quest');
+    await page.keyboard.press('ArrowRight');  // the level steps from 7 to 8
+    await page.keyboard.press('s');
+    await reach('window: Create backup');
+    await page.waitForFunction(() => window.halvane.files.offered.size === 2);
+    const offered = await page.evaluate(() => Object.fromEntries(
+        [...window.halvane.files.offered].map(([k, v]) => [k, Array.from(v)])));
+    const original = fs.readFileSync(hero);
+    assert.deepStrictEqual(offered['HERO.BAK'], Array.from(original));
+    const changed = Array.from(original);
+    const level = changed.findIndex((b, i) => b === 7 && offered['HERO.SAV'][i] === 8);
+    assert.ok(level >= 0, 'the level byte did not step');
+    changed[level] = 8;
+    assert.deepStrictEqual(offered['HERO.SAV'], changed);
+    const links = await page.$$eval('#offered a', as => as.map(a => a.download).sort());
+    assert.deepStrictEqual(links, ['HERO.BAK', 'HERO.SAV']);
+    assert.deepStrictEqual(seen.errors, []);
+    await page.close();
+  });
+
   for (const name of E2E_CASES) {
     await check('e2e ' + name, async () => {
       const c = readCase(path.join(CASES, name));

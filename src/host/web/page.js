@@ -327,7 +327,9 @@
     if (running) return ended;
     running = true;
     options = options || {};
-    page.traceToConsole = !!options.trace;
+    // The trace goes to the console when asked, or with #trace in the
+    // page's address.
+    page.traceToConsole = !!options.trace || /(^|[#&])trace($|&)/.test(location.hash.slice(1));
     files.folder = options.folder || null;
     for (const id of ['open-folder', 'pick-files', 'no-files']) $(id).classList.add('hidden');
     $('place').textContent = options.placeName || '';
