@@ -13,15 +13,16 @@ foreach(layer ${HALVANE_WEB_LAYERS})
 endforeach()
 # The POSIX host serves files over emscripten's file system; the window,
 # the other host, the packer's files and what the web host replaces (the
-# program starts, the folder notes, the own path, libpng's screenshots)
-# stay out.
+# program starts, the folder notes, the own path, libpng's screenshots,
+# the choice between the window and headless) stay out.
 list(FILTER HALVANE_WEB_SOURCES EXCLUDE REGEX "/host/(win32|sdl|posix/dist)/")
 list(FILTER HALVANE_WEB_SOURCES EXCLUDE REGEX "/pack_[a-z_]+\\.cpp$")
 list(REMOVE_ITEM HALVANE_WEB_SOURCES
      ${CMAKE_SOURCE_DIR}/src/host/posix/host_process.cpp
      ${CMAKE_SOURCE_DIR}/src/host/posix/host_folder_notes.cpp
      ${CMAKE_SOURCE_DIR}/src/host/posix/own_executable.cpp
-     ${CMAKE_SOURCE_DIR}/src/platform/screenshot.cpp)
+     ${CMAKE_SOURCE_DIR}/src/platform/screenshot.cpp
+     ${CMAKE_SOURCE_DIR}/src/startup/backend_choice.cpp)
 
 add_library(halvane_core STATIC ${HALVANE_WEB_SOURCES})
 target_include_directories(halvane_core PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)

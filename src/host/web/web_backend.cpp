@@ -145,9 +145,15 @@ static bool TakePageInput() {
         if (kind == kNone) break;
         any = true;
         switch (kind) {
-            case kKey:
-                if (auto key = KeyFromName(name)) FeedKey(*key);
+            case kKey: {
+                // A combination the keyboard has no key for is the key alone.
+                const std::string_view full(name), bare = full.substr(full.find('+') + 1);
+                if (auto key = KeyFromName(full))
+                    FeedKey(*key);
+                else if (auto plain = KeyFromName(bare))
+                    FeedKey(*plain);
                 break;
+            }
             case kText:
                 FeedTypedCharacter(uint32_t(values[0]));
                 break;
