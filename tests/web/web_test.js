@@ -9,6 +9,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
+const {execFileSync} = require('child_process');
 const S = require('./web_support');
 
 const REPO = path.resolve(__dirname, '../..');
@@ -28,7 +29,13 @@ const E2E_CASES = [
   'records_close_drop', 'records_close_save', 'records_edit_byte', 'records_list_field',
   'records_step_mouse', 'run_program_missing', 'status_lines', 'version_question_no',
   'version_question_yes', 'write_fill', 'write_prompted', 'write_widths', 'zero_byte_name',
+  'armory_left_unchanged', 'checksum_left_unchanged', 'demo_hero_viewed', 'demo_left_untouched',
+  'no_mouse', 'title_host_letters',
 ];
+
+// The examples' tours (tests/e2e/examples) whose helpers, if any, they do
+// not reach: held to their cases and to the native run's screenshots.
+const EXAMPLES = ['roster', 'armory', 'wad'];
 
 const build = path.resolve(process.argv[2] || 'build');
 const filter = process.argv[3] || '';
@@ -47,22 +54,43 @@ async function check(name, body) {
   }
 }
 
+// A case folder of tests/e2e (see its README): its own files, and those
+// that its sources file names elsewhere in the tree or the build.
 function readCase(folder) {
   const read = name => {
     const file = path.join(folder, name);
     return fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : null;
   };
   const words = text => (text || '').split('\n').map(l => l.trim()).filter(l => l && l[0] !== '#');
-  return {
+  const c = {
     script: path.join(folder, 'script.txt'),
     events: read('events.txt') || '',
-    trace: words(read('trace.txt')).length ? read('trace.txt').split('\n').filter(l => l) : [],
+    trace: (read('trace.txt') || '').split('\n').filter(l => l),
     exit: Number((read('exit') || '0').trim()),
     packArgs: words(read('pack-args')).join(' ').split(/\s+/).filter(w => w),
+    env: {},
     files: S.readTree(path.join(folder, 'files')),
     expect: S.readTree(path.join(folder, 'expect')),
     absent: words(read('absent')),
   };
+  for (const line of words(read('env'))) {
+    const at = line.indexOf('=');
+    c.env[line.slice(0, at)] = line.slice(at + 1);
+  }
+  for (const line of words(read('sources'))) {
+    const [name, from, how] = line.split(/\s+/);
+    let source = from.startsWith('$BUILD/') ? path.join(build, from.slice(7)) : path.join(REPO, from);
+    if (how === 'list') {
+      const converted = path.join(work, 'converted.lst');
+      execFileSync(path.join(build, 'halvane-pack'), ['list', source, '-o', converted]);
+      source = converted;
+    }
+    if (name === 'script.txt') c.script = source;
+    else if (name === 'events.txt') c.events = fs.readFileSync(source, 'utf8');
+    else if (name.startsWith('files/')) c.files[name.slice(6)] = fs.readFileSync(source);
+    else if (name.startsWith('expect/')) c.expect[name.slice(7)] = fs.readFileSync(source);
+  }
+  return c;
 }
 
 // The demo's files as examples/run-demo.sh lays them out.
@@ -219,7 +247,7 @@ async function main() {
     await check('e2e ' + name, async () => {
       const c = readCase(path.join(CASES, name));
       const html = packed(name, c.script, c.packArgs);
-      const web = await S.runWeb(browser, html, {events: c.events, files: c.files});
+      const web = await S.runWeb(browser, html, {events: c.events, files: c.files, env: c.env});
       assert.deepStrictEqual(web.errors, []);
       const trace = web.trace.map(l => l.replace('[' + S.TITLE + ']', '[$EDITOR]'));
       assert.deepStrictEqual(trace, c.trace);
@@ -230,6 +258,25 @@ async function main() {
         assert.ok(!(rel in web.files), rel + ' is left in the folder');
         assert.ok(!web.temp.includes(rel), rel + ' is left in TEMP');
       }
+    });
+  }
+
+  for (const name of EXAMPLES) {
+    await check('example tour ' + name, async () => {
+      const c = readCase(path.join(REPO, 'tests/e2e/examples', name));
+      const html = packed(name, c.script, c.packArgs);
+      const web = await S.runWeb(browser, html, {events: c.events, files: c.files});
+      const native = S.runNative(build, {script: c.script, events: c.events, files: c.files});
+      assert.deepStrictEqual(web.errors, []);
+      assert.deepStrictEqual(web.trace.map(l => l.replace('[' + S.TITLE + ']', '[$EDITOR]')),
+                             c.trace);
+      assert.deepStrictEqual(web.trace, native.trace);
+      assert.strictEqual(web.exit, c.exit);
+      for (const [rel, bytes] of Object.entries(c.expect))
+        assert.deepStrictEqual(web.files[rel], bytes, rel + ' differs');
+      assert.deepStrictEqual(web.files, native.files);
+      assert.ok(Object.keys(native.shots).length > 0, 'the tour takes no screenshot');
+      samePictures(web.shots, native.shots, Object.keys(native.shots));
     });
   }
 

@@ -6,6 +6,7 @@
   const W = 640, H = 480;
   const ROOT = '/c';  // drive C:, the player's folder
   const OWN_TEMPORARY = /^\.KAV~/i;  // the runner's half-made files
+  const TRACE_FILE = '/halvane/trace.txt';
   const $ = id => document.getElementById(id);
   const canvas = $('screen');
   const context = canvas.getContext('2d', {alpha: false});
@@ -174,7 +175,15 @@
           return original.apply(this, args);
         };
       };
-      wrap('write', stream => { if (stream.path) files.written.add(stream.path); });
+      let traceRest = '';
+      const traced = new TextDecoder();
+      wrap('write', (stream, buffer, offset, length) => {
+        if (stream.path !== TRACE_FILE) return files.written.add(stream.path);
+        traceRest += traced.decode(buffer.subarray(offset, offset + length), {stream: true});
+        const lines = traceRest.split('\n');
+        traceRest = lines.pop();
+        for (const line of lines) page.traceLine(line);
+      });
       wrap('rename', (from, to) => files.written.add(to));
       // A file open under the old name keeps its place under the new one:
       // the runner asks an open file for its status by the file's path.
@@ -360,7 +369,13 @@
           FS.writeFile('/halvane/events.txt', options.events);
           env.HALVANE_INPUT = '/halvane/events.txt';
         }
-        Object.assign(module.ENV, env);
+        // The runner's environment takes each character as one byte: the
+        // values go in as their UTF-8 bytes.
+        for (const [name, value] of Object.entries(env))
+          module.ENV[name] = unescape(encodeURIComponent(value));
+        // The trace is a file of the page's; each line written to it is the
+        // page's too (and the console's, when asked).
+        if (!env.HALVANE_TRACE) module.ENV.HALVANE_TRACE = TRACE_FILE;
         files.watch(FS);
         files.remember();
       }],

@@ -11,7 +11,6 @@
 #include "platform/backend.h"
 #include "platform/key_names.h"
 #include "platform/platform.h"
-#include "platform/trace.h"
 
 namespace {
 
@@ -60,11 +59,6 @@ EM_ASYNC_JS(void, WebRestOnPage, (int ms), {
     else await new Promise(resolve => setTimeout(resolve, ms));
 });
 
-EM_JS(void, WebTraceLine, (const char* line), {
-    const page = Module.halvanePage;
-    if (page) page.traceLine(UTF8ToString(line));
-});
-
 EM_JS(void, WebGuarded, (int guarded), {
     const page = Module.halvanePage;
     if (page) page.guarded = !!guarded;
@@ -82,7 +76,6 @@ static struct {
     uint8_t buttons = 0;
     bool guarded = false;
     UnsavedCheck unsaved = nullptr;
-    TraceObserver played = nullptr;  // the headless backend's own observer
     std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kScreenWidth) * kScreenHeight * 4);
 } web;
 
@@ -123,11 +116,6 @@ static void TellGuard() {
     const bool guarded = guard != nullptr && web.unsaved && web.unsaved();
     if (guarded != web.guarded) WebGuarded(guarded);
     web.guarded = guarded;
-}
-
-static void ObserveTrace(std::string_view line) {
-    if (web.played) web.played(line);
-    WebTraceLine(std::string(line).c_str());
 }
 
 static bool Holding() {
@@ -200,8 +188,6 @@ static bool Open() {
     web.script = input && *input;
     web.dirty = true;
     if (web.script && !HeadlessBackend().open()) return false;
-    web.played = TraceCurrentObserver();
-    TraceSetObserver(ObserveTrace);
     Present();
     return true;
 }
@@ -209,9 +195,6 @@ static bool Open() {
 static void Close() {
     if (web.dirty) Present();
     if (web.script) HeadlessBackend().close();
-    // The run's last lines (its exit) still reach the page.
-    web.played = nullptr;
-    TraceSetObserver(ObserveTrace);
 }
 
 // Long work that looks at no input (a find, many script lines) lets the
