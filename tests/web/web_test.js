@@ -151,9 +151,11 @@ async function main() {
       for (let k = 0; k < 3; ++k) rgb[i * 3 + k] = shown.rgba[i * 4 + k];
     const difference =
         S.pictureDifference({width: 640, height: 480, rgb}, S.decodePng(native.shots['first.png']));
+    // HALVANE_WEB_KEEP=FOLDER keeps both pictures of a failed comparison.
     if (difference && process.env.HALVANE_WEB_KEEP) {
-      fs.writeFileSync(path.join(process.env.HALVANE_WEB_KEEP, 'native.png'), native.shots['first.png']);
-      fs.writeFileSync(path.join(process.env.HALVANE_WEB_KEEP, 'canvas.rgb'), rgb);
+      const keep = process.env.HALVANE_WEB_KEEP;
+      fs.writeFileSync(path.join(keep, 'native.png'), native.shots['first.png']);
+      fs.writeFileSync(path.join(keep, 'canvas.rgb'), rgb);
     }
     assert.strictEqual(difference, null);
   });

@@ -340,7 +340,8 @@
     // page's address.
     page.traceToConsole = !!options.trace || /(^|[#&])trace($|&)/.test(location.hash.slice(1));
     files.folder = options.folder || null;
-    for (const id of ['open-folder', 'pick-files', 'no-files']) $(id).classList.add('hidden');
+    for (const id of ['open-folder', 'pick-folder', 'pick-files', 'no-files'])
+      $(id).classList.add('hidden');
     $('place').textContent = options.placeName || '';
     $('note').textContent = '';
     const title = decodeURIComponent(location.pathname.split('/').pop() || 'editor.html');
@@ -413,10 +414,16 @@
     startWithFolder(handle);
   }
 
+  // Picked files, or a picked folder's files under their paths in it (the
+  // folder's own name left out), in memory; changes are offered for
+  // download.
   async function pickFiles(list) {
     const into = {};
-    for (const file of list)
-      into[file.name] = {bytes: new Uint8Array(await file.arrayBuffer()), time: file.lastModified};
+    for (const file of list) {
+      const inFolder = (file.webkitRelativePath || '').split('/').slice(1).join('/');
+      into[inFolder || file.name] = {bytes: new Uint8Array(await file.arrayBuffer()),
+                                     time: file.lastModified};
+    }
     start({files: into, placeName: 'files in memory; changed ones are offered here'});
   }
 
@@ -425,10 +432,15 @@
     $('open-folder').addEventListener('click', openFolder);
   }
   $('file-input').addEventListener('change', e => pickFiles(e.target.files));
+  // Where the folder cannot be written, it can still be read.
+  if (!window.showDirectoryPicker && 'webkitdirectory' in HTMLInputElement.prototype) {
+    $('pick-folder').classList.remove('hidden');
+    $('folder-input').addEventListener('change', e => pickFiles(e.target.files));
+  }
   $('no-files').addEventListener('click', () => start({}));
   $('note').textContent = window.showDirectoryPicker
       ? "Open the game's folder to edit its files in place (it is drive C:), or pick files."
-      : 'Pick the files to edit; the changed ones are offered for download.';
+      : "Pick the game's folder or its files; the changed ones are offered for download.";
   fit();
 
   // For tests and for pages that start the editor themselves.
@@ -439,6 +451,6 @@
     page,
     files,
     readFile: path => page.module && page.module.FS.readFile(ROOT + '/' + path),
-    listFiles: () => [...files.walk().keys()],
+    listFiles: () => (files.fs ? [...files.walk().keys()] : []),
   };
 })();
