@@ -20,7 +20,9 @@
     traceToConsole: false,
     trace: [],
     takeEvent() { return this.queue.shift(); },
+    playing: false,  // an event script gives the input, not the player
     push(event) {
+      if (this.playing) return;
       this.queue.push(event);
       if (this.wake) this.wake();
     },
@@ -307,10 +309,7 @@
   function packageBytes() {
     const text = $('halvane-package').textContent.trim();
     if (!text || text[0] === '@') return null;  // a page no script was packed into
-    const raw = atob(text);
-    const bytes = new Uint8Array(raw.length);
-    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
-    return bytes;
+    return fromBase64(text);
   }
 
   function fromBase64(text) {
@@ -336,6 +335,7 @@
     if (running) return ended;
     running = true;
     options = options || {};
+    page.playing = options.events !== undefined;
     // The trace goes to the console when asked, or with #trace in the
     // page's address.
     page.traceToConsole = !!options.trace || /(^|[#&])trace($|&)/.test(location.hash.slice(1));
@@ -380,6 +380,11 @@
         files.watch(FS);
         files.remember();
       }],
+      onAbort: what => {
+        running = false;
+        $('note').textContent = 'The editor stopped: ' + what;
+        finished(-1);
+      },
       onExit: code => {
         running = false;
         files.touched = true;
