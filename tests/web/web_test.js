@@ -30,7 +30,7 @@ const E2E_CASES = [
   'records_step_mouse', 'run_program_missing', 'status_lines', 'version_question_no',
   'version_question_yes', 'write_fill', 'write_prompted', 'write_widths', 'zero_byte_name',
   'armory_left_unchanged', 'checksum_left_unchanged', 'demo_hero_viewed', 'demo_left_untouched',
-  'no_mouse', 'title_host_letters',
+  'no_mouse', 'title_host_letters', 'start_no_package',
 ];
 
 // The examples' tours (tests/e2e/examples) whose helpers, if any, they do
@@ -72,6 +72,7 @@ function readCase(folder) {
     files: S.readTree(path.join(folder, 'files')),
     expect: S.readTree(path.join(folder, 'expect')),
     absent: words(read('absent')),
+    bare: words(read('editor')).join() === 'runner',
   };
   for (const line of words(read('env'))) {
     const at = line.indexOf('=');
@@ -248,7 +249,8 @@ async function main() {
   for (const name of E2E_CASES) {
     await check('e2e ' + name, async () => {
       const c = readCase(path.join(CASES, name));
-      const html = packed(name, c.script, c.packArgs);
+      // A case of the bare runner opens the page no script was packed into.
+      const html = c.bare ? path.join(build, 'halvane-web.html') : packed(name, c.script, c.packArgs);
       const web = await S.runWeb(browser, html, {events: c.events, files: c.files, env: c.env});
       assert.deepStrictEqual(web.errors, []);
       const trace = web.trace.map(l => l.replace('[' + S.TITLE + ']', '[$EDITOR]'));
