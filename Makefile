@@ -3,7 +3,8 @@ BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 
-.PHONY: all deps test demo bench fuzz asan tsan stress dist clean windows windows-deps test-windows format format-check web test-web
+.PHONY: all deps test demo bench fuzz asan tsan stress dist clean windows windows-deps test-windows format format-check
+.PHONY: web test-web
 
 all: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)

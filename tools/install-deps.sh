@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Usage: install-deps.sh [base|ci|windows|dist|web]  (ci adds what the window and
+# Usage: install-deps.sh [base|ci|windows|dist]  (ci adds what the window and
 # fuzz tests need; windows what the cross build for Windows and its tests
 # need; dist what make dist needs to build SDL2 from Debian's source)
+# (web: what make web and make test-web need)
 set -euo pipefail
 want=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
 # zlib only for the benchmark table, which holds the package decoding against
