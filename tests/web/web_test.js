@@ -215,6 +215,34 @@ async function main() {
     await page.close();
   });
 
+  await check('the mouse and the wheel from the page', async () => {
+    const {page, seen} = await S.openPage(browser, demoHtml, {width: 1400, height: 1100});
+    await page.evaluate(files => { window.halvane.start({files}); },
+                        {'HERO.SAV': fs.readFileSync(path.join(REPO, 'examples/sample/HERO.SAV'))
+                                         .toString('base64')});
+    const reach = text => page.waitForFunction(
+        t => window.halvane.page.trace.some(l => l.startsWith(t)), {}, text);
+    // A picture pixel's middle on the page, the canvas at scale 2.
+    const rect = await page.$eval('#screen', c => {
+      const r = c.getBoundingClientRect();
+      return {left: r.left, top: r.top};
+    });
+    const at = (x, y) => [rect.left + 2 * x + 1, rect.top + 2 * y + 1];
+    await reach('box Information');
+    await page.mouse.move(...at(322, 293));  // over the box's OK
+    await page.mouse.down();
+    await page.mouse.up();
+    await reach('list Save-game editor');
+    await page.mouse.move(...at(630, 470));
+    await page.mouse.wheel({deltaY: 100});  // one notch down the menu
+    await new Promise(resolve => setTimeout(resolve, 200));
+    await page.keyboard.press('Enter');
+    // Enter alone would take the first item.
+    await reach('answer: Find the gold');
+    assert.deepStrictEqual(seen.errors, []);
+    await page.close();
+  });
+
   await check('picked files: typed keys edit, the save and its backup are offered', async () => {
     const {page, seen} = await S.openPage(browser, demoHtml);
     const hero = path.join(work, 'HERO.SAV');
