@@ -243,6 +243,18 @@ async function main() {
     await page.close();
   });
 
+  await check('a touch is a click of the left button', async () => {
+    const {page, seen} = await S.openPage(browser, demoHtml,
+                                          {width: 700, height: 560, hasTouch: true});
+    await page.evaluate(() => { window.halvane.start({files: {}}); });
+    await page.waitForFunction(() => window.halvane.page.trace.some(l => l.startsWith('box ')));
+    const rect = await page.$eval('#screen', c => c.getBoundingClientRect().toJSON());
+    await page.touchscreen.tap(rect.left + 322, rect.top + 293);  // the box's OK, scale 1
+    await page.waitForFunction(() => window.halvane.page.trace.includes('answer: ok'));
+    assert.deepStrictEqual(seen.errors, []);
+    await page.close();
+  });
+
   await check('picked files: typed keys edit, the save and its backup are offered', async () => {
     const {page, seen} = await S.openPage(browser, demoHtml);
     const hero = path.join(work, 'HERO.SAV');
