@@ -4,6 +4,7 @@ ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 
 .PHONY: all deps test demo bench fuzz asan tsan stress dist clean windows windows-deps test-windows format format-check
+.PHONY: web test-web
 
 all: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -93,6 +94,22 @@ test-windows: windows-deps $(WINBUILD)/CMakeCache.txt
 	cmake --build $(WINBUILD) -j $(JOBS)
 	tools/windows-test.sh $(WINBUILD) $(JOBS)
 
+# The runner for browsers, built with Debian's emscripten into
+# $(WEBBUILD)/halvane-web.html, the page that `halvane-pack pack --web`
+# packs a script into (copied beside the packer); see "Browser" in README.md.
+WEBBUILD ?= build-web
+export NODE_PATH ?= /usr/share/nodejs
+web: all
+	@tools/install-deps.sh web
+	emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(WEBBUILD) -j $(JOBS)
+	cp $(WEBBUILD)/halvane-web.html $(BUILD)/halvane-web.html
+
+# The demo tour and a table of the end-to-end cases in headless Chromium,
+# held to the headless runner's traces, files and screenshots.
+test-web: web
+	tests/web/run.sh $(BUILD)
+
 # Every C++ file of the tree in the project's style (.clang-format);
 # format-check fails on one that is not, naming it. CI runs the check.
 FORMAT_FILES = git ls-files -z '*.cpp' '*.h'
@@ -103,3 +120,4 @@ format-check:
 
 clean:
 	rm -rf $(BUILD) $(ASAN) build-tsan build-bench build-fuzz build-dist $(DIST) $(WINBUILD)
+	rm -rf $(WEBBUILD)

@@ -3,6 +3,7 @@
 # Usage: install-deps.sh [base|ci|windows|dist]  (ci adds what the window and
 # fuzz tests need; windows what the cross build for Windows and its tests
 # need; dist what make dist needs to build SDL2 from Debian's source)
+# (web: what make web and make test-web need)
 set -euo pipefail
 want=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
 # zlib only for the benchmark table, which holds the package decoding against
@@ -25,6 +26,14 @@ if [ "${1:-base}" = dist ]; then
   # dpkg-dev for apt-get source; SDL's own build takes the display
   # libraries' headers that libsdl2-dev brings.
   want+=(dpkg-dev)
+fi
+if [ "${1:-base}" = web ]; then
+  # The runner for browsers (make web) and its tests in headless Chromium
+  # through puppeteer-core, which npm installs into tests/web/.
+  # A node that brings its own npm (not Debian's) is kept as it is.
+  want+=(emscripten chromium)
+  command -v node >/dev/null 2>&1 || want+=(nodejs)
+  command -v npm >/dev/null 2>&1 || want+=(npm)
 fi
 missing=()
 for p in "${want[@]}"; do

@@ -17,6 +17,7 @@
 #include "bench_support.h"
 #include "pack/block_encoder.h"
 #include "package/package_format.h"
+#include "web_rows.h"
 #include "window_rows.h"
 
 namespace {
@@ -307,6 +308,7 @@ int main(int argc, char** argv) {
         const size_t before = rows.size();
         if (!WindowRows(bench, rows, 11) || rows.size() > before) expected += 2;
     }
+    if (wanted("web")) expected += WebRows(bench, rows, 5);
     // The finds come last: making and removing their 1 GiB file fills and
     // then frees a gigabyte of page cache, and the memory the kernel hands
     // out next is slow to come by, which the short whole-process rows

@@ -55,6 +55,7 @@ inline constexpr std::array kCheckKinds = {
     CheckKind{"list-count", Severity::Warning},
     CheckKind{"list-too-long", Severity::Warning},
     CheckKind{"list-utf8", Severity::Warning},
+    CheckKind{"web-program", Severity::Warning},
     CheckKind{"extension", Severity::Note},
     CheckKind{"list-not-checked", Severity::Note},
 };

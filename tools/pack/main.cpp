@@ -14,6 +14,7 @@
 #include "pack/run_command.h"
 #include "pack/script_check.h"
 #include "pack/script_source.h"
+#include "pack/web_page.h"
 #include "package/package_format.h"
 #include "values/codepage.h"
 #include "values/text_fields.h"
@@ -36,7 +37,12 @@ constexpr std::string_view kUsage =
     "      itself is refused (exit 2). It prints what 'check' finds; with\n"
     "      --strict an error or a warning refuses the pack (exit 1, nothing\n"
     "      written).\n"
-    "  halvane-pack check SCRIPT [--verbose] [--raw] [--strict] [--format=json]\n"
+    "  halvane-pack pack --web SCRIPT -o OUTPUT.html [--no-backup] [--runner PAGE] [--strict]\n"
+    "      Writes OUTPUT.html: one page that runs the editor in a browser, opened\n"
+    "      from disk with no server. The page is 'halvane-web.html' beside\n"
+    "      halvane-pack (made by make web) unless --runner names one. The check\n"
+    "      is the one of 'check --web'.\n"
+    "  halvane-pack check SCRIPT [--web] [--verbose] [--raw] [--strict] [--format=json]\n"
     "      Compiles every line as the runner will and tells, one line each as\n"
     "      FILE:LINE: SEVERITY: TEXT [CHECK], what will fail (error), what will\n"
     "      most likely not do what was meant (warning) and what is worth knowing\n"
@@ -46,7 +52,9 @@ constexpr std::string_view kUsage =
     "      explains each CHECK. Exit 0 when no line fails, 1 otherwise, and 1\n"
     "      for a warning too with --strict. --verbose prints every compiled\n"
     "      line first, its fields separated by \u2016; --format=json prints the\n"
-    "      findings as one JSON object instead.\n"
+    "      findings as one JSON object instead. --web checks for an editor\n"
+    "      packed for browsers too: each 254 line is warned about, as a page\n"
+    "      cannot start a program.\n"
     "  halvane-pack list SRC -o DST\n"
     "      Writes DST, the list file SRC as the runner reads it: a UTF-8 file is\n"
     "      converted to code page 852 (a character it lacks is an error naming\n"
@@ -91,6 +99,7 @@ struct Arguments {
     bool raw = false;
     bool strict = false;
     bool json = false;
+    bool web = false;
 };
 
 bool ParseArguments(const std::vector<std::string>& args, Arguments& parsed, std::string& error) {
@@ -116,6 +125,8 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& parsed, std
             parsed.raw = true;
         } else if (a == "--strict") {
             parsed.strict = true;
+        } else if (a == "--web") {
+            parsed.web = true;
         } else if (a == "--format=json" || a == "--format=text") {
             parsed.json = a == "--format=json";
         } else if (a.size() > 1 && a[0] == '-') {
@@ -181,7 +192,9 @@ int RefuseInputAsOutput(const std::string& output, const std::vector<Input>& inp
 int Pack(const Arguments& a) {
     if (a.plain.size() != 1) return UsageError("pack takes one SCRIPT");
     if (a.output.empty()) return UsageError("pack needs -o OUTPUT");
-    const std::string runnerPath = a.runner.empty() ? DefaultRunner() : a.runner;
+    const std::string runnerPath = !a.runner.empty() ? a.runner
+                                   : a.web           ? DefaultWebPage()
+                                                     : DefaultRunner();
     if (const int refused =
             RefuseInputAsOutput(a.output, {{a.plain[0], "the script it packs"},
                                            {runnerPath, "the runner it packs into"},
@@ -192,13 +205,15 @@ int Pack(const Arguments& a) {
     std::string runner;
     if (!ReadWholeFile(runnerPath, runner)) {
         return Failure("cannot read the runner '" + runnerPath + "'" +
-                       (a.runner.empty() ? " (build it, or name one with --runner)" : ""));
+                       (!a.runner.empty() ? ""
+                        : a.web           ? " (make it with make web, or name one with --runner)"
+                                          : " (build it, or name one with --runner)"));
     }
     if (runner.empty()) return Failure("the runner '" + runnerPath + "' is empty");
-    if (HoldsMarker(runner)) {
+    if (!a.web && HoldsMarker(runner)) {
         return Failure("the runner '" + runnerPath + "' already carries a script package");
     }
-    const CheckResult check = CheckScript(text, a.plain[0], ScriptDirectory(a.plain[0]));
+    const CheckResult check = CheckScript(text, a.plain[0], ScriptDirectory(a.plain[0]), a.web);
     const Findings& findings = check.findings;
     if (a.strict && (findings.errors || findings.warnings)) {
         PrintFindings(findings, a.plain[0], std::cout);
@@ -206,15 +221,20 @@ int Pack(const Arguments& a) {
                        " error(s) and " + std::to_string(findings.warnings) +
                        " warning(s); nothing was written");
     }
-    const std::string image = BuildPackagedImage(runner, text, a.noBackup ? 0 : 1);
-    if (!WriteWholeFile(a.output, image, true)) return Failure("cannot write '" + a.output + "'");
+    std::string image;
+    if (!a.web) {
+        image = BuildPackagedImage(runner, text, a.noBackup ? 0 : 1);
+    } else if (std::string why; !BuildWebPage(runner, text, a.noBackup ? 0 : 1, image, why)) {
+        return Failure("the page '" + runnerPath + "' " + why);
+    }
+    if (!WriteWholeFile(a.output, image, !a.web)) return Failure("cannot write '" + a.output + "'");
 
     std::cout << "packed " << a.plain[0] << ": " << text.size() << " bytes of text in "
               << image.size() - runner.size() << " bytes of package, backups "
               << (a.noBackup ? "off" : "on") << ", into " << a.output << "\n";
     PrintFindings(findings, a.plain[0], std::cout);
     if (findings.errors || findings.warnings) std::cout << Summary(a.plain[0], check) << "\n";
-    if (IsWindowsProgram(runner) && !EndsInExe(a.output)) {
+    if (!a.web && IsWindowsProgram(runner) && !EndsInExe(a.output)) {
         std::cout << "note: the runner is a Windows program; Windows starts the editor only "
                      "when its name ends in .exe\n";
     }
@@ -226,7 +246,7 @@ int Check(const Arguments& a) {
     if (a.json && a.verbose) return UsageError("--verbose has no JSON form");
     std::string text, error;
     if (!LoadScript(a.plain[0], a.raw, text, error)) return Failure(error);
-    const CheckResult result = CheckScript(text, a.plain[0], ScriptDirectory(a.plain[0]));
+    const CheckResult result = CheckScript(text, a.plain[0], ScriptDirectory(a.plain[0]), a.web);
     const Findings& findings = result.findings;
     if (a.json) {
         PrintFindingsJson(findings, a.plain[0], result.lines, std::cout);

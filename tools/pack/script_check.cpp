@@ -113,7 +113,7 @@ void CheckLineLengths(std::string_view text, const std::string& file, Findings& 
 }  // namespace
 
 CheckResult CheckScript(std::string_view text, const std::string& file,
-                        const std::string& scriptDirectory) {
+                        const std::string& scriptDirectory, bool forWeb) {
     CompiledScript script;
     script.file = file;
     script.lines = CutLikeRunner(text);
@@ -165,5 +165,6 @@ CheckResult CheckScript(std::string_view text, const std::string& file,
     CheckRecords(script, findings);
     CheckNumbers(script, findings);
     CheckExtensions(script, findings);
+    if (forWeb) CheckWebPrograms(script, findings);
     return result;
 }

@@ -25,6 +25,7 @@ struct CheckResult {
 // fields whose label leads to no list, fields and names past their record, numbers with letters
 // glued to them or words before them, numbers that do not fit their type, an empty last line that
 // the run reaches, and the uses of the extensions. With a scriptDirectory, the list files that 155
-// lines name are looked for there and their lists checked.
+// lines name are looked for there and their lists checked. forWeb adds what
+// an editor packed for a browser cannot do (its program starts).
 CheckResult CheckScript(std::string_view text, const std::string& file,
-                        const std::string& scriptDirectory = {});
+                        const std::string& scriptDirectory = {}, bool forWeb = false);

@@ -22,3 +22,6 @@ void CheckRecords(const CompiledScript& script, Findings& findings);
 void CheckNumbers(const CompiledScript& script, Findings& findings);
 // Each use of an extension (extension_check.cpp).
 void CheckExtensions(const CompiledScript& script, Findings& findings);
+// Each command 254, which an editor in a browser cannot run
+// (web_check.cpp).
+void CheckWebPrograms(const CompiledScript& script, Findings& findings);

@@ -801,6 +801,65 @@ TEST_F(PackerTool, CheckAndPackTellTheFindings) {
     EXPECT_EQ(output.find("warning"), std::string::npos) << output;
 }
 
+// An editor for browsers is the runner's page with the package in base64
+// at the page's one place for it; a page without that place, or with a
+// package already, is refused and nothing is written.
+TEST_F(PackerTool, PacksIntoTheWebPageAndWarnsOfProgramStarts) {
+    Write(root + "/s.txt", "170 Hello\n254 TOOLS\\FIX.EXE <FN>\n172\n");
+    const std::string page = root + "/page.html";
+    Write(page, "<p>before</p><script id=p>@HALVANE-PACKAGE@</script><p>after</p>");
+    const std::string warning =
+        "s.txt:2: warning: 254 starts a program, which an editor in a "
+        "browser cannot";
+    ASSERT_EQ(Run("pack --web " + root + "/s.txt -o " + root + "/e.html --runner " + page), 0)
+        << output;
+    EXPECT_NE(output.find(warning), std::string::npos) << output;
+    const std::string html = Read(root + "/e.html");
+    const std::string head = "<p>before</p><script id=p>", tail = "</script><p>after</p>";
+    ASSERT_EQ(html.rfind(head, 0), 0u) << html;
+    ASSERT_EQ(html.substr(html.size() - tail.size()), tail) << html;
+    const std::string base64 = html.substr(head.size(), html.size() - head.size() - tail.size());
+    std::string bytes;
+    uint32_t group = 0;
+    int bits = 0;
+    for (char c : base64) {
+        if (c == '=') break;
+        const std::string digits =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        ASSERT_NE(digits.find(c), std::string::npos) << base64;
+        group = group << 6 | uint32_t(digits.find(c));
+        if ((bits += 6) >= 8) bytes += char(group >> (bits -= 8));
+    }
+    Write(root + "/package", bytes);
+    ASSERT_TRUE(FindPackage(root + "/package"));
+    ASSERT_TRUE(ReadPackageOptions(root + "/package"));
+    EXPECT_EQ(PackageOptionsValue(), 1);
+    ASSERT_TRUE(LoadPackage(root + "/package"));
+    EXPECT_EQ(GetLine(1), CompileLine("170 Hello"));
+
+    EXPECT_EQ(Run("check " + root + "/s.txt"), 0) << output;
+    EXPECT_EQ(output.find("web-program"), std::string::npos) << output;
+    EXPECT_EQ(Run("check --web " + root + "/s.txt"), 0) << output;
+    EXPECT_NE(output.find(warning), std::string::npos) << output;
+    EXPECT_EQ(Run("check --web --strict " + root + "/s.txt"), 1) << output;
+
+    const struct {
+        std::string page, why;
+    } refused[] = {
+        {"<html>no place</html>", "holds no place for a package"},
+        {html, "holds no place for a package"},
+        {"@HALVANE-PACKAGE@ @HALVANE-PACKAGE@", "more than one place"},
+    };
+    for (const auto& r : refused) {
+        Write(page, r.page);
+        std::filesystem::remove(root + "/f.html");
+        EXPECT_EQ(Run("pack --web " + root + "/s.txt -o " + root + "/f.html --runner " + page), 1)
+            << output;
+        EXPECT_NE(output.find(r.why), std::string::npos) << output;
+        EXPECT_FALSE(std::filesystem::exists(root + "/f.html")) << r.page;
+    }
+}
+
 TEST_F(PackerTool, ListConvertsUtf8ToTheRunnersCharacterSet) {
     Write(root + "/units.txt", "173 Units\n130 1 Jednostki\n150 0 \xC4\x86wiczenia\n");
     ASSERT_EQ(Run("list " + root + "/units.txt -o " + root + "/UNITS.LST"), 0) << output;
