@@ -3,6 +3,10 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <string>
+
+#include "host/host_environment.h"
 
 namespace {
 
@@ -14,7 +18,21 @@ struct Armed {
 struct {
     std::array<uint32_t, kDosOperationKinds> counts = {};
     std::array<Armed, kDosOperationKinds> armed = {};
+    // The stop: every operation of the run counted in one sequence.
+    bool stopRead = false;
+    uint64_t stopAt = 0;  // 0: no stop
+    uint64_t operations = 0;
 } faults;
+
+// Ends the run before the operation the stop setting names.
+void StopWhenDue() {
+    if (!faults.stopRead) {
+        faults.stopRead = true;
+        std::string value;
+        if (HostGetEnv(kDosStopSetting, value)) faults.stopAt = std::strtoull(value.c_str(), nullptr, 10);
+    }
+    if (faults.stopAt != 0 && ++faults.operations == faults.stopAt) std::_Exit(kDosStoppedExit);
+}
 
 int ErrorOf(DosFault fault) {
     switch (fault) {
@@ -35,7 +53,8 @@ void DosFailNth(DosOperation operation, uint32_t nth, DosFault fault) {
 }
 
 void DosClearFaults() {
-    faults = {};
+    faults.counts = {};
+    faults.armed = {};
 }
 
 uint32_t DosOperationCount(DosOperation operation) {
@@ -43,6 +62,7 @@ uint32_t DosOperationCount(DosOperation operation) {
 }
 
 bool DosFaultHere(DosOperation operation, DosFault* fault) {
+    StopWhenDue();
     const auto kind = static_cast<size_t>(operation);
     const uint32_t count = ++faults.counts[kind];
     const Armed& armed = faults.armed[kind];

@@ -17,6 +17,11 @@ constexpr uint64_t kLargestSize = 0xFFFFFFFF;
 bool Keep(DosFile& file, HostFile opened, const std::string& hostPath) {
     file.descriptor = opened;
     file.hostPath = hostPath;
+    HostFileId id;
+    if (HostIdentity(opened, id)) {
+        file.openedDevice = id.device;
+        file.openedIndex = id.index;
+    }
     return true;
 }
 
@@ -100,6 +105,13 @@ bool DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& done) {
     return true;
 }
 
+bool DosReadAt(DosFile& file, uint32_t place, void* buffer, uint32_t count, uint32_t& done) {
+    done = 0;
+    if (!DosIsOpen(file)) return false;
+    if (DosFaultHere(DosOperation::Read)) return false;
+    return HostReadAt(file.descriptor, place, static_cast<uint8_t*>(buffer), count, done);
+}
+
 bool DosWrite(DosFile& file, const void* buffer, uint32_t count, uint32_t& done) {
     done = 0;
     if (!DosIsOpen(file)) return false;
@@ -164,8 +176,7 @@ bool DosEof(const DosFile& file) {
 bool DosClose(DosFile& file) {
     if (!DosIsOpen(file)) return false;
     const HostFile closing = file.descriptor;
-    file.descriptor = kNoHostFile;
-    file.hostPath.clear();
+    file = {};
     const bool failed = DosFaultHere(DosOperation::Close);
     return HostClose(closing) && !failed;
 }

@@ -62,6 +62,9 @@ bool HostLock(HostFile file);
 // may do fewer; false on a host error.
 bool HostRead(HostFile file, uint8_t* bytes, uint32_t count, uint32_t& got);
 bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& put);
+// One read of at most count bytes at the place given, which leaves the
+// file's position where it was.
+bool HostReadAt(HostFile file, uint64_t place, uint8_t* bytes, uint32_t count, uint32_t& got);
 bool HostSeek(HostFile file, uint64_t position);
 bool HostPosition(HostFile file, uint64_t& position);
 bool HostSize(HostFile file, uint64_t& size);

@@ -135,6 +135,16 @@ bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& pu
     }
 }
 
+bool HostReadAt(HostFile file, uint64_t place, uint8_t* bytes, uint32_t count, uint32_t& got) {
+    for (;;) {
+        const ssize_t done = pread(DescriptorOf(file), bytes, count, static_cast<off_t>(place));
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return false;
+        got = static_cast<uint32_t>(done);
+        return true;
+    }
+}
+
 bool HostSeek(HostFile file, uint64_t position) {
     return lseek(DescriptorOf(file), static_cast<off_t>(position), SEEK_SET) >= 0;
 }
