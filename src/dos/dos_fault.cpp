@@ -21,6 +21,7 @@ struct {
     // The stop: every operation of the run counted in one sequence.
     bool stopRead = false;
     uint64_t stopAt = 0;  // 0: no stop
+    bool counting = false;
     uint64_t operations = 0;
 } faults;
 
@@ -29,9 +30,11 @@ void StopWhenDue() {
     if (!faults.stopRead) {
         faults.stopRead = true;
         std::string value;
-        if (HostGetEnv(kDosStopSetting, value)) faults.stopAt = std::strtoull(value.c_str(), nullptr, 10);
+        if (HostGetEnv(kDosStopSetting, value))
+            faults.stopAt = std::strtoull(value.c_str(), nullptr, 10);
     }
-    if (faults.stopAt != 0 && ++faults.operations == faults.stopAt) std::_Exit(kDosStoppedExit);
+    if (faults.counting && faults.stopAt != 0 && ++faults.operations == faults.stopAt)
+        std::_Exit(kDosStoppedExit);
 }
 
 int ErrorOf(DosFault fault) {
@@ -50,6 +53,10 @@ int ErrorOf(DosFault fault) {
 void DosFailNth(DosOperation operation, uint32_t nth, DosFault fault) {
     const auto kind = static_cast<size_t>(operation);
     faults.armed[kind] = {faults.counts[kind] + nth, fault};
+}
+
+void DosStartStopCount() {
+    faults.counting = true;
 }
 
 void DosClearFaults() {

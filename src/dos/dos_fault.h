@@ -23,10 +23,15 @@ uint32_t DosOperationCount(DosOperation operation);
 
 // The setting that ends a run at once (std::_Exit with kDosStoppedExit,
 // nothing flushed or removed) just before its nth file operation of any
-// kind, counted from the start: for the tests that stop a run at every
-// point. Read once, at the first operation.
+// kind, counted from the first file opened for writing (the game file;
+// what comes before changes no file of the player's): for the tests that
+// stop a run at every point. Read once, at the first operation.
 constexpr const char* kDosStopSetting = "HALVANE_STOP_AT_OPERATION";
 constexpr int kDosStoppedExit = 86;
+
+// For the file services: the stop's count begins here, when it has not
+// begun yet.
+void DosStartStopCount();
 
 // For the file services: counts one operation; true (errno set) when it is
 // the one armed to fail. fault gets the armed fault.

@@ -42,8 +42,9 @@ DosOpened DosTryOpen(std::string_view path, DosAccess access, DosFile& file) {
     file.descriptor = kNoHostFile;
     std::string hostPath;
     if (!ResolveDosPath(path, hostPath)) return DosOpened::Failed;
-    if (DosFaultHere(DosOperation::Open)) return DosOpened::Failed;
     const bool write = access == DosAccess::ReadWrite;
+    if (write) DosStartStopCount();
+    if (DosFaultHere(DosOperation::Open)) return DosOpened::Failed;
     HostFile opened = kNoHostFile;
     const DosOpened result =
         AsDos(HostOpen(hostPath, write ? HostAccess::ReadWrite : HostAccess::Read, opened));
@@ -70,6 +71,7 @@ DosOpened DosTryCreate(std::string_view path, DosFile& file) {
     HostAttributes attributes;
     if (HostGetAttributes(hostPath, attributes) && (attributes.directory || attributes.readOnly))
         return DosOpened::Failed;
+    DosStartStopCount();
     if (DosFaultHere(DosOperation::Open)) return DosOpened::Failed;
     HostFile made = kNoHostFile;
     const DosOpened result = AsDos(HostCreate(hostPath, made));
