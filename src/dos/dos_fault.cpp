@@ -13,6 +13,7 @@ namespace {
 struct Armed {
     uint32_t nth = 0;  // 0: nothing armed
     DosFault fault = DosFault::IoError;
+    void (*action)() = nullptr;  // set: runs instead of the failure
 };
 
 struct {
@@ -55,6 +56,11 @@ void DosFailNth(DosOperation operation, uint32_t nth, DosFault fault) {
     faults.armed[kind] = {faults.counts[kind] + nth, fault};
 }
 
+void DosActAtNth(DosOperation operation, uint32_t nth, void (*action)()) {
+    const auto kind = static_cast<size_t>(operation);
+    faults.armed[kind] = {faults.counts[kind] + nth, DosFault::IoError, action};
+}
+
 void DosStartStopCount() {
     faults.counting = true;
 }
@@ -74,6 +80,10 @@ bool DosFaultHere(DosOperation operation, DosFault* fault) {
     const uint32_t count = ++faults.counts[kind];
     const Armed& armed = faults.armed[kind];
     if (armed.nth == 0 || count != armed.nth) return false;
+    if (armed.action) {
+        armed.action();
+        return false;
+    }
     if (fault) *fault = armed.fault;
     errno = ErrorOf(armed.fault);
     return true;

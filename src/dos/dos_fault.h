@@ -16,7 +16,11 @@ enum class DosFault : uint8_t { NoSpace, IoError, AccessDenied };
 // next one) fails with the fault's error. A failing write with NoSpace
 // writes the first half of its bytes first, as a full disk does.
 void DosFailNth(DosOperation operation, uint32_t nth, DosFault fault);
-// Disarms every failure and starts the counts from 0.
+// Arms an action instead: just before the nth operation of the kind from
+// now on, action runs (a file moved or swept by another program in the
+// middle of a change), and the operation goes on.
+void DosActAtNth(DosOperation operation, uint32_t nth, void (*action)());
+// Disarms every failure and action and starts the counts from 0.
 void DosClearFaults();
 // Operations of the kind since the last clear.
 uint32_t DosOperationCount(DosOperation operation);

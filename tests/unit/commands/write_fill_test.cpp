@@ -609,3 +609,79 @@ TEST_F(WriteFillTest, NothingIsWrittenPastTheLastPosition) {
     ASSERT_TRUE(DosSize(scriptState.workingFile, size));
     EXPECT_EQ(size, kNearEnd + 1);
 }
+
+namespace {
+
+// The folder of the test that the actions below work in.
+std::string actionRoot;
+
+// Another program moves the game file away and puts a new one at its name.
+void MoveAwayAndReplace() {
+    fs::rename(HostFsPath(actionRoot + "/GAME.DAT"), HostFsPath(actionRoot + "/MOVED.DAT"));
+    std::ofstream(HostFsPath(actionRoot + "/GAME.DAT"), std::ios::binary) << "new file";
+}
+
+}  // namespace
+
+// The game file moved away and a new file put at its name, before the
+// change or while it is made: nothing is written before it, nothing taken
+// for done after it, the moved file gets back its old bytes and size, and
+// the new file is not touched. A short write, a short fill and a noted
+// long one, each growing the file.
+TEST_F(WriteFillTest, AGameFileMovedAwayAndReplacedIsNotChanged) {
+    actionRoot = root;
+    for (const char* line : {"95 ABCDEFGHIJKL", "241 3 $0102", "241 3000 $0102"}) {
+        // A run on a fresh file counts the writes of the change.
+        MakeFile("GAME.DAT", kFileBytes);
+        ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+        SeekTo(6);
+        DosClearFaults();
+        ASSERT_TRUE(RunLine(line)) << line;
+        const uint32_t writes = DosOperationCount(DosOperation::Write);
+        for (bool during : {false, true}) {
+            const std::string where = std::string(line) + (during ? ", during" : ", before");
+            fs::remove(HostFsPath(root + "/MOVED.DAT"));
+            MakeFile("GAME.DAT", kFileBytes);
+            ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+            SeekTo(6);
+            DosClearFaults();
+            if (during) {
+                // Just before the change's last write.
+                DosActAtNth(DosOperation::Write, writes, MoveAwayAndReplace);
+            } else {
+                MoveAwayAndReplace();
+            }
+            EXPECT_EQ(RunFailing(line), std::vector<std::string>{Report("write error")}) << where;
+            if (!during) {
+                EXPECT_EQ(DosOperationCount(DosOperation::Write), 0u) << where;
+            }
+            DosClearFaults();
+            EXPECT_EQ(ReadHostFile("GAME.DAT"), "new file") << where;
+            EXPECT_EQ(ReadHostFile("MOVED.DAT"), kFileBytes) << where;
+            EXPECT_EQ(Position(), 6u) << where;
+        }
+    }
+}
+
+// A long change that fails part way, as on a full disk, is undone whole:
+// a fill from 20000 bytes inside a 30000-byte file to 30000 bytes past its
+// end, its last block cut in half, leaves the old bytes and the old size.
+TEST_F(WriteFillTest, ALongFillThatFailsPartWayIsUndoneWhole) {
+    std::string old(30000, '\0');
+    for (size_t i = 0; i < old.size(); ++i)
+        old[i] = char(i * 7 + i / 256);
+    RewriteWorkingFile(old);
+    SeekTo(10000);
+    DosClearFaults();
+    ASSERT_TRUE(RunLine("240 50000 9"));
+    const uint32_t writes = DosOperationCount(DosOperation::Write);
+    ASSERT_EQ(ReadHostFile("GAME.DAT"), Patched(10000, std::string(50000, '\x09'), old));
+    RewriteWorkingFile(old);
+    SeekTo(10000);
+    DosClearFaults();
+    DosFailNth(DosOperation::Write, writes, DosFault::NoSpace);
+    EXPECT_EQ(RunFailing("240 50000 9"), std::vector<std::string>{Report("write error")});
+    DosClearFaults();
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), old);
+    EXPECT_EQ(Position(), 10000u);
+}
