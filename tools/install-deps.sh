@@ -8,6 +8,9 @@ want=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
 # zlib only for the benchmark table, which holds the package decoding against
 # zlib's inflate of the same text; nothing else links it.
 want+=(zlib1g-dev)
+# strace only for the benchmark table, which counts the system calls of a
+# small write with it.
+want+=(strace)
 if [ "${1:-base}" = ci ]; then
   # The window tests also capture the window (x11-apps: xwd), switch the
   # keyboard layout (x11-xkb-utils), run a window manager (openbox) to

@@ -28,11 +28,15 @@ enum class DosAccess : uint8_t { ReadOnly, ReadWrite };
 // the host name it was opened or created under, and openedDevice and
 // openedIndex which host file it was then (both 0 when the host could not
 // tell), so that one look at the name tells whether it still leads there.
+// position is the host file's position as the services below last left it,
+// -1 when they do not know it: every move of it goes through them, so that
+// a write at the position need not ask the host where it is.
 struct DosFile {
     intptr_t descriptor = -1;
     std::string hostPath;
     uint64_t openedDevice = 0;
     uint64_t openedIndex = 0;
+    int64_t position = -1;
 };
 
 // A file's modification time: the packed date and time, and the host time

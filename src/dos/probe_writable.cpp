@@ -4,6 +4,7 @@
 
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
+#include "dos/dos_name_match.h"
 #include "dos/dos_path.h"
 #include "dos/own_name.h"
 #include "host/host_file.h"
@@ -63,14 +64,17 @@ bool ProbeWith(const std::string& name) {
 // would. The probe itself is a nameless file where the host has them, so
 // that a run cut off in the middle leaves nothing; elsewhere a free name
 // of the probe's kind is made and erased.
-// The name is found once, and the folder it lies in is the one probed.
+// The current directory's host folder is known without asking the host;
+// the probe's name is looked up in it once.
 bool ProbeWritable() {
     const std::string name = "KAV.TMP";
-    std::string hostName;
-    if (!ResolveDosPath(name, hostName)) return false;
+    std::string folder, match;
+    if (!ResolveDosPath(".", folder)) return false;
     HostAttributes entry;
-    if (HostGetAttributes(hostName, entry) && (entry.directory || entry.readOnly)) return false;
-    const Nameless nameless = ProbeNameless(HostFolderOf(hostName));
+    if (MatchHostName(folder, name, name, match) == NameMatch::Found &&
+        HostGetAttributes(HostJoin(folder, match), entry) && (entry.directory || entry.readOnly))
+        return false;
+    const Nameless nameless = ProbeNameless(folder);
     if (nameless != Nameless::Unsure) return nameless == Nameless::Writable;
     if (!Exists(name)) return ProbeWith(name);
     for (int n = 0; n < 1000; ++n) {

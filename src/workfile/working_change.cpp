@@ -80,6 +80,7 @@ void UndoWorkingChange(const WorkingChange& change) {
     DosFile& file = scriptState.workingFile;
     if (DosIsOpen(change.note)) {
         DosPutBackChange(change.note.descriptor, file.descriptor);
+        file.position = -1;  // moved below the file services
     } else {
         uint32_t size = 0;
         if (change.sizeKept && DosSize(file, size) && size > change.oldSize)

@@ -282,15 +282,12 @@ bool HostRename(const std::string& from, const std::string& to, bool replace) {
     return true;
 }
 
-// O_TMPFILE makes a file without a name, which nothing can leave behind.
+// The host is asked whether the folder takes new files, as a create there
+// would be checked (write and search for the effective ids, a read-only
+// mount, an immutable folder): no file is made, so none is left, and no
+// journal is written for a file that goes at once.
 HostNameless HostTryNameless(const std::string& folder, const std::string&) {
-    const int descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor >= 0) {
-        close(descriptor);
-        return HostNameless::Made;
-    }
-    // Hosts and file systems without nameless files say so in one of these.
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return HostNameless::Unsupported;
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return HostNameless::Made;
     return HostNameless::Refused;
 }
 
