@@ -57,7 +57,7 @@ WriteCode FillValues(int type, std::string& args) {
     // A short fill is one write, a longer one is noted first.
     if (FitsOneWrite(change.startPosition, uint32_t(total)))
         return WriteWorkingBytes(block.data(), uint32_t(total)) ? WriteCode::Done
-                                                                 : WriteCode::WriteError;
+                                                                : WriteCode::WriteError;
     if (!NoteOldBytes(change, change.startPosition, uint32_t(total))) return WriteCode::WriteError;
     // A fill that makes the file longer is undone when it fails part way, so
     // that the file keeps its old size and bytes; within the file the values

@@ -111,7 +111,8 @@ bool ReadWholeNote(HostFile note, NoteHeader& header, std::string& name) {
         at += count;
     }
     std::array<uint8_t, kCheckBytes> stored = {};
-    return ReadAllAt(note, checked, stored.data(), kCheckBytes) && Get64(stored.data()) == check.value;
+    return ReadAllAt(note, checked, stored.data(), kCheckBytes) &&
+           Get64(stored.data()) == check.value;
 }
 
 bool PutBack(HostFile note, const NoteHeader& header, HostFile target) {
@@ -134,8 +135,8 @@ bool DosWriteChangeNote(DosFile& note, DosFile& target, uint32_t oldSize, uint32
                         uint32_t count) {
     const std::string& path = target.hostPath;
     const std::string name = path.substr(path.rfind('/') + 1);
-    NoteHeader header = {target.openedDevice, target.openedIndex, oldSize,
-                         place,               count,              uint32_t(name.size())};
+    NoteHeader header = {target.openedDevice,  target.openedIndex, oldSize, place, count,
+                         uint32_t(name.size())};
     Check check;
     const std::array<uint8_t, kHeaderBytes> head = HeaderBytes(header);
     check.Add(head.data(), head.size());

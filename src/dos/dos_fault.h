@@ -7,7 +7,17 @@
 
 #include <cstdint>
 
-enum class DosOperation : uint8_t { Open, Read, Write, Seek, Truncate, Rename, Flush, Close, Erase };
+enum class DosOperation : uint8_t {
+    Open,
+    Read,
+    Write,
+    Seek,
+    Truncate,
+    Rename,
+    Flush,
+    Close,
+    Erase
+};
 constexpr int kDosOperationKinds = 9;
 
 enum class DosFault : uint8_t { NoSpace, IoError, AccessDenied };

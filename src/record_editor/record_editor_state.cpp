@@ -136,7 +136,8 @@ bool SaveRecord() {
             return false;
         for (int i = 1; i <= state->fieldCount; ++i) {
             const EditorField& field = EditorFieldAt(i);
-            const NumberBytes out = WriteNumberBytes(field.kind, SlotValue(field.kind, field.valueToWrite));
+            const NumberBytes out =
+                WriteNumberBytes(field.kind, SlotValue(field.kind, field.valueToWrite));
             std::copy_n(out.bytes.data(), out.width,
                         bytes.begin() + (int64_t{state->baseOffset} + field.offset - first));
         }

@@ -67,8 +67,7 @@ bool NoteOldBytes(WorkingChange& change, uint32_t place, uint32_t count) {
     change.place = place;
     change.sizeKept = DosSize(file, change.oldSize);
     if (!change.sizeKept) return false;
-    const uint32_t inside =
-        place >= change.oldSize ? 0 : std::min(count, change.oldSize - place);
+    const uint32_t inside = place >= change.oldSize ? 0 : std::min(count, change.oldSize - place);
     std::string name;
     if (!DosCreateOwnTemporary(file.hostPath, change.note, name)) return false;
     if (DosWriteChangeNote(change.note, file, change.oldSize, place, inside)) return true;

@@ -143,8 +143,7 @@ class CrashPoints : public ::testing::Test {
         const std::string editor = Pack("change", s.script);
         // The second run opens the file and starts a program, as the next
         // run would, and changes nothing.
-        const std::string look =
-            Pack("look", "10 GAME.DAT\n254 TOOLS\\HELPER.EXE\n172\n");
+        const std::string look = Pack("look", "10 GAME.DAT\n254 TOOLS\\HELPER.EXE\n172\n");
         const std::string original = GameBytes();
         std::vector<std::string> settings = s.settings;
         if (!s.events.empty()) {
@@ -153,8 +152,8 @@ class CrashPoints : public ::testing::Test {
         }
         int stops = 0, newAfterStop = 0;
         for (int nth = 1;; ++nth) {
-            const std::string where = std::string(s.name) + ", stopped at operation " +
-                                      std::to_string(nth);
+            const std::string where =
+                std::string(s.name) + ", stopped at operation " + std::to_string(nth);
             const bool olderBackup = nth % 2 == 0;
             Fresh(olderBackup);
             std::vector<std::string> stopped = settings;
@@ -204,15 +203,20 @@ class CrashPoints : public ::testing::Test {
 };
 
 TEST_F(CrashPoints, AWriteWithItsBackup) {
-    StopEverywhere({"write", "10 GAME.DAT\n51 100\n95 NEW BYTES OF THE WRITE\n172\n", "",
-                    Patched(GameBytes(), 100, "NEW BYTES OF THE WRITE"), {}});
+    StopEverywhere({"write",
+                    "10 GAME.DAT\n51 100\n95 NEW BYTES OF THE WRITE\n172\n",
+                    "",
+                    Patched(GameBytes(), 100, "NEW BYTES OF THE WRITE"),
+                    {}});
 }
 
 TEST_F(CrashPoints, AFillThatGrowsTheFile) {
-    StopEverywhere({"fill",
-                    "10 GAME.DAT\n51 " + std::to_string(kGameSize - 1000) +
-                        "\n241 20000 $0A0B\n172\n",
-                    "", Filled(), {}});
+    StopEverywhere(
+        {"fill",
+         "10 GAME.DAT\n51 " + std::to_string(kGameSize - 1000) + "\n241 20000 $0A0B\n172\n",
+         "",
+         Filled(),
+         {}});
 }
 
 TEST_F(CrashPoints, ARecordSave) {
@@ -226,8 +230,11 @@ TEST_F(CrashPoints, ARecordSave) {
 }
 
 TEST_F(CrashPoints, AProgramHandedTheFile) {
-    StopEverywhere({"program", "10 GAME.DAT\n51 10\n254 TOOLS\\HELPER.EXE <FN>\n172\n", "",
-                    Patched(GameBytes(), 0, kPatch), {"RUN_HELPER_PATCH=" + kPatch}});
+    StopEverywhere({"program",
+                    "10 GAME.DAT\n51 10\n254 TOOLS\\HELPER.EXE <FN>\n172\n",
+                    "",
+                    Patched(GameBytes(), 0, kPatch),
+                    {"RUN_HELPER_PATCH=" + kPatch}});
 }
 
 }  // namespace

@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
         WorkWatch watch(box.run);
         const auto start = std::chrono::steady_clock::now();
         const pid_t whole = Start(box);
-        const long long backedUp = watch.Wait("GAME.BAK", IN_MOVED_TO, 5000) ? MicrosSince(start) : 0;
+        const long long backedUp =
+            watch.Wait("GAME.BAK", IN_MOVED_TO, 5000) ? MicrosSince(start) : 0;
         const long long wrote = watch.Wait("GAME.DAT", IN_MODIFY, 5000) ? MicrosSince(start) : 0;
         if (whole < 0 || Wait(whole) != 0 || ReadFile(box.run / "GAME.DAT") != changed ||
             ReadFile(box.run / "GAME.BAK") != original || Names(box.run).size() != 2) {
@@ -241,19 +242,21 @@ int main(int argc, char** argv) {
                      "the next run left files in the run folder");
         check.Expect(Names(box.temp).empty(), "the next run left files in TEMP");
         if (!check.failure.empty()) {
-            std::fprintf(stderr, "seed %u run %d (signal %d after %lld us, mode %d): %s; kept in %s\n",
+            std::fprintf(stderr,
+                         "seed %u run %d (signal %d after %lld us, mode %d): %s; kept in %s\n",
                          seed, run, signal, static_cast<long long>(delay.count()), mode,
                          check.failure.c_str(), box.root.c_str());
             return 1;
         }
     }
     std::printf(
-        "seed %u: %d runs, a whole run %lld us, the backup named at %lld us, the write at %lld us; killed before the backup was whole %d, "
+        "seed %u: %d runs, a whole run %lld us, the backup named at %lld us, the write at %lld us; "
+        "killed before the backup was whole %d, "
         "between backup and write %d, after the write %d; ended before the kill %d; "
         "stopped before the write %d, after it or ended %d, before the signals were "
         "watched %d\n",
-        seed, runs, span, named, written, killedBefore, killedBackedUp, killedAfter, ranOut, stoppedBefore,
-        stoppedAfter, stoppedUnwatched);
+        seed, runs, span, named, written, killedBefore, killedBackedUp, killedAfter, ranOut,
+        stoppedBefore, stoppedAfter, stoppedUnwatched);
     fs::remove_all(box.root);
     return 0;
 }

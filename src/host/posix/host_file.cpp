@@ -287,7 +287,8 @@ bool HostRename(const std::string& from, const std::string& to, bool replace) {
 // mount, an immutable folder): no file is made, so none is left, and no
 // journal is written for a file that goes at once.
 HostNameless HostTryNameless(const std::string& folder, const std::string&) {
-    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return HostNameless::Made;
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+        return HostNameless::Made;
     return HostNameless::Refused;
 }
 

@@ -296,17 +296,24 @@ TEST_F(WriteFillTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
         uint32_t start;
         const char* line;
         DosFault fault;
-        uint32_t failingWrite;
+        int fromLast;  // the failing write, counted back from the line's last
     } cases[] = {
-        {6, "95 ABCDEFGHIJKL", DosFault::NoSpace, 1},  // over the end
-        {7, "94 $11223344", DosFault::IoError, 1},
-        {4, "240 40000 7", DosFault::NoSpace, 2},  // the second block of a long fill
-        {6, "241 3 $0102", DosFault::NoSpace, 1},
+        {6, "95 ABCDEFGHIJKL", DosFault::NoSpace, 0},  // over the end
+        {7, "94 $11223344", DosFault::IoError, 0},
+        {4, "240 40000 7", DosFault::NoSpace, 1},  // the second of three blocks
+        {6, "241 3 $0102", DosFault::NoSpace, 0},
     };
     for (const Case& c : cases) {
+        // A run without faults counts the writes.
         RewriteWorkingFile(kFileBytes);
         SeekTo(c.start);
-        DosFailNth(DosOperation::Write, c.failingWrite, c.fault);
+        DosClearFaults();
+        ASSERT_TRUE(RunLine(c.line)) << c.line;
+        const uint32_t writes = DosOperationCount(DosOperation::Write);
+        RewriteWorkingFile(kFileBytes);
+        SeekTo(c.start);
+        DosClearFaults();
+        DosFailNth(DosOperation::Write, writes - c.fromLast, c.fault);
         EXPECT_EQ(RunFailing(c.line), std::vector<std::string>{Report("write error")}) << c.line;
         DosClearFaults();
         EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes) << c.line;

@@ -39,7 +39,7 @@ TEST_F(ChangeNoteTest, ALeftoverNotePutsBackOnlyWhatItWasMadeFor) {
     struct Case {
         const char* name;
         void (*after)(ChangeNoteTest& t, DosFile& note);  // what happens once the run is cut off
-        std::string game;                                  // the game file after the sweep
+        std::string game;                                 // the game file after the sweep
         bool noteStays;
     } cases[] = {
         {"a whole note", nullptr, kOld, false},
