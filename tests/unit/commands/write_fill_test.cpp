@@ -11,9 +11,11 @@
 #include "commands/command_table.h"
 #include "commands/fill_commands.h"
 #include "commands/write_commands.h"
+#include "dos/change_note.h"
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos/own_temporary.h"
 #include "dos_fixture.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"
@@ -691,4 +693,29 @@ TEST_F(WriteFillTest, ALongFillThatFailsPartWayIsUndoneWhole) {
     DosClearFaults();
     EXPECT_EQ(ReadHostFile("GAME.DAT"), old);
     EXPECT_EQ(Position(), 10000u);
+}
+
+// A change a cut-off run left half made, with its note: opening the file
+// puts it back; a file created over it is not touched by the note later.
+TEST_F(WriteFillTest, ANoteLeftByACutOffRunIsPutBackBeforeTheFileIsUsed) {
+    for (const char* line : {"10 GAME.DAT", "12 GAME.DAT"}) {
+        DosClose(scriptState.workingFile);
+        MakeFile("GAME.DAT", kFileBytes);
+        ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+        DosFile note;
+        std::string noteName;
+        ASSERT_TRUE(DosCreateOwnTemporary(root + "/GAME.DAT", note, noteName));
+        ASSERT_TRUE(DosWriteChangeNote(note, scriptState.workingFile, 8, 2, 6));
+        SeekTo(2);
+        ASSERT_TRUE(DosWrite(scriptState.workingFile, "half made change", 16));
+        DosClose(note);
+        DosClose(scriptState.workingFile);
+        if (line[1] == '2') Events("await box Question\nkey Enter\n");  // Overwrite? Yes
+        ASSERT_TRUE(RunLine(line)) << line;
+        EXPECT_FALSE(fs::exists(HostFsPath(noteName))) << line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), line[1] == '0' ? kFileBytes : "") << line;
+        EXPECT_TRUE(RunLine("90 9")) << line;
+        ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), line[1] == '0' ? Patched(0, "\x09") : "\x09") << line;
+    }
 }
