@@ -640,7 +640,9 @@ void MoveAwayAndReplace() {
 TEST_F(WriteFillTest, AGameFileMovedAwayAndReplacedIsNotChanged) {
     actionRoot = root;
     for (const char* line : {"95 ABCDEFGHIJKL", "241 3 $0102", "241 3000 $0102"}) {
-        // A run on a fresh file counts the writes of the change.
+        // A run on a fresh file counts the writes of the change. The file
+        // is closed while the test writes it (on Windows the run holds it).
+        CloseWorkingFile();
         MakeFile("GAME.DAT", kFileBytes);
         ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
         SeekTo(6);
@@ -649,6 +651,7 @@ TEST_F(WriteFillTest, AGameFileMovedAwayAndReplacedIsNotChanged) {
         const uint32_t writes = DosOperationCount(DosOperation::Write);
         for (bool during : {false, true}) {
             const std::string where = std::string(line) + (during ? ", during" : ", before");
+            CloseWorkingFile();
             fs::remove(HostFsPath(root + "/MOVED.DAT"));
             MakeFile("GAME.DAT", kFileBytes);
             ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));

@@ -62,9 +62,10 @@ TEST_F(ChangeNoteTest, ALeftoverNotePutsBackOnlyWhatItWasMadeFor) {
         ASSERT_TRUE(DosWriteChangeNote(note, game, 16, 4, 12)) << c.name;
         ASSERT_TRUE(DosSeek(game, 4));
         ASSERT_TRUE(DosWrite(game, kChanged.data() + 4, 20));
-        if (c.after) c.after(*this, note);
-        // Cut off: both handles go without another word.
+        // Cut off: both handles go without another word (the game file's
+        // first, as on Windows no file replaces one that is open).
         DosClose(game);
+        if (c.after) c.after(*this, note);
         DosClose(note);
         DosRemoveOwnLeftovers(root + "/GAME.DAT");
         EXPECT_EQ(ReadHostFile("GAME.DAT"), c.game) << c.name;
