@@ -37,6 +37,28 @@ bool ReadSlot(int kind, TypedSlots& slots) {
     return true;
 }
 
+// A record whose fields lie further apart is not gathered in memory.
+constexpr int64_t kGatheredRecord = 1 << 20;
+
+// Fields far apart: the place from the first to the end of the last is
+// noted whole (working_change.h) and the fields are written one by one.
+bool SaveFieldsApart(uint32_t first, uint32_t end) {
+    const RecordEditorState* state = CurrentRecordEditor();
+    WorkingChange change;
+    if (!BeginWorkingChange(change) || !NoteOldBytes(change, first, end - first)) return false;
+    for (int i = 1; i <= state->fieldCount; ++i) {
+        const EditorField& field = EditorFieldAt(i);
+        const NumberBytes out =
+            WriteNumberBytes(field.kind, SlotValue(field.kind, field.valueToWrite));
+        if (!SeekRecordPlace(field.offset) ||
+            !DosWrite(scriptState.workingFile, out.bytes.data(), out.width)) {
+            UndoWorkingChange(change);
+            return false;
+        }
+    }
+    return EndWorkingChange(change);
+}
+
 }  // namespace
 
 RecordEditorState* CurrentRecordEditor() {
@@ -127,8 +149,12 @@ bool SaveRecord() {
         first = std::min(first, at);
         end = std::max(end, lastEnd);
     }
-    if (state->fieldCount > 0) {
-        if (end - 1 > int64_t{std::numeric_limits<uint32_t>::max()}) return false;
+    if (state->fieldCount > 0 && end - first > kGatheredRecord) {
+        if (end > int64_t{std::numeric_limits<uint32_t>::max()} ||
+            !SaveFieldsApart(uint32_t(first), uint32_t(end)))
+            return false;
+    } else if (state->fieldCount > 0) {
+        if (end > int64_t{std::numeric_limits<uint32_t>::max()}) return false;
         std::string bytes(size_t(end - first), '\0');
         uint32_t got = 0;
         if (!DosReadAt(scriptState.workingFile, uint32_t(first), bytes.data(),
