@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Usage: install-deps.sh [base|ci|windows|dist]  (ci adds what the window and
-# fuzz tests need; windows what the cross build for Windows and its tests
-# need; dist what make dist needs to build SDL2 from Debian's source)
-# (web: what make web and make test-web need)
+# Usage: install-deps.sh [base|ci|windows|dist|bench|web]  (ci adds what the
+# window and fuzz tests need; windows what the cross build for Windows and
+# its tests need; dist what make dist needs to build SDL2 from Debian's
+# source; bench what make bench needs; web what make web and make test-web
+# need)
 set -euo pipefail
 want=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
 # zlib only for the benchmark table, which holds the package decoding against
@@ -21,6 +22,11 @@ if [ "${1:-base}" = windows ]; then
   # The cross compiler, wine for the tests, and dpkg-dev for apt-get source,
   # which fetches the Debian sources of the libraries the build links in.
   want+=(g++-mingw-w64-x86-64 mingw-w64-tools wine64 dpkg-dev xvfb xauth xdotool)
+fi
+if [ "${1:-base}" = bench ]; then
+  # strace for the benchmark table, which counts the system calls of a
+  # small write with it.
+  want+=(strace)
 fi
 if [ "${1:-base}" = dist ]; then
   # dpkg-dev for apt-get source; SDL's own build takes the display

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "dos/dos_file.h"
+#include "dos/own_temporary.h"
 #include "script/script_state.h"
 #include "ui/file_selector.h"
 #include "ui/input_dialog.h"
@@ -51,6 +52,9 @@ int CmdCreateFile(std::string& args) {
     scriptState.backupDone = true;
     if (!CloseWorkingFile()) return 0;
     if (!TakeNewName(TakeFileName(args, "Type a file name to create"))) return 0;
+    // A change a cut-off run left half made is put back before the file is
+    // replaced, so that its note never lands on the new file later.
+    DosRemoveOwnLeftovers(scriptState.fileName);
     DosFile& file = scriptState.workingFile;
     const DosOpened existing = DosTryOpen(scriptState.fileName, DosAccess::ReadWrite, file);
     if (existing == DosOpened::InUse) {

@@ -18,8 +18,6 @@
 namespace {
 
 constexpr int kStringType = static_cast<int>(ValueType::String);
-// A file may grow to this size and no further: its positions are 32-bit.
-constexpr uint64_t kLargestFile = 0xFFFFFFFF;
 
 // The number the question starts from: the one now at the position, left
 // in the TempValue field of the type with the position where it was; at
@@ -59,18 +57,6 @@ WriteCode TakeValue(int type, std::string& args, std::string& bytes) {
 }
 
 }  // namespace
-
-bool WriteWorkingBytes(const void* bytes, uint32_t count) {
-    WorkingChange change;
-    if (!BeginWorkingChange(change)) return false;
-    if (uint64_t{change.startPosition} + count > kLargestFile) return false;
-    if (!KeepOldBytes(change, change.startPosition, count)) return false;
-    if (!DosWrite(scriptState.workingFile, bytes, count)) {
-        UndoWorkingChange(change);
-        return false;
-    }
-    return EndWorkingChange(change);
-}
 
 WriteCode WriteValue(int type, std::string& args) {
     if (type < 1 || type > 6) return WriteCode::NeedValue;

@@ -12,12 +12,6 @@
 
 #include "commands/write_codes.h"
 
-// Writes count bytes at the position, all or nothing: when a write falls
-// short the file gets back its old size and bytes. False then, and when the
-// file would grow past the last position 32 bits address, or no longer
-// bears its name (erased, moved or replaced).
-bool WriteWorkingBytes(const void* bytes, uint32_t count);
-
 // Writes a value of type t (1 to 6) with field 1 of args: a value (a number
 // text of the type, or the text itself for strings, cut to 30 characters),
 // "<TEMP>" for the TempValue field of the type, or "<?>" followed by the

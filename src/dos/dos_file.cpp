@@ -17,6 +17,12 @@ constexpr uint64_t kLargestSize = 0xFFFFFFFF;
 bool Keep(DosFile& file, HostFile opened, const std::string& hostPath) {
     file.descriptor = opened;
     file.hostPath = hostPath;
+    file.position = 0;
+    HostFileId id;
+    if (HostIdentity(opened, id)) {
+        file.openedDevice = id.device;
+        file.openedIndex = id.index;
+    }
     return true;
 }
 
@@ -37,8 +43,9 @@ DosOpened DosTryOpen(std::string_view path, DosAccess access, DosFile& file) {
     file.descriptor = kNoHostFile;
     std::string hostPath;
     if (!ResolveDosPath(path, hostPath)) return DosOpened::Failed;
-    if (DosFaultHere(DosOperation::Open)) return DosOpened::Failed;
     const bool write = access == DosAccess::ReadWrite;
+    if (write) DosStartStopCount();
+    if (DosFaultHere(DosOperation::Open)) return DosOpened::Failed;
     HostFile opened = kNoHostFile;
     const DosOpened result =
         AsDos(HostOpen(hostPath, write ? HostAccess::ReadWrite : HostAccess::Read, opened));
@@ -65,6 +72,7 @@ DosOpened DosTryCreate(std::string_view path, DosFile& file) {
     HostAttributes attributes;
     if (HostGetAttributes(hostPath, attributes) && (attributes.directory || attributes.readOnly))
         return DosOpened::Failed;
+    DosStartStopCount();
     if (DosFaultHere(DosOperation::Open)) return DosOpened::Failed;
     HostFile made = kNoHostFile;
     const DosOpened result = AsDos(HostCreate(hostPath, made));
@@ -91,13 +99,23 @@ bool DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& done) {
     if (!DosIsOpen(file)) return false;
     if (DosFaultHere(DosOperation::Read)) return false;
     auto* bytes = static_cast<uint8_t*>(buffer);
+    const int64_t from = file.position;
+    file.position = -1;
     while (done < count) {
         uint32_t got = 0;
         if (!HostRead(file.descriptor, bytes + done, count - done, got)) return false;
         if (got == 0) break;
         done += got;
     }
+    if (from >= 0) file.position = from + done;
     return true;
+}
+
+bool DosReadAt(DosFile& file, uint32_t place, void* buffer, uint32_t count, uint32_t& done) {
+    done = 0;
+    if (!DosIsOpen(file)) return false;
+    if (DosFaultHere(DosOperation::Read)) return false;
+    return HostReadAt(file.descriptor, place, static_cast<uint8_t*>(buffer), count, done);
 }
 
 bool DosWrite(DosFile& file, const void* buffer, uint32_t count, uint32_t& done) {
@@ -106,6 +124,7 @@ bool DosWrite(DosFile& file, const void* buffer, uint32_t count, uint32_t& done)
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     DosFault fault = DosFault::IoError;
     if (DosFaultHere(DosOperation::Write, &fault)) {
+        file.position = -1;
         const int error = errno;
         // A full disk takes what fits before it refuses the rest.
         uint32_t put = 0;
@@ -115,11 +134,14 @@ bool DosWrite(DosFile& file, const void* buffer, uint32_t count, uint32_t& done)
         errno = error;
         return false;
     }
+    const int64_t from = file.position;
+    file.position = -1;
     while (done < count) {
         uint32_t put = 0;
         if (!HostWrite(file.descriptor, bytes + done, count - done, put) || put == 0) return false;
         done += put;
     }
+    if (from >= 0) file.position = from + done;
     return true;
 }
 
@@ -136,13 +158,17 @@ bool DosWrite(DosFile& file, const void* buffer, uint32_t count) {
 bool DosSeek(DosFile& file, uint32_t position) {
     if (!DosIsOpen(file)) return false;
     if (DosFaultHere(DosOperation::Seek)) return false;
-    return HostSeek(file.descriptor, position);
+    file.position = -1;
+    if (!HostSeek(file.descriptor, position)) return false;
+    file.position = position;
+    return true;
 }
 
 bool DosPosition(const DosFile& file, uint32_t& position) {
-    uint64_t where = 0;
-    if (!DosIsOpen(file) || !HostPosition(file.descriptor, where) || where > kLargestSize)
-        return false;
+    if (!DosIsOpen(file)) return false;
+    uint64_t where = static_cast<uint64_t>(file.position);
+    if (file.position < 0 && !HostPosition(file.descriptor, where)) return false;
+    if (where > kLargestSize) return false;
     position = static_cast<uint32_t>(where);
     return true;
 }
@@ -164,8 +190,7 @@ bool DosEof(const DosFile& file) {
 bool DosClose(DosFile& file) {
     if (!DosIsOpen(file)) return false;
     const HostFile closing = file.descriptor;
-    file.descriptor = kNoHostFile;
-    file.hostPath.clear();
+    file = {};
     const bool failed = DosFaultHere(DosOperation::Close);
     return HostClose(closing) && !failed;
 }

@@ -25,10 +25,18 @@ enum class DosAccess : uint8_t { ReadOnly, ReadWrite };
 
 // An open file; descriptor is the host's file (host/host_file.h: the file
 // descriptor on POSIX, the HANDLE on Windows), -1 while closed. hostPath is
-// the host name it was opened or created under.
+// the host name it was opened or created under, and openedDevice and
+// openedIndex which host file it was then (both 0 when the host could not
+// tell), so that one look at the name tells whether it still leads there.
+// position is the host file's position as the services below last left it,
+// -1 when they do not know it: every move of it goes through them, so that
+// a write at the position need not ask the host where it is.
 struct DosFile {
     intptr_t descriptor = -1;
     std::string hostPath;
+    uint64_t openedDevice = 0;
+    uint64_t openedIndex = 0;
+    int64_t position = -1;
 };
 
 // A file's modification time: the packed date and time, and the host time
@@ -67,6 +75,9 @@ bool DosRead(DosFile& file, void* buffer, uint32_t count, uint32_t& done);
 // Reads exactly count bytes; fewer is a failure (the buffer may be partly
 // filled).
 bool DosRead(DosFile& file, void* buffer, uint32_t count);
+// Reads up to count bytes at a place in one call, the position kept; done
+// gets how many were read, fewer only where the file ends.
+bool DosReadAt(DosFile& file, uint32_t place, void* buffer, uint32_t count, uint32_t& done);
 bool DosWrite(DosFile& file, const void* buffer, uint32_t count, uint32_t& done);
 // Writes exactly count bytes; fewer is a failure.
 bool DosWrite(DosFile& file, const void* buffer, uint32_t count);

@@ -30,6 +30,7 @@ bool DosErase(std::string_view path) {
     if (!ResolveDosPath(path, hostPath)) return false;
     HostAttributes entry;
     if (!HostEntryAttributes(hostPath, entry) || Guarded(entry)) return false;
+    if (DosFaultHere(DosOperation::Erase)) return false;
     return HostRemove(hostPath);
 }
 

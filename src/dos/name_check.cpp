@@ -18,3 +18,11 @@ bool DosStillNamed(const DosFile& file) {
     // A handle whose device the host cannot tell (0) is told by its index.
     return named.index == open.index && (named.device == open.device || open.device == 0);
 }
+
+bool DosNamedAsOpened(const DosFile& file) {
+    if (!DosIsOpen(file) || file.openedIndex == 0) return DosStillNamed(file);
+    HostFileId named;
+    if (!HostNamedIdentity(file.hostPath, named)) return false;
+    return named.index == file.openedIndex &&
+           (named.device == file.openedDevice || file.openedDevice == 0);
+}

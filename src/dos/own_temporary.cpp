@@ -1,5 +1,6 @@
 #include "dos/own_temporary.h"
 
+#include "dos/change_note.h"
 #include "dos/dos_fault.h"
 #include "dos/dos_path.h"
 #include "dos/name_check.h"
@@ -27,12 +28,14 @@ bool TakeHostLock(const std::string& hostPath, DosFile& file) {
 // it carries the mark the runner makes its own files with, and no running
 // program holds it (the lock of the run that makes it, and on Windows any
 // writer). A file of such a name that some other program made, or one this
-// run has open as its game file, stays. True when nothing is left under
-// the name.
+// run has open as its game file, stays. A note of a change cut off is put
+// back into its file first (change_note.h), and stays while that cannot be
+// done. True when nothing is left under the name.
 bool RemoveIfLeftover(const std::string& hostPath) {
     DosFile held;
     if (TakeHostLock(hostPath, held)) {
-        if (HostOwnMarked(held.descriptor)) HostEraseOpen(held.descriptor, held.hostPath);
+        if (HostOwnMarked(held.descriptor) && DosSettleLeftoverNote(held.descriptor, hostPath))
+            HostEraseOpen(held.descriptor, held.hostPath);
         HostClose(held.descriptor);
     }
     HostAttributes attributes;
@@ -70,17 +73,22 @@ void DosRemoveOwnLeftovers(std::string_view besidePath) {
     std::string hostPath;
     if (!ResolveDosPath(besidePath, hostPath)) return;
     const std::string folder = HostFolderOf(hostPath);
+    // The file the sweep is made for is no leftover, whatever its name.
+    auto removed = [&hostPath](const std::string& path) {
+        return path != hostPath && RemoveIfLeftover(path);
+    };
     bool everySlotHeld = true;
     for (int slot = 0; slot < kOwnSlots; ++slot)
-        everySlotHeld = !RemoveIfLeftover(HostJoin(folder, OwnTryName(slot))) && everySlotHeld;
+        everySlotHeld = !removed(HostJoin(folder, OwnTryName(slot))) && everySlotHeld;
     // Fresh names are made only while every fixed one is held.
     if (!everySlotHeld) return;
     for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName))
-        RemoveIfLeftover(HostJoin(folder, name));
+        removed(HostJoin(folder, name));
 }
 
 bool DosEraseHeld(DosFile& file) {
-    const bool erased = DosStillNamed(file) && HostEraseOpen(file.descriptor, file.hostPath);
+    const bool erased = DosStillNamed(file) && !DosFaultHere(DosOperation::Erase) &&
+                        HostEraseOpen(file.descriptor, file.hostPath);
     if (DosIsOpen(file)) DosClose(file);
     return erased;
 }

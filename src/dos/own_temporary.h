@@ -23,7 +23,9 @@ bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::stri
 // Removes the leftovers of runs that were cut off in the folder that holds
 // besidePath: files under the runner's own names that carry its mark and
 // that no running program holds. Nothing else is removed, whatever its
-// name: neither a file another program made, nor one open as a game file.
+// name: neither a file another program made, nor one open as a game file,
+// nor besidePath itself. A leftover that is the note of a change cut off
+// puts its file back first (change_note.h).
 // The fixed names are tried one by one; the folder is listed for fresh
 // names only when every fixed name is taken, as only then are fresh names
 // made.

@@ -4,24 +4,29 @@
 
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
+#include "dos/dos_name_match.h"
 #include "dos/dos_path.h"
 #include "dos/own_name.h"
 #include "host/host_file.h"
+#include "host/host_path.h"
 
 namespace {
 
 enum class Nameless : uint8_t { Writable, NotWritable, Unsure };
 
-// Whether a nameless file can be made in the current directory and is gone
-// again (on Windows a file erased when its handle closes, which the host
-// does also for a run that is killed); unsure when the host cannot make
-// such files there.
-Nameless ProbeNameless() {
-    std::string folder;
-    if (!ResolveDosPath(DosCurrentDirectory(), folder)) return Nameless::NotWritable;
+// The name a nameless file takes where the host gives it one (Windows): a
+// fresh one, kept for the run while it is free, as the file goes at once.
+static struct { std::string name; } probe = {};
+
+// Whether a nameless file can be made in folder and is gone again (on
+// Windows a file erased when its handle closes, which the host does also
+// for a run that is killed); unsure when the host cannot make such files
+// there.
+Nameless ProbeNameless(const std::string& folder) {
     if (DosFaultHere(DosOperation::Open)) return Nameless::NotWritable;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        switch (HostTryNameless(folder, FreshOwnName())) {
+        if (probe.name.empty()) probe.name = FreshOwnName();
+        switch (HostTryNameless(folder, probe.name)) {
             case HostNameless::Made:
                 return Nameless::Writable;
             case HostNameless::Refused:
@@ -29,6 +34,7 @@ Nameless ProbeNameless() {
             case HostNameless::Unsupported:
                 return Nameless::Unsure;
             case HostNameless::Taken:
+                probe.name.clear();
                 break;
         }
     }
@@ -58,12 +64,17 @@ bool ProbeWith(const std::string& name) {
 // would. The probe itself is a nameless file where the host has them, so
 // that a run cut off in the middle leaves nothing; elsewhere a free name
 // of the probe's kind is made and erased.
+// The current directory's host folder is known without asking the host;
+// the probe's name is looked up in it once.
 bool ProbeWritable() {
     const std::string name = "KAV.TMP";
-    uint8_t attributes = 0;
-    if (DosGetAttributes(name, attributes) && (attributes & (kDosReadOnly | kDosDirectory)))
+    std::string folder, match;
+    if (!ResolveDosPath(".", folder)) return false;
+    HostAttributes entry;
+    if (MatchHostName(folder, name, name, match) == NameMatch::Found &&
+        HostGetAttributes(HostJoin(folder, match), entry) && (entry.directory || entry.readOnly))
         return false;
-    const Nameless nameless = ProbeNameless();
+    const Nameless nameless = ProbeNameless(folder);
     if (nameless != Nameless::Unsure) return nameless == Nameless::Writable;
     if (!Exists(name)) return ProbeWith(name);
     for (int n = 0; n < 1000; ++n) {

@@ -62,6 +62,9 @@ bool HostLock(HostFile file);
 // may do fewer; false on a host error.
 bool HostRead(HostFile file, uint8_t* bytes, uint32_t count, uint32_t& got);
 bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& put);
+// One read of at most count bytes at the place given, which leaves the
+// file's position where it was.
+bool HostReadAt(HostFile file, uint64_t place, uint8_t* bytes, uint32_t count, uint32_t& got);
 bool HostSeek(HostFile file, uint64_t position);
 bool HostPosition(HostFile file, uint64_t& position);
 bool HostSize(HostFile file, uint64_t& size);
@@ -136,10 +139,10 @@ bool HostEraseOpen(HostFile file, const std::string& path);
 // replaced in one step, without it the rename fails when the name is taken.
 bool HostRename(const std::string& from, const std::string& to, bool replace);
 
-// Makes a file in folder and lets it go at once, to see whether files can
-// be made there: one without a name where the host has them (POSIX), else
-// one under name that goes when its handle closes (Windows). Unsupported
-// when the host cannot make such files there.
+// Whether files can be made in folder, leaving none: on POSIX the host is
+// asked whether the folder takes new files (a folder that has no room
+// left passes), on Windows a file under name is made that goes when its
+// handle closes. Unsupported when the host cannot tell.
 enum class HostNameless : uint8_t { Made, Taken, Refused, Unsupported };
 HostNameless HostTryNameless(const std::string& folder, const std::string& name);
 

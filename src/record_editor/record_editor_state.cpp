@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -36,9 +37,26 @@ bool ReadSlot(int kind, TypedSlots& slots) {
     return true;
 }
 
-bool WriteSlot(int kind, const TypedSlots& slots) {
-    const NumberBytes out = WriteNumberBytes(kind, SlotValue(kind, slots));
-    return DosWrite(scriptState.workingFile, out.bytes.data(), out.width);
+// A record whose fields lie further apart is not gathered in memory.
+constexpr int64_t kGatheredRecord = 1 << 20;
+
+// Fields far apart: the place from the first to the end of the last is
+// noted whole (working_change.h) and the fields are written one by one.
+bool SaveFieldsApart(uint32_t first, uint32_t end) {
+    const RecordEditorState* state = CurrentRecordEditor();
+    WorkingChange change;
+    if (!BeginWorkingChange(change) || !NoteOldBytes(change, first, end - first)) return false;
+    for (int i = 1; i <= state->fieldCount; ++i) {
+        const EditorField& field = EditorFieldAt(i);
+        const NumberBytes out =
+            WriteNumberBytes(field.kind, SlotValue(field.kind, field.valueToWrite));
+        if (!SeekRecordPlace(field.offset) ||
+            !DosWrite(scriptState.workingFile, out.bytes.data(), out.width)) {
+            UndoWorkingChange(change);
+            return false;
+        }
+    }
+    return EndWorkingChange(change);
 }
 
 }  // namespace
@@ -118,25 +136,42 @@ bool SaveRecord() {
     RecordEditorState* state = CurrentRecordEditor();
     if (!ProbeWritable()) return false;
     if (!BackUpBeforeChange(false)) return false;
-    // All fields or none: the old bytes of every field are kept first and
-    // put back when a write fails, so that the file holds either the old
-    // record or the new one.
-    WorkingChange change;
-    if (!BeginWorkingChange(change)) return false;
+    // The record goes in one change, old or new: the bytes from the first
+    // field to the end of the last, the fields laid over them in field
+    // order (of two at one offset the later wins), the bytes between them
+    // as they are and zero where the file ends before them.
+    int64_t first = INT64_MAX, end = 0, lastEnd = 0;
     for (int i = 1; i <= state->fieldCount; ++i) {
         const EditorField& field = EditorFieldAt(i);
         const int64_t at = int64_t{state->baseOffset} + field.offset;
         if (at < 0 || at > int64_t{std::numeric_limits<uint32_t>::max()}) return false;
-        if (!KeepOldBytes(change, uint32_t(at), TypeWidth(field.kind))) return false;
+        lastEnd = at + TypeWidth(field.kind);
+        first = std::min(first, at);
+        end = std::max(end, lastEnd);
     }
-    for (int i = 1; i <= state->fieldCount; ++i) {
-        const EditorField& field = EditorFieldAt(i);
-        if (!SeekRecordPlace(field.offset) || !WriteSlot(field.kind, field.valueToWrite)) {
-            UndoWorkingChange(change);
+    if (state->fieldCount > 0 && end - first > kGatheredRecord) {
+        if (end > int64_t{std::numeric_limits<uint32_t>::max()} ||
+            !SaveFieldsApart(uint32_t(first), uint32_t(end)))
             return false;
+    } else if (state->fieldCount > 0) {
+        if (end > int64_t{std::numeric_limits<uint32_t>::max()}) return false;
+        std::string bytes(size_t(end - first), '\0');
+        uint32_t got = 0;
+        if (!DosReadAt(scriptState.workingFile, uint32_t(first), bytes.data(),
+                       uint32_t(bytes.size()), got))
+            return false;
+        for (int i = 1; i <= state->fieldCount; ++i) {
+            const EditorField& field = EditorFieldAt(i);
+            const NumberBytes out =
+                WriteNumberBytes(field.kind, SlotValue(field.kind, field.valueToWrite));
+            std::copy_n(out.bytes.data(), out.width,
+                        bytes.begin() + (int64_t{state->baseOffset} + field.offset - first));
         }
+        if (!WriteWorkingPlace(uint32_t(first), bytes.data(), uint32_t(bytes.size()))) return false;
+        // The position stands past the last field, as when fields were
+        // written one by one.
+        SeekWorkingTo(lastEnd);
     }
-    if (!EndWorkingChange(change)) return false;
     for (int i = 1; i <= state->fieldCount; ++i) {
         EditorField& field = EditorFieldAt(i);
         field.loadedValue = field.valueToWrite;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "dos/dos_file.h"
+#include "dos/own_temporary.h"
 #include "script/script_state.h"
 #include "script/status_area.h"
 #include "values/text_fields.h"
@@ -35,6 +36,9 @@ bool OpenWorkingFile(std::string_view name) {
     scriptState.backupDone = false;
     if (!CloseWorkingFile()) return false;
     if (!TakeNewName(name)) return false;
+    // What a run cut off beside the file left goes first: a change it left
+    // half made is put back from its note (working_change.h).
+    DosRemoveOwnLeftovers(scriptState.fileName);
     return CheckOpened(
         DosTryOpen(scriptState.fileName, DosAccess::ReadWrite, scriptState.workingFile));
 }

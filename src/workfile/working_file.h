@@ -20,7 +20,9 @@ bool TakeNewName(std::string_view name);
 
 // Opens name as command 10 does, without the ask marker (command 11 hands
 // its chosen name here). The file is held while it is open: a second
-// runner is refused it (dos_file.h).
+// runner is refused it (dos_file.h). The leftovers of runs cut off in its
+// folder are removed first, and a change one of them left half made is put
+// back.
 bool OpenWorkingFile(std::string_view name);
 
 // True when the working file opened; when another program holds it, the

@@ -19,6 +19,7 @@
 #include "package/package_format.h"
 #include "web_rows.h"
 #include "window_rows.h"
+#include "write_call_rows.h"
 
 namespace {
 
@@ -301,9 +302,10 @@ int main(int argc, char** argv) {
     if (wanted("write")) WriteRow(bench, rows, 21);
     if (wanted("list")) ListRow(bench, rows, 21);
     if (wanted("backup")) BackupRow(bench, rows, 21);
+    if (wanted("write-call")) WriteCallRows(bench, rows, 11);
     // The window's two rows are left out without Xvfb; a failure to take
     // them counts as rows missing.
-    size_t expected = 8;
+    size_t expected = 10;
     if (wanted("window")) {
         const size_t before = rows.size();
         if (!WindowRows(bench, rows, 11) || rows.size() > before) expected += 2;

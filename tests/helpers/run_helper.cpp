@@ -7,6 +7,9 @@
 //   RUN_HELPER_FDS      file that gets the host paths of the parent's open
 //                       files, one a line
 //   RUN_HELPER_REMOVE   a file to remove
+//   RUN_HELPER_PATCH    bytes written in one write over the start of the
+//                       file its last argument names (a game file handed
+//                       over with <FN>)
 //   RUN_HELPER_ANSWER   the line to leave in $TEMP/KAV$$$$$.TMP (with CR LF);
 //                       unset: no answer file is written
 //   RUN_HELPER_LOCKED   set: the answer file is left read-only
@@ -69,6 +72,10 @@ int main(int argc, char** argv) {
         std::ofstream(path, std::ios::binary) << argv[0];
     if (const char* path = std::getenv("RUN_HELPER_FDS")) WriteParentFiles(path);
     if (const char* path = std::getenv("RUN_HELPER_REMOVE")) std::remove(path);
+    if (const char* patch = std::getenv("RUN_HELPER_PATCH"); patch && argc > 1) {
+        std::fstream file(argv[argc - 1], std::ios::binary | std::ios::in | std::ios::out);
+        file.write(patch, static_cast<std::streamsize>(std::string(patch).size()));
+    }
     const char* tempValue = std::getenv("TEMP");
     const std::string temp = tempValue != nullptr ? tempValue : "/tmp";
     if (const char* path = std::getenv("RUN_HELPER_TEMP"))

@@ -135,6 +135,16 @@ bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& pu
     }
 }
 
+bool HostReadAt(HostFile file, uint64_t place, uint8_t* bytes, uint32_t count, uint32_t& got) {
+    for (;;) {
+        const ssize_t done = pread(DescriptorOf(file), bytes, count, static_cast<off_t>(place));
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return false;
+        got = static_cast<uint32_t>(done);
+        return true;
+    }
+}
+
 bool HostSeek(HostFile file, uint64_t position) {
     return lseek(DescriptorOf(file), static_cast<off_t>(position), SEEK_SET) >= 0;
 }
@@ -272,15 +282,13 @@ bool HostRename(const std::string& from, const std::string& to, bool replace) {
     return true;
 }
 
-// O_TMPFILE makes a file without a name, which nothing can leave behind.
+// The host is asked whether the folder takes new files, as a create there
+// would be checked (write and search for the effective ids, a read-only
+// mount, an immutable folder): no file is made, so none is left, and no
+// journal is written for a file that goes at once.
 HostNameless HostTryNameless(const std::string& folder, const std::string&) {
-    const int descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor >= 0) {
-        close(descriptor);
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
         return HostNameless::Made;
-    }
-    // Hosts and file systems without nameless files say so in one of these.
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return HostNameless::Unsupported;
     return HostNameless::Refused;
 }
 

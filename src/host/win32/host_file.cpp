@@ -192,6 +192,20 @@ bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& pu
     return true;
 }
 
+// A read at a place moves a synchronous handle's position: it is put back.
+bool HostReadAt(HostFile file, uint64_t place, uint8_t* bytes, uint32_t count, uint32_t& got) {
+    uint64_t position = 0;
+    if (!HostPosition(file, position)) return false;
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(place);
+    at.OffsetHigh = static_cast<DWORD>(place >> 32);
+    DWORD read = 0;
+    const bool done = ReadFile(HandleOf(file), bytes, count, &read, &at) != 0 ||
+                      GetLastError() == ERROR_HANDLE_EOF;
+    got = done ? read : 0;
+    return HostSeek(file, position) && done;
+}
+
 bool HostSeek(HostFile file, uint64_t position) {
     LARGE_INTEGER to = {};
     to.QuadPart = static_cast<LONGLONG>(position);

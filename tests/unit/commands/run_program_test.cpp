@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "dos/own_temporary.h"
@@ -715,4 +716,18 @@ TEST_F(RunProgramTest, ACloseEndsTheRunWhenTheProgramEndsWhileTheQuestionIsUp) {
 // child (a slow start under wine would otherwise be ended before it).
 TEST_F(RunProgramTest, ASecondCloseWhileTheQuestionIsUpEndsTheProgramAndTheRun) {
     CloseEndsTheRun("wait 300\nclose\nawait box Question\nwait 20\nclose\n", "30");
+}
+
+// The file's bytes that cannot be put on the disk before it is handed over
+// stop the run before the program starts: the program would find the file
+// without them.
+TEST_F(RunProgramTest, AFailedFlushBeforeTheFileIsHandedOverStartsNothing) {
+    OpenGameAt(2);
+    Answer("0");
+    DosFailNth(DosOperation::Flush, 1, DosFault::IoError);
+    EXPECT_EQ(RunFailing("254 TOOL.EXE <FN>"),
+              "Can't close the file: SAVE.DAT|before start an external program.");
+    DosClearFaults();
+    EXPECT_FALSE(fs::exists(ArgsFile()));
+    EXPECT_FALSE(DosIsOpen(scriptState.workingFile));
 }

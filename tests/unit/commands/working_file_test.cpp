@@ -778,3 +778,64 @@ TEST_F(WorkingFileTest, SelectOpensTheChosenFileOrReportsWhy) {
         fs::permissions(root + "/SLOT1.SAV", fs::perms::owner_write, fs::perm_options::add);
     }
 }
+
+namespace {
+
+std::string sweptRoot;
+
+// Another run, started beside the game file, clears what cut-off runs
+// left in its folder.
+void SweepAsAnotherRun() {
+    DosRemoveOwnLeftovers(sweptRoot + "/GAME.BAK");
+}
+
+}  // namespace
+
+// The copy being written is held by the run that writes it: another run
+// sweeping the folder for leftovers meanwhile leaves it, and the backup is
+// made whole.
+TEST_F(WorkingFileTest, TheCopyBeingMadeIsHeldAgainstAnotherRunsSweep) {
+    sweptRoot = root;
+    MakeFile("GAME.DAT", "GAMEDATA");
+    OpenForBackup("GAME.DAT");
+    DosActAtNth(DosOperation::Write, 1, SweepAsAnotherRun);
+    CreateBackup(true);
+    DosClearFaults();
+    EXPECT_TRUE(StatusLines().empty());
+    EXPECT_EQ(ReadHostFile("GAME.BAK"), "GAMEDATA");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"GAME.BAK", "GAME.DAT"}));
+}
+
+// More files backed up in one run than the run notes: the first 64 keep
+// their backups of the originals when opened again and changed, and
+// noting more touches nothing else of the run's state.
+TEST_F(WorkingFileTest, MoreFilesBackedUpThanTheRunNotes) {
+    constexpr int kFiles = 70;
+    scriptState.makeBackup = 1;
+    scriptState.settledCount = 0;
+    scriptState.tempByte = 0x5A;
+    scriptState.currentLine = 1234;
+    auto name = [](int i) { return "F" + std::to_string(i) + ".DAT"; };
+    for (int i = 0; i < kFiles; ++i) {
+        MakeFile(name(i), "original " + std::to_string(i));
+        ASSERT_TRUE(OpenWorkingFile(name(i)));
+        CreateBackup(true);
+        const std::string changed = "changed " + std::to_string(i);
+        ASSERT_TRUE(DosSeek(scriptState.workingFile, 0));
+        ASSERT_TRUE(DosWrite(scriptState.workingFile, changed.data(), uint32_t(changed.size())));
+    }
+    EXPECT_EQ(scriptState.tempByte, 0x5A);
+    EXPECT_EQ(scriptState.currentLine, 1234);
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_TRUE(OpenWorkingFile(name(i)));
+        CreateBackup(true);
+        EXPECT_EQ(ReadHostFile("F" + std::to_string(i) + ".BAK"), "original " + std::to_string(i))
+            << i;
+    }
+    DosClose(scriptState.workingFile);
+    EXPECT_TRUE(StatusLines().empty());
+}

@@ -11,9 +11,11 @@
 #include "commands/command_table.h"
 #include "commands/fill_commands.h"
 #include "commands/write_commands.h"
+#include "dos/change_note.h"
 #include "dos/dos_fault.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos/own_temporary.h"
 #include "dos_fixture.h"
 #include "script/script_state.h"
 #include "temp_value_marks.h"
@@ -296,17 +298,24 @@ TEST_F(WriteFillTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
         uint32_t start;
         const char* line;
         DosFault fault;
-        uint32_t failingWrite;
+        int fromLast;  // the failing write, counted back from the line's last
     } cases[] = {
-        {6, "95 ABCDEFGHIJKL", DosFault::NoSpace, 1},  // over the end
-        {7, "94 $11223344", DosFault::IoError, 1},
-        {4, "240 40000 7", DosFault::NoSpace, 2},  // the second block of a long fill
-        {6, "241 3 $0102", DosFault::NoSpace, 1},
+        {6, "95 ABCDEFGHIJKL", DosFault::NoSpace, 0},  // over the end
+        {7, "94 $11223344", DosFault::IoError, 0},
+        {4, "240 40000 7", DosFault::NoSpace, 1},  // the second of three blocks
+        {6, "241 3 $0102", DosFault::NoSpace, 0},
     };
     for (const Case& c : cases) {
+        // A run without faults counts the writes.
         RewriteWorkingFile(kFileBytes);
         SeekTo(c.start);
-        DosFailNth(DosOperation::Write, c.failingWrite, c.fault);
+        DosClearFaults();
+        ASSERT_TRUE(RunLine(c.line)) << c.line;
+        const uint32_t writes = DosOperationCount(DosOperation::Write);
+        RewriteWorkingFile(kFileBytes);
+        SeekTo(c.start);
+        DosClearFaults();
+        DosFailNth(DosOperation::Write, writes - c.fromLast, c.fault);
         EXPECT_EQ(RunFailing(c.line), std::vector<std::string>{Report("write error")}) << c.line;
         DosClearFaults();
         EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes) << c.line;
@@ -650,4 +659,108 @@ TEST_F(WriteFillTest, AFillMayEndAtTheLastPositionAndNotPastIt) {
         }
     }
     RewriteWorkingFile(kFileBytes);
+}
+
+namespace {
+
+// The folder of the test that the actions below work in.
+std::string actionRoot;
+
+// Another program moves the game file away and puts a new one at its name.
+void MoveAwayAndReplace() {
+    fs::rename(HostFsPath(actionRoot + "/GAME.DAT"), HostFsPath(actionRoot + "/MOVED.DAT"));
+    std::ofstream(HostFsPath(actionRoot + "/GAME.DAT"), std::ios::binary) << "new file";
+}
+
+}  // namespace
+
+// The game file moved away and a new file put at its name, before the
+// change or while it is made: nothing is written before it, nothing taken
+// for done after it, the moved file gets back its old bytes and size, and
+// the new file is not touched. A short write, a short fill and a noted
+// long one, each growing the file.
+TEST_F(WriteFillTest, AGameFileMovedAwayAndReplacedIsNotChanged) {
+    actionRoot = root;
+    for (const char* line : {"95 ABCDEFGHIJKL", "241 3 $0102", "241 3000 $0102"}) {
+        // A run on a fresh file counts the writes of the change. The file
+        // is closed while the test writes it (on Windows the run holds it).
+        CloseWorkingFile();
+        MakeFile("GAME.DAT", kFileBytes);
+        ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+        SeekTo(6);
+        DosClearFaults();
+        ASSERT_TRUE(RunLine(line)) << line;
+        const uint32_t writes = DosOperationCount(DosOperation::Write);
+        for (bool during : {false, true}) {
+            const std::string where = std::string(line) + (during ? ", during" : ", before");
+            CloseWorkingFile();
+            fs::remove(HostFsPath(root + "/MOVED.DAT"));
+            MakeFile("GAME.DAT", kFileBytes);
+            ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+            SeekTo(6);
+            DosClearFaults();
+            if (during) {
+                // Just before the change's last write.
+                DosActAtNth(DosOperation::Write, writes, MoveAwayAndReplace);
+            } else {
+                MoveAwayAndReplace();
+            }
+            EXPECT_EQ(RunFailing(line), std::vector<std::string>{Report("write error")}) << where;
+            if (!during) {
+                EXPECT_EQ(DosOperationCount(DosOperation::Write), 0u) << where;
+            }
+            DosClearFaults();
+            EXPECT_EQ(ReadHostFile("GAME.DAT"), "new file") << where;
+            EXPECT_EQ(ReadHostFile("MOVED.DAT"), kFileBytes) << where;
+            EXPECT_EQ(Position(), 6u) << where;
+        }
+    }
+}
+
+// A long change that fails part way, as on a full disk, is undone whole:
+// a fill from 20000 bytes inside a 30000-byte file to 30000 bytes past its
+// end, its last block cut in half, leaves the old bytes and the old size.
+TEST_F(WriteFillTest, ALongFillThatFailsPartWayIsUndoneWhole) {
+    std::string old(30000, '\0');
+    for (size_t i = 0; i < old.size(); ++i)
+        old[i] = char(i * 7 + i / 256);
+    RewriteWorkingFile(old);
+    SeekTo(10000);
+    DosClearFaults();
+    ASSERT_TRUE(RunLine("240 50000 9"));
+    const uint32_t writes = DosOperationCount(DosOperation::Write);
+    ASSERT_EQ(ReadHostFile("GAME.DAT"), Patched(10000, std::string(50000, '\x09'), old));
+    RewriteWorkingFile(old);
+    SeekTo(10000);
+    DosClearFaults();
+    DosFailNth(DosOperation::Write, writes, DosFault::NoSpace);
+    EXPECT_EQ(RunFailing("240 50000 9"), std::vector<std::string>{Report("write error")});
+    DosClearFaults();
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), old);
+    EXPECT_EQ(Position(), 10000u);
+}
+
+// A change a cut-off run left half made, with its note: opening the file
+// puts it back; a file created over it is not touched by the note later.
+TEST_F(WriteFillTest, ANoteLeftByACutOffRunIsPutBackBeforeTheFileIsUsed) {
+    for (const char* line : {"10 GAME.DAT", "12 GAME.DAT"}) {
+        DosClose(scriptState.workingFile);
+        MakeFile("GAME.DAT", kFileBytes);
+        ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+        DosFile note;
+        std::string noteName;
+        ASSERT_TRUE(DosCreateOwnTemporary(root + "/GAME.DAT", note, noteName));
+        ASSERT_TRUE(DosWriteChangeNote(note, scriptState.workingFile, 8, 2, 6));
+        SeekTo(2);
+        ASSERT_TRUE(DosWrite(scriptState.workingFile, "half made change", 16));
+        DosClose(note);
+        DosClose(scriptState.workingFile);
+        if (line[1] == '2') Events("await box Question\nkey Enter\n");  // Overwrite? Yes
+        ASSERT_TRUE(RunLine(line)) << line;
+        EXPECT_FALSE(fs::exists(HostFsPath(noteName))) << line;
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), line[1] == '0' ? kFileBytes : "") << line;
+        EXPECT_TRUE(RunLine("90 9")) << line;
+        ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), line[1] == '0' ? Patched(0, "\x09") : "\x09") << line;
+    }
 }

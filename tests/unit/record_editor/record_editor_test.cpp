@@ -886,3 +886,40 @@ TEST_F(RecordWindowTest, AListFieldCanTakeItsListFromAListFile) {
     EXPECT_EQ(Traced("answer: ").at(0), "answer: Corporal");
     EXPECT_EQ(ValueToWrite(State().fields[0]), 1);
 }
+
+// A record saved whole or not at all, gathered into one change when its
+// fields lie close (here across a page's end) and noted as one place when
+// they lie far apart (here a field 3 MB past the end of the file): saved,
+// every field is written and the file grows with zeros; a save whose last
+// write is cut in half by a full disk leaves the old bytes and size.
+TEST_F(RecordEditorTest, ASavedRecordIsWholeOrNotAtAllHoweverFarApartItsFields) {
+    for (int32_t last : {5000, 3000000}) {
+        std::vector<uint8_t> old(6000);
+        for (size_t i = 0; i < old.size(); ++i)
+            old[i] = uint8_t(i * 7);
+        std::vector<uint8_t> saved = old;
+        saved[0] = 1;
+        saved[3] = 2;
+        if (saved.size() < size_t(last) + 2) saved.resize(size_t(last) + 2, 0);
+        saved[size_t(last)] = 0x34;
+        saved[size_t(last) + 1] = 0x12;
+        uint32_t writes = 0;
+        for (bool failing : {false, true}) {
+            OpenFile(old);
+            State().fieldCount = 0;
+            AddField(1, 0, 0, 255);
+            AddField(1, 3, 0, 255);
+            AddField(2, last, 0, 65535);
+            SetSlotValue(1, State().fields[0].valueToWrite, 1);
+            SetSlotValue(1, State().fields[1].valueToWrite, 2);
+            SetSlotValue(2, State().fields[2].valueToWrite, 0x1234);
+            scriptState.backupDone = true;
+            DosClearFaults();
+            if (failing) DosFailNth(DosOperation::Write, writes, DosFault::NoSpace);
+            EXPECT_EQ(SaveRecord(), !failing) << last;
+            writes = DosOperationCount(DosOperation::Write);
+            DosClearFaults();
+            EXPECT_EQ(FileBytes(path), failing ? old : saved) << last << " " << failing;
+        }
+    }
+}
