@@ -43,6 +43,7 @@ stress: all
 	$(BUILD)/tests/stress/halvane_kill_stress $(BUILD)/halvane-pack $(BUILD)/halvane $(KILL_RUNS) $(KILL_SEED)
 
 bench: deps
+	@tools/install-deps.sh bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHALVANE_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	tests/bench/run.sh build-bench

@@ -9,6 +9,7 @@ namespace {
 struct Armed {
     uint32_t nth = 0;  // 0: nothing armed
     DosFault fault = DosFault::IoError;
+    void (*action)() = nullptr;  // runs instead of the failure
 };
 
 struct {
@@ -34,6 +35,11 @@ void DosFailNth(DosOperation operation, uint32_t nth, DosFault fault) {
     faults.armed[kind] = {faults.counts[kind] + nth, fault};
 }
 
+void DosRunAtNth(DosOperation operation, uint32_t nth, void (*action)()) {
+    const auto kind = static_cast<size_t>(operation);
+    faults.armed[kind] = {faults.counts[kind] + nth, DosFault::IoError, action};
+}
+
 void DosClearFaults() {
     faults = {};
 }
@@ -47,6 +53,10 @@ bool DosFaultHere(DosOperation operation, DosFault* fault) {
     const uint32_t count = ++faults.counts[kind];
     const Armed& armed = faults.armed[kind];
     if (armed.nth == 0 || count != armed.nth) return false;
+    if (armed.action) {
+        armed.action();
+        return false;
+    }
     if (fault) *fault = armed.fault;
     errno = ErrorOf(armed.fault);
     return true;

@@ -14,6 +14,10 @@ enum class DosFault : uint8_t { NoSpace, IoError, AccessDenied };
 // next one) fails with the fault's error. A failing write with NoSpace
 // writes the first half of its bytes first, as a full disk does.
 void DosFailNth(DosOperation operation, uint32_t nth, DosFault fault);
+// Arms an action instead: at the nth operation of the kind from now on
+// the action runs before the operation, which then goes on (a file made
+// shorter between two reads).
+void DosRunAtNth(DosOperation operation, uint32_t nth, void (*action)());
 // Disarms every failure and starts the counts from 0.
 void DosClearFaults();
 // Operations of the kind since the last clear.

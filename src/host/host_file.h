@@ -62,6 +62,10 @@ bool HostLock(HostFile file);
 // may do fewer; false on a host error.
 bool HostRead(HostFile file, uint8_t* bytes, uint32_t count, uint32_t& got);
 bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& put);
+// One read of at most count bytes at offset, which may do fewer; the
+// file's position is not used, so that several threads read one file at
+// once (on Windows the position is left where the read ended).
+bool HostReadAt(HostFile file, uint64_t offset, uint8_t* bytes, uint32_t count, uint32_t& got);
 bool HostSeek(HostFile file, uint64_t position);
 bool HostPosition(HostFile file, uint64_t& position);
 bool HostSize(HostFile file, uint64_t& size);

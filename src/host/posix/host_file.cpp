@@ -125,6 +125,16 @@ bool HostRead(HostFile file, uint8_t* bytes, uint32_t count, uint32_t& got) {
     }
 }
 
+bool HostReadAt(HostFile file, uint64_t offset, uint8_t* bytes, uint32_t count, uint32_t& got) {
+    for (;;) {
+        const ssize_t done = pread(DescriptorOf(file), bytes, count, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return false;
+        got = static_cast<uint32_t>(done);
+        return true;
+    }
+}
+
 bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& put) {
     for (;;) {
         const ssize_t done = write(DescriptorOf(file), bytes, count);

@@ -185,6 +185,20 @@ bool HostRead(HostFile file, uint8_t* bytes, uint32_t count, uint32_t& got) {
     return true;
 }
 
+bool HostReadAt(HostFile file, uint64_t offset, uint8_t* bytes, uint32_t count, uint32_t& got) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    if (!ReadFile(HandleOf(file), bytes, count, &read, &at)) {
+        got = 0;
+        // Reading at or past the end is no failure: nothing is read.
+        return GetLastError() == ERROR_HANDLE_EOF;
+    }
+    got = read;
+    return true;
+}
+
 bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& put) {
     DWORD written = 0;
     if (!WriteFile(HandleOf(file), bytes, count, &written, nullptr)) return false;
