@@ -94,6 +94,21 @@ bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& nam
     return true;
 }
 
+bool HostListFolderKinds(const std::string& hostFolder, std::vector<HostListedName>& names) {
+    DIR* listing = opendir(hostFolder.c_str());
+    if (listing == nullptr) return false;
+    while (const dirent* found = readdir(listing)) {
+        const std::string_view candidate = found->d_name;
+        if (candidate == "." || candidate == "..") continue;
+        HostNameKind kind = HostNameKind::Other;
+        if (found->d_type == DT_DIR) kind = HostNameKind::Folder;
+        if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) kind = HostNameKind::Unknown;
+        names.push_back({std::string(candidate), kind});
+    }
+    closedir(listing);
+    return true;
+}
+
 HostFolderMade HostMakeFolder(const std::string& path) {
     if (mkdir(path.c_str(), 0700) == 0) return HostFolderMade::Made;
     return errno == EEXIST ? HostFolderMade::Taken : HostFolderMade::Failed;
