@@ -7,30 +7,32 @@
 
 namespace {
 
-// A stripe is read and looked through in pieces that stay in the
-// processor's cache between the two.
-constexpr uint32_t kPiece = 256u << 10;
+// A stripe is read and looked through in pieces of the host's long read,
+// which on POSIX stay in the processor's cache between the two.
+constexpr uint32_t kLeastStripe = 1u << 20;
 
 struct {
     int workers = -1;
 } searchSettings;
 
 size_t BufferSize(const DosFileSearch& search) {
-    return kPiece + search.pattern.bytes.size();
+    return kHostLongRead + search.pattern.bytes.size();
 }
 
 // Reads stripe k and looks through it.
 DosSearchStripe ReadStripe(const DosFileSearch& search, uint32_t k, uint8_t* buffer) {
     const uint32_t length = static_cast<uint32_t>(search.pattern.bytes.size());
     const uint32_t overlap = length > 0 ? length - 1 : 0;
+    const uint32_t stripeSize = DosSearchStripeSize();
     DosSearchStripe stripe;
-    stripe.start = search.from + k * kDosSearchStripe;
+    stripe.start = search.from + k * stripeSize;
     const uint32_t startsEnd =
-        uint32_t(std::min<uint64_t>(uint64_t{stripe.start} + kDosSearchStripe, search.size));
+        uint32_t(std::min<uint64_t>(uint64_t{stripe.start} + stripeSize, search.size));
     stripe.end = stripe.start;
     for (uint32_t at = stripe.start; at < startsEnd;) {
         // The piece's starts, and the bytes the last of them reach into.
-        const uint32_t piecesEnd = uint32_t(std::min<uint64_t>(uint64_t{at} + kPiece, startsEnd));
+        const uint32_t piecesEnd =
+            uint32_t(std::min<uint64_t>(uint64_t{at} + kHostLongRead, startsEnd));
         const auto wanted =
             uint32_t(std::min<uint64_t>(uint64_t{piecesEnd} + overlap, search.size) - at);
         uint32_t got = 0;
@@ -92,6 +94,10 @@ void DosEndSearch(DosFileSearch& search) {
     search.workers.clear();  // joins them
 }
 
+uint32_t DosSearchStripeSize() {
+    return std::max(kLeastStripe, kHostLongRead);
+}
+
 void SetDosSearchWorkers(int workers) {
     searchSettings.workers = workers;
 }
@@ -102,7 +108,7 @@ void DosStartSearch(DosFile& file, const BytePattern& pattern, uint32_t from, ui
     search.pattern = pattern;
     search.from = from;
     search.size = size;
-    search.stripes = from < size ? (size - from - 1) / kDosSearchStripe + 1 : 0;
+    search.stripes = from < size ? (size - from - 1) / DosSearchStripeSize() + 1 : 0;
     const int spare = int(std::thread::hardware_concurrency()) - 1;
     int workers = searchSettings.workers >= 0 ? searchSettings.workers : std::min(spare, 3);
     // A file of one or two stripes is read sooner than a thread starts.

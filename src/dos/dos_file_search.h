@@ -1,5 +1,5 @@
 // Looking through an open file for a byte pattern from a position on. The
-// file is read in stripes of 1 MiB, each looked through as it is read: on
+// file is read in stripes of many blocks, each looked through as it is read: on
 // worker threads ahead of the caller when the host has processors to
 // spare, else by the caller as it asks. The caller takes the stripes in
 // file order. A file that grows meanwhile is read to its size at the
@@ -17,7 +17,6 @@
 #include "dos/dos_file.h"
 #include "values/byte_search.h"
 
-constexpr uint32_t kDosSearchStripe = 1u << 20;
 constexpr uint32_t kDosNoMatch = UINT32_MAX;
 
 // One stripe as it was read: the pattern's starts from start on, up to the
@@ -32,7 +31,7 @@ struct DosSearchStripe {
     bool shortRead = false;
 };
 
-constexpr uint32_t kDosSearchAhead = 64;  // stripes read ahead at most
+constexpr uint32_t kDosSearchAhead = 16;  // stripes read ahead at most
 
 struct DosFileSearch {
     intptr_t descriptor = -1;
@@ -55,6 +54,10 @@ struct DosFileSearch {
     // Stops and joins the workers, however the search ends.
     ~DosFileSearch();
 };
+
+// The bytes of starts a stripe holds: 1 MiB, or the host's long read
+// (host_file.h) when that is larger.
+uint32_t DosSearchStripeSize();
 
 // Starts looking through file for pattern at the starts from from on, up
 // to size (the file's size as the search began).

@@ -66,6 +66,10 @@ bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& pu
 // file's position is not used, so that several threads read one file at
 // once (on Windows the position is left where the read ended).
 bool HostReadAt(HostFile file, uint64_t offset, uint8_t* bytes, uint32_t count, uint32_t& got);
+// The size of the reads with which a long run of them costs least: on
+// POSIX one the processor's cache holds, on Windows a larger one, as each
+// read costs much more there (under wine above all).
+extern const uint32_t kHostLongRead;
 bool HostSeek(HostFile file, uint64_t position);
 bool HostPosition(HostFile file, uint64_t& position);
 bool HostSize(HostFile file, uint64_t& size);

@@ -125,6 +125,8 @@ bool HostRead(HostFile file, uint8_t* bytes, uint32_t count, uint32_t& got) {
     }
 }
 
+const uint32_t kHostLongRead = 256u << 10;
+
 bool HostReadAt(HostFile file, uint64_t offset, uint8_t* bytes, uint32_t count, uint32_t& got) {
     for (;;) {
         const ssize_t done = pread(DescriptorOf(file), bytes, count, static_cast<off_t>(offset));

@@ -185,6 +185,8 @@ bool HostRead(HostFile file, uint8_t* bytes, uint32_t count, uint32_t& got) {
     return true;
 }
 
+const uint32_t kHostLongRead = 4u << 20;
+
 bool HostReadAt(HostFile file, uint64_t offset, uint8_t* bytes, uint32_t count, uint32_t& got) {
     OVERLAPPED at = {};
     at.Offset = static_cast<DWORD>(offset);

@@ -509,11 +509,11 @@ TEST_F(FindTest, AFlagLeftByAnEarlierScanIsNotTakenForAnError) {
 }
 
 TEST_F(FindTest, ManyStripesAreSearchedAlikeByWorkersAndWithout) {
-    // Values around the borders of the stripes the file is read in (1 MiB
-    // from the start position) and of the pieces they are looked through
-    // in (256 KiB), the start not on a stripe's border; the bytes of the
-    // value also lie, one short, just before each place.
-    constexpr uint32_t kStart = 5, kStripe = 1u << 20, kSize = 3 * kStripe + 1000;
+    // Values around the borders of the stripes the file is read in (from
+    // the start position on) and of the pieces they are looked through in
+    // (a quarter of a stripe on POSIX), the start not on a stripe's border;
+    // the bytes of the value also lie, one short, just before each place.
+    const uint32_t kStart = 5, kStripe = DosSearchStripeSize(), kSize = 3 * kStripe + 1000;
     const std::string value = Bytes(0x04030201, 4);
     std::vector<uint32_t> places;
     for (uint32_t around : {kStart + kStripe / 4, kStart + kStripe, kStart + 2 * kStripe,
@@ -546,9 +546,9 @@ TEST_F(FindTest, ManyStripesAreSearchedAlikeByWorkersAndWithout) {
 }
 
 TEST_F(FindTest, AFileCutShortOrUnreadableDuringTheSearchEndsItCleanly) {
-    // The file is read a stripe (1 MiB) at a time; before the second read
-    // it is cut, or that read fails.
-    constexpr uint32_t kStripe = 1u << 20, kSize = 3 * kStripe;
+    // The file is read a stripe at a time; before the second read it is
+    // cut, or that read fails.
+    const uint32_t kStripe = DosSearchStripeSize(), kSize = 3 * kStripe;
     struct Case {
         uint32_t cut;  // 0: the read fails instead
         uint32_t valueAt;
