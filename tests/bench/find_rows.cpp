@@ -81,8 +81,14 @@ void WineRow(const Bench& bench, std::vector<Row>& rows, int runs, const fs::pat
                  Editor(bench, nativeFind, bench.data), Editor(bench, nativeEmpty, bench.data)},
                 runs);
     if (t.empty()) return;
-    const double wine = kGiB / std::max(t[0] - t[1], 1e-6) / 1e9;
-    const double native = kGiB / std::max(t[2] - t[3], 1e-6) / 1e9;
+    // A wine that was slow to start once can leave no time to the find.
+    if (t[0] <= t[1] || t[2] <= t[3]) {
+        std::fprintf(stderr, "wine row: no time left to the finds (%.1f, %.1f ms)\n",
+                     (t[0] - t[1]) * 1e3, (t[2] - t[3]) * 1e3);
+        return;
+    }
+    const double wine = kGiB / (t[0] - t[1]) / 1e9;
+    const double native = kGiB / (t[2] - t[3]) / 1e9;
     rows.push_back({"long-integer find under wine, 1 GiB", Format("%.2f GB/s", wine),
                     "native " + Format("%.2f GB/s", native), wine / native, ">= 0.8 of native",
                     wine >= 0.8 * native});
