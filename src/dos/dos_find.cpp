@@ -72,11 +72,29 @@ bool DosNameMatches(std::string_view mask, std::string_view name) {
 
 namespace {
 
-// The heap's order: the name that comes later sinks.
-bool ComesAfter(const DosListedName& a, const DosListedName& b) {
-    if (a.rank != b.rank) return a.rank > b.rank;
-    if (a.shown != b.shown) return a.shown > b.shown;
-    return a.host > b.host;
+// A name as shown: a UTF-8 host name in code page 852, any other as the
+// host has it.
+std::string_view Shown(const DosFolderNames& folder, uint32_t i) {
+    const auto found = folder.shown.find(i);
+    return found == folder.shown.end() ? std::string_view(folder.names[i].name) : found->second;
+}
+
+// "." and ".." come before every other name.
+int Rank(const std::string& name) {
+    if (name == ".") return 0;
+    return name == ".." ? 1 : 2;
+}
+
+// The heap's order: the name that comes later sinks. The mask and the
+// order go by the shown name.
+bool ComesAfter(const DosFolderNames& folder, uint32_t a, uint32_t b) {
+    const std::string& hostA = folder.names[a].name;
+    const std::string& hostB = folder.names[b].name;
+    const int rankA = Rank(hostA), rankB = Rank(hostB);
+    if (rankA != rankB) return rankA > rankB;
+    const std::string_view shownA = Shown(folder, a), shownB = Shown(folder, b);
+    if (shownA != shownB) return shownA > shownB;
+    return hostA > hostB;
 }
 
 // Whether the listing's own word on the kind rules the name out.
@@ -94,19 +112,17 @@ bool ListFolder(const std::string& directory, DosListedFolder& folder) {
     folder = {};
     folder.directory = directory;
     if (!ResolveDosPath(directory, folder.hostDirectory)) return false;
-    std::vector<HostListedName> hostNames;
-    if (!HostListFolderKinds(folder.hostDirectory, hostNames)) return false;
-    auto names = std::make_shared<std::vector<DosListedName>>();
-    names->reserve(hostNames.size() + 2);
-    // Each name as shown (a UTF-8 host name in code page 852) and as the
-    // host has it; the mask and the order go by the shown name.
-    for (HostListedName& name : hostNames) {
-        std::string shown = IsAscii(name.name) ? name.name : HostNameToCodePage(name.name);
-        names->push_back({std::move(shown), std::move(name.name), name.kind});
+    auto names = std::make_shared<DosFolderNames>();
+    if (!HostListFolderKinds(folder.hostDirectory, names->names)) return false;
+    for (uint32_t i = 0; i < names->names.size(); ++i) {
+        const std::string& host = names->names[i].name;
+        if (IsAscii(host)) continue;
+        std::string shown = HostNameToCodePage(host);
+        if (shown != host) names->shown.emplace(i, std::move(shown));
     }
     if (!DosIsRootDirectory(folder.hostDirectory)) {
-        names->push_back({".", ".", HostNameKind::Folder, 0});
-        names->push_back({"..", "..", HostNameKind::Folder, 1});
+        names->names.push_back({".", HostNameKind::Folder});
+        names->names.push_back({"..", HostNameKind::Folder});
     }
     folder.names = std::move(names);
     return true;
@@ -132,26 +148,29 @@ bool DosFindFirst(std::string_view pattern, uint8_t attributeMask, DosSearch& se
     search.attributeMask = attributeMask;
     search.only = only;
     search.names = listed.names;
-    const std::vector<DosListedName>& names = *search.names;
-    for (uint32_t i = 0; i < names.size(); ++i) {
-        if (!RuledOut(names[i].kind, attributeMask, only) && DosNameMatches(mask, names[i].shown))
+    const DosFolderNames& names = *search.names;
+    for (uint32_t i = 0; i < names.names.size(); ++i) {
+        if (!RuledOut(names.names[i].kind, attributeMask, only) &&
+            DosNameMatches(mask, Shown(names, i)))
             search.waiting.push_back(i);
     }
     // Only the entries taken are put in order, one by one.
-    auto after = [&](uint32_t a, uint32_t b) { return ComesAfter(names[a], names[b]); };
+    auto after = [&](uint32_t a, uint32_t b) { return ComesAfter(names, a, b); };
     std::make_heap(search.waiting.begin(), search.waiting.end(), after);
     return DosFindNext(search, entry);
 }
 
 bool DosFindNext(DosSearch& search, DosFindEntry& entry) {
-    const std::vector<DosListedName>* names = search.names.get();
-    auto after = [&](uint32_t a, uint32_t b) { return ComesAfter((*names)[a], (*names)[b]); };
+    const DosFolderNames* names = search.names.get();
+    auto after = [&](uint32_t a, uint32_t b) { return ComesAfter(*names, a, b); };
     while (!search.waiting.empty()) {
         std::pop_heap(search.waiting.begin(), search.waiting.end(), after);
-        const DosListedName& next = (*names)[search.waiting.back()];
+        const uint32_t next = search.waiting.back();
         search.waiting.pop_back();
         DosFindEntry found;
-        if (!FindEntry(search.hostDirectory, next.host, next.shown, found)) continue;
+        if (!FindEntry(search.hostDirectory, names->names[next].name,
+                       std::string(Shown(*names, next)), found))
+            continue;
         if ((found.attributes & kFilteredBits & ~search.attributeMask) != 0) continue;
         const bool directory = found.attributes & kDosDirectory;
         if (search.only == DosFindOnly::Files && directory) continue;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/host_path.h"
@@ -25,13 +26,12 @@ struct DosFindEntry {
 // be of the other kind is passed over without being looked at.
 enum class DosFindOnly : uint8_t { Any, Files, Directories };
 
-// A name of a folder: as shown, as the host has it, and what the folder's
-// listing tells of it; "." and ".." rank before the others.
-struct DosListedName {
-    std::string shown;
-    std::string host;
-    HostNameKind kind = HostNameKind::Unknown;
-    uint8_t rank = 2;
+// A folder's names as its listing gave them, "." and ".." among them
+// where the folder is no drive's root, and the code page form (below) of
+// each name whose form differs from the host's, by its place.
+struct DosFolderNames {
+    std::vector<HostListedName> names;
+    std::unordered_map<uint32_t, std::string> shown;
 };
 
 // A folder's names, listed once for several listings of it with other
@@ -39,7 +39,7 @@ struct DosListedName {
 struct DosListedFolder {
     std::string directory;  // the DOS directory it was listed for
     std::string hostDirectory;
-    std::shared_ptr<const std::vector<DosListedName>> names;  // none before it is listed
+    std::shared_ptr<const DosFolderNames> names;  // none before it is listed
 };
 
 // A listing in progress: the matching names are listed when it starts,
@@ -48,8 +48,8 @@ struct DosSearch {
     std::string hostDirectory;
     uint8_t attributeMask = 0;
     DosFindOnly only = DosFindOnly::Any;
-    std::shared_ptr<const std::vector<DosListedName>> names;
-    // Those of the names not taken yet, as a heap with the next on top.
+    std::shared_ptr<const DosFolderNames> names;
+    // The places of the names not taken yet, as a heap with the next on top.
     std::vector<uint32_t> waiting;
 };
 
