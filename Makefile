@@ -28,14 +28,14 @@ asan: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
-# The loader's tests, the code that runs on threads, built with
+# The loader's and the find's tests, the code that runs on threads, built with
 # ThreadSanitizer and run many times over.
 TSAN_REPEAT ?= 20
 tsan: deps
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_TSAN=ON
 	cmake --build build-tsan -j $(JOBS) --target halvane_tests
 	TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/halvane_tests \
-	  --gtest_filter='PackageReader*' --gtest_repeat=$(TSAN_REPEAT) --gtest_brief=1
+	  --gtest_filter='PackageReader*:FindTest.ManyStripes*' --gtest_repeat=$(TSAN_REPEAT) --gtest_brief=1
 
 # The runner killed at random moments during a backup and a write, many
 # times; KILL_SEED replays a run that failed.

@@ -18,6 +18,11 @@ if [ "${1:-base}" = ci ]; then
   want+=(xvfb xauth xdotool x11-apps x11-xkb-utils x11-utils openbox python3 clang
     libclang-rt-14-dev clang-format)
 fi
+if [ "${1:-base}" = bench ] || [ "${1:-base}" = ci ]; then
+  # ripgrep, the anchor the bench table holds the finds against (bench:
+  # what make bench adds).
+  want+=(ripgrep)
+fi
 if [ "${1:-base}" = windows ]; then
   # The cross compiler, wine for the tests, and dpkg-dev for apt-get source,
   # which fetches the Debian sources of the libraries the build links in.

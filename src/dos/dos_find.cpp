@@ -70,8 +70,68 @@ bool DosNameMatches(std::string_view mask, std::string_view name) {
            GlobMatches(mask.substr(0, mask.size() - 2), name);
 }
 
+namespace {
+
+// A name as shown: a UTF-8 host name in code page 852, any other as the
+// host has it.
+std::string_view Shown(const DosFolderNames& folder, uint32_t i) {
+    const auto found = folder.shown.find(i);
+    return found == folder.shown.end() ? std::string_view(folder.names[i].name) : found->second;
+}
+
+// "." and ".." come before every other name.
+int Rank(const std::string& name) {
+    if (name == ".") return 0;
+    return name == ".." ? 1 : 2;
+}
+
+// The heap's order: the name that comes later sinks. The mask and the
+// order go by the shown name.
+bool ComesAfter(const DosFolderNames& folder, uint32_t a, uint32_t b) {
+    const std::string& hostA = folder.names[a].name;
+    const std::string& hostB = folder.names[b].name;
+    const int rankA = Rank(hostA), rankB = Rank(hostB);
+    if (rankA != rankB) return rankA > rankB;
+    const std::string_view shownA = Shown(folder, a), shownB = Shown(folder, b);
+    if (shownA != shownB) return shownA > shownB;
+    return hostA > hostB;
+}
+
+// Whether the listing's own word on the kind rules the name out.
+bool RuledOut(HostNameKind kind, uint8_t attributeMask, DosFindOnly only) {
+    if (kind == HostNameKind::Folder)
+        return only == DosFindOnly::Files || !(attributeMask & kDosDirectory);
+    return kind == HostNameKind::Other && only == DosFindOnly::Directories;
+}
+
+bool IsAscii(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 0x80; });
+}
+
+bool ListFolder(const std::string& directory, DosListedFolder& folder) {
+    folder = {};
+    folder.directory = directory;
+    if (!ResolveDosPath(directory, folder.hostDirectory)) return false;
+    auto names = std::make_shared<DosFolderNames>();
+    if (!HostListFolderKinds(folder.hostDirectory, names->names)) return false;
+    for (uint32_t i = 0; i < names->names.size(); ++i) {
+        const std::string& host = names->names[i].name;
+        if (IsAscii(host)) continue;
+        std::string shown = HostNameToCodePage(host);
+        if (shown != host) names->shown.emplace(i, std::move(shown));
+    }
+    if (!DosIsRootDirectory(folder.hostDirectory)) {
+        names->names.push_back({".", HostNameKind::Folder});
+        names->names.push_back({"..", HostNameKind::Folder});
+    }
+    folder.names = std::move(names);
+    return true;
+}
+
+}  // namespace
+
 bool DosFindFirst(std::string_view pattern, uint8_t attributeMask, DosSearch& search,
-                  DosFindEntry& entry) {
+                  DosFindEntry& entry, DosFindOnly only, DosListedFolder* folder) {
     search = {};
     std::string directory;
     std::string name;
@@ -79,34 +139,44 @@ bool DosFindFirst(std::string_view pattern, uint8_t attributeMask, DosSearch& se
     DosSplitPath(pattern, directory, name, extension);
     const std::string mask = name + extension;
     if (mask.empty()) return false;
-    std::string hostDirectory;
-    if (!ResolveDosPath(directory, hostDirectory)) return false;
-    std::vector<std::string> hostNames;
-    if (!HostListFolder(hostDirectory, hostNames)) return false;
-    // Each name as shown (a UTF-8 host name in code page 852) and as the
-    // host has it; the mask and the order go by the shown name.
-    std::vector<std::pair<std::string, std::string>> names;
-    for (std::string& candidate : hostNames) {
-        std::string shown = HostNameToCodePage(candidate);
-        if (DosNameMatches(mask, shown)) names.emplace_back(std::move(shown), std::move(candidate));
+    DosListedFolder own;
+    DosListedFolder& listed = folder ? *folder : own;
+    if (!listed.names || listed.directory != directory) {
+        if (!ListFolder(directory, listed)) return false;
     }
-    std::sort(names.begin(), names.end());
-    if (!DosIsRootDirectory(hostDirectory)) {
-        for (const char* dots : {"..", "."}) {
-            if (DosNameMatches(mask, dots)) names.insert(names.begin(), {dots, dots});
-        }
+    search.hostDirectory = listed.hostDirectory;
+    search.attributeMask = attributeMask;
+    search.only = only;
+    search.names = listed.names;
+    const DosFolderNames& names = *search.names;
+    for (uint32_t i = 0; i < names.names.size(); ++i) {
+        if (!RuledOut(names.names[i].kind, attributeMask, only) &&
+            DosNameMatches(mask, Shown(names, i)))
+            search.waiting.push_back(i);
     }
-    for (const auto& [shown, host] : names) {
-        DosFindEntry found;
-        if (!FindEntry(hostDirectory, host, shown, found)) continue;
-        if ((found.attributes & kFilteredBits & ~attributeMask) != 0) continue;
-        search.entries.push_back(std::move(found));
-    }
+    // Only the entries taken are put in order, one by one.
+    auto after = [&](uint32_t a, uint32_t b) { return ComesAfter(names, a, b); };
+    std::make_heap(search.waiting.begin(), search.waiting.end(), after);
     return DosFindNext(search, entry);
 }
 
 bool DosFindNext(DosSearch& search, DosFindEntry& entry) {
-    if (search.next >= search.entries.size()) return false;
-    entry = search.entries[search.next++];
-    return true;
+    const DosFolderNames* names = search.names.get();
+    auto after = [&](uint32_t a, uint32_t b) { return ComesAfter(*names, a, b); };
+    while (!search.waiting.empty()) {
+        std::pop_heap(search.waiting.begin(), search.waiting.end(), after);
+        const uint32_t next = search.waiting.back();
+        search.waiting.pop_back();
+        DosFindEntry found;
+        if (!FindEntry(search.hostDirectory, names->names[next].name,
+                       std::string(Shown(*names, next)), found))
+            continue;
+        if ((found.attributes & kFilteredBits & ~search.attributeMask) != 0) continue;
+        const bool directory = found.attributes & kDosDirectory;
+        if (search.only == DosFindOnly::Files && directory) continue;
+        if (search.only == DosFindOnly::Directories && !directory) continue;
+        entry = std::move(found);
+        return true;
+    }
+    return false;
 }

@@ -65,6 +65,14 @@ bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& pu
 // One read of at most count bytes at the place given, which leaves the
 // file's position where it was.
 bool HostReadAt(HostFile file, uint64_t place, uint8_t* bytes, uint32_t count, uint32_t& got);
+// The same for several threads reading one file at once: the file's
+// position is not kept (on Windows it is left where a read ended).
+bool HostReadAtConcurrently(HostFile file, uint64_t offset, uint8_t* bytes, uint32_t count,
+                            uint32_t& got);
+// The size of the reads with which a long run of them costs least: on
+// POSIX one the processor's cache holds, on Windows a larger one, as each
+// read costs much more there (under wine above all).
+extern const uint32_t kHostLongRead;
 bool HostSeek(HostFile file, uint64_t position);
 bool HostPosition(HostFile file, uint64_t& position);
 bool HostSize(HostFile file, uint64_t& size);

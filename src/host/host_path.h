@@ -67,6 +67,15 @@ bool HostLookUpName(const std::string& hostFolder, const std::string& name, std:
 // The names in a host folder, "." and ".." left out; false when it cannot
 // be read.
 bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& names);
+// The names in a host folder with what the listing itself tells of each:
+// a folder, something else, or not told (a symbolic link, or a file
+// system that does not say), which only a look at the entry settles.
+enum class HostNameKind : uint8_t { Folder, Other, Unknown };
+struct HostListedName {
+    std::string name;
+    HostNameKind kind;
+};
+bool HostListFolderKinds(const std::string& hostFolder, std::vector<HostListedName>& names);
 // The same, with what the folder read is, told from the very folder listed,
 // so that a folder that takes the path meanwhile is never listed under the
 // identity of the one it replaced.

@@ -159,11 +159,15 @@ void BuildLists() {
     ListBox& dirs = List(ListBoxKind::DirList);
     ClearListBox(files);
     ClearListBox(dirs);
+    // The folder is listed once for both lists; only what they show is
+    // looked at.
+    DosListedFolder listed;
     const int fileCount =
-        FindSelectorFiles(selector.currentDirectory, selector.mask, selector.files);
+        FindSelectorFiles(selector.currentDirectory, selector.mask, selector.files, &listed);
     for (int i = 0; i < fileCount; ++i)
         AddListBoxItem(files, selector.files[i].name);
-    const int dirCount = FindSelectorDirectories(selector.currentDirectory, selector.directories);
+    const int dirCount =
+        FindSelectorDirectories(selector.currentDirectory, selector.directories, &listed);
     for (int i = 0; i < dirCount; ++i)
         AddListBoxItem(dirs, selector.directories[i].name);
 }

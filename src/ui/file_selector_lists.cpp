@@ -31,7 +31,8 @@ std::string DriveOnly(char letter) {
 
 }  // namespace
 
-int FindSelectorFiles(std::string_view directory, std::string_view mask, SelectorEntries& files) {
+int FindSelectorFiles(std::string_view directory, std::string_view mask, SelectorEntries& files,
+                      DosListedFolder* folder) {
     int count = 0;
     size_t start = 0;
     while (count < kSelectorMaxEntries) {
@@ -40,7 +41,8 @@ int FindSelectorFiles(std::string_view directory, std::string_view mask, Selecto
             std::string(directory) + std::string(mask.substr(start, end - start));
         DosSearch search;
         DosFindEntry entry;
-        for (bool found = DosFindFirst(pattern, kEveryAttribute, search, entry);
+        for (bool found =
+                 DosFindFirst(pattern, kEveryAttribute, search, entry, DosFindOnly::Files, folder);
              found && count < kSelectorMaxEntries; found = DosFindNext(search, entry)) {
             if (entry.name.empty() || entry.name[0] == '.') continue;
             if (entry.attributes & (kDosDirectory | kDosVolume)) continue;
@@ -53,11 +55,13 @@ int FindSelectorFiles(std::string_view directory, std::string_view mask, Selecto
     return count;
 }
 
-int FindSelectorDirectories(std::string_view directory, SelectorEntries& directories) {
+int FindSelectorDirectories(std::string_view directory, SelectorEntries& directories,
+                            DosListedFolder* folder) {
     int count = 0;
     DosSearch search;
     DosFindEntry entry;
-    for (bool found = DosFindFirst(std::string(directory) + "*.*", kEveryAttribute, search, entry);
+    for (bool found = DosFindFirst(std::string(directory) + "*.*", kEveryAttribute, search, entry,
+                                   DosFindOnly::Directories, folder);
          found && count < kSelectorMaxEntries; found = DosFindNext(search, entry)) {
         if (!(entry.attributes & kDosDirectory) || entry.name == ".") continue;
         directories[count++] = {entry.name, entry.attributes, entry.time, entry.size};

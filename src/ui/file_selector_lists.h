@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/dos_find.h"
+
 constexpr int kSelectorMaxEntries = 255;
 constexpr int kSelectorMaxDrives = 26;
 
@@ -24,11 +26,14 @@ using SelectorEntries = std::array<SelectorEntry, kSelectorMaxEntries>;
 // mask separated by ";", taken part after part: no directories, no volume
 // labels, no names beginning with "."; a file that matches two parts comes
 // twice. At most 255 (the first found), sorted by name in byte order with
-// equal names kept in their order. Returns how many.
-int FindSelectorFiles(std::string_view directory, std::string_view mask, SelectorEntries& files);
+// equal names kept in their order. Returns how many. A folder listed once
+// serves both lists (dos_find.h).
+int FindSelectorFiles(std::string_view directory, std::string_view mask, SelectorEntries& files,
+                      DosListedFolder* folder = nullptr);
 // The subdirectories of directory, hidden ones included, ".." but not ".";
 // at most 255, sorted the same way.
-int FindSelectorDirectories(std::string_view directory, SelectorEntries& directories);
+int FindSelectorDirectories(std::string_view directory, SelectorEntries& directories,
+                            DosListedFolder* folder = nullptr);
 
 // The drives that can be selected, in letter order.
 struct SelectorDrives {

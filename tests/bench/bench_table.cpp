@@ -3,81 +3,26 @@
 // made here under the build folder; the package decoding runs in process
 // against zlib's inflate of the same text.
 //
-// Usage: halvane_bench_table BUILD_DIR [find|script|decode|write|list|backup|window...]
+// Usage: halvane_bench_table BUILD_DIR [find|script|decode|write|list|backup|selector|window...]
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "find_rows.h"
 #include "pack/block_encoder.h"
 #include "package/package_format.h"
+#include "selector_rows.h"
 #include "web_rows.h"
 #include "window_rows.h"
 #include "write_call_rows.h"
 
 namespace {
-
-constexpr const char* kStringSought = "Dragon Scale";
-constexpr const char* kStringInFile = "DRAGON SCALE";
-constexpr uint32_t kLongSought = 0x5A51584A;  // "JXQZ" in the file
-constexpr const char* kLongInFile = "JXQZ";
-
-// A 1 GiB text with both values once, 64 KiB before its end.
-bool MakeBigText(const fs::path& path) {
-    constexpr size_t kChunk = 1u << 20, kChunks = 1024;
-    const std::string chunk = WordLines(kChunk, 7);
-    std::string last = chunk;
-    const std::string hit = std::string(" ") + kStringInFile + " " + kLongInFile + " ";
-    last.replace(kChunk - 65536, hit.size(), hit);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (size_t i = 0; i + 1 < kChunks; ++i)
-        out.write(chunk.data(), std::streamsize(chunk.size()));
-    out.write(last.data(), std::streamsize(last.size()));
-    return bool(out);
-}
-
-void FindRows(const Bench& bench, std::vector<Row>& rows, int runs) {
-    const fs::path big = bench.data / "BIG.TXT";
-    std::printf("making %s (1 GiB)...\n", big.c_str());
-    std::fflush(stdout);
-    if (!MakeBigText(big)) {
-        std::fprintf(stderr, "cannot write %s\n", big.c_str());
-        return;
-    }
-    const fs::path findString = Pack(
-        bench, "find-string", std::string("10 BIG.TXT\r\n35 ") + kStringSought + "\r\n172\r\n");
-    const fs::path findLong =
-        Pack(bench, "find-long", "10 BIG.TXT\r\n34 " + std::to_string(kLongSought) + "\r\n172\r\n");
-    auto grep = [&](std::vector<std::string> argv) {
-        Program p;
-        p.argv = std::move(argv);
-        p.directory = bench.data;
-        p.env = {"LC_ALL=C"};
-        return p;
-    };
-    const Program grepCase = grep({"/usr/bin/grep", "-c", "-i", "-F", kStringSought, big});
-    const Program grepExact = grep({"/usr/bin/grep", "-c", "-F", kLongInFile, big});
-    double ours = 0, anchor = 0;
-    if (Paired(Editor(bench, findString, bench.data), grepCase, runs, ours, anchor)) {
-        const double a = kGiB / ours / 1e9, g = kGiB / anchor / 1e9;
-        rows.push_back({"case-blind string find, 1 GiB", Format("%.2f GB/s", a),
-                        "grep -c -i -F " + Format("%.2f GB/s", g), a / g, ">= 1.0 of grep",
-                        a >= g});
-    }
-    if (Paired(Editor(bench, findLong, bench.data), grepExact, runs, ours, anchor)) {
-        const double a = kGiB / ours / 1e9, g = kGiB / anchor / 1e9;
-        rows.push_back({"long-integer find, 1 GiB", Format("%.2f GB/s", a),
-                        "grep -c -F " + Format("%.2f GB/s", g), a / g, ">= 1.0 of grep", a >= g});
-    }
-    // HALVANE_BENCH_KEEP=1 keeps the file for a profiler's run.
-    if (!std::getenv("HALVANE_BENCH_KEEP")) fs::remove(big);
-}
 
 // Decodes every block of text as the reader does, the best of several
 // passes against the same for zlib's inflate; MB/s of text each.
@@ -289,7 +234,7 @@ int main(int argc, char** argv) {
     fs::create_directories(bench.data / "temp");
 
     // Groups named after the build folder run alone (find, script,
-    // decode, write, list, backup, window); by default all of them.
+    // decode, write, list, backup, selector, window); by default all of them.
     auto wanted = [&](const char* group) {
         if (argc < 3) return true;
         for (int i = 2; i < argc; ++i)
@@ -303,9 +248,10 @@ int main(int argc, char** argv) {
     if (wanted("list")) ListRow(bench, rows, 21);
     if (wanted("backup")) BackupRow(bench, rows, 21);
     if (wanted("write-call")) WriteCallRows(bench, rows, 11);
+    if (wanted("selector")) SelectorRows(bench, rows, 21);
     // The window's two rows are left out without Xvfb; a failure to take
     // them counts as rows missing.
-    size_t expected = 10;
+    size_t expected = 14;
     if (wanted("window")) {
         const size_t before = rows.size();
         if (!WindowRows(bench, rows, 11) || rows.size() > before) expected += 2;
@@ -317,6 +263,7 @@ int main(int argc, char** argv) {
     // would measure. They are still shown first.
     std::vector<Row> finds;
     if (wanted("find")) FindRows(bench, finds, 5);
+    if (finds.size() > 4) ++expected;  // the row under wine, when it can run
     rows.insert(rows.begin(), finds.begin(), finds.end());
 
     std::printf("\n%-48s %-12s %-30s %6s  %-16s %s\n", "measure", "ours", "anchor", "ratio", "goal",

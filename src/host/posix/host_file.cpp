@@ -125,6 +125,19 @@ bool HostRead(HostFile file, uint8_t* bytes, uint32_t count, uint32_t& got) {
     }
 }
 
+const uint32_t kHostLongRead = 256u << 10;
+
+bool HostReadAtConcurrently(HostFile file, uint64_t offset, uint8_t* bytes, uint32_t count,
+                            uint32_t& got) {
+    for (;;) {
+        const ssize_t done = pread(DescriptorOf(file), bytes, count, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return false;
+        got = static_cast<uint32_t>(done);
+        return true;
+    }
+}
+
 bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& put) {
     for (;;) {
         const ssize_t done = write(DescriptorOf(file), bytes, count);
@@ -135,14 +148,9 @@ bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& pu
     }
 }
 
+// A positional read leaves the position alone here.
 bool HostReadAt(HostFile file, uint64_t place, uint8_t* bytes, uint32_t count, uint32_t& got) {
-    for (;;) {
-        const ssize_t done = pread(DescriptorOf(file), bytes, count, static_cast<off_t>(place));
-        if (done < 0 && errno == EINTR) continue;
-        if (done < 0) return false;
-        got = static_cast<uint32_t>(done);
-        return true;
-    }
+    return HostReadAtConcurrently(file, place, bytes, count, got);
 }
 
 bool HostSeek(HostFile file, uint64_t position) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace {
 
 HostPathInfo InfoOf(const struct stat& info) {
@@ -89,6 +91,27 @@ bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& nam
         const std::string_view candidate = found->d_name;
         if (candidate == "." || candidate == "..") continue;
         names.emplace_back(candidate);
+    }
+    closedir(listing);
+    return true;
+}
+
+bool HostListFolderKinds(const std::string& hostFolder, std::vector<HostListedName>& names) {
+    DIR* listing = opendir(hostFolder.c_str());
+    if (listing == nullptr) return false;
+    // Room for the names at once, as a folder's size grows with its
+    // entries (some 16 bytes at least each), so that a crowded folder's
+    // names are not moved again and again.
+    struct stat folder = {};
+    if (fstat(dirfd(listing), &folder) == 0 && folder.st_size > 0)
+        names.reserve(names.size() + std::min<size_t>(size_t(folder.st_size) / 16, 1u << 20));
+    while (const dirent* found = readdir(listing)) {
+        const std::string_view candidate = found->d_name;
+        if (candidate == "." || candidate == "..") continue;
+        HostNameKind kind = HostNameKind::Other;
+        if (found->d_type == DT_DIR) kind = HostNameKind::Folder;
+        if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) kind = HostNameKind::Unknown;
+        names.push_back({std::string(candidate), kind});
     }
     closedir(listing);
     return true;

@@ -185,6 +185,23 @@ bool HostRead(HostFile file, uint8_t* bytes, uint32_t count, uint32_t& got) {
     return true;
 }
 
+const uint32_t kHostLongRead = 4u << 20;
+
+bool HostReadAtConcurrently(HostFile file, uint64_t offset, uint8_t* bytes, uint32_t count,
+                            uint32_t& got) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    if (!ReadFile(HandleOf(file), bytes, count, &read, &at)) {
+        got = 0;
+        // Reading at or past the end is no failure: nothing is read.
+        return GetLastError() == ERROR_HANDLE_EOF;
+    }
+    got = read;
+    return true;
+}
+
 bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& put) {
     DWORD written = 0;
     if (!WriteFile(HandleOf(file), bytes, count, &written, nullptr)) return false;
@@ -196,13 +213,7 @@ bool HostWrite(HostFile file, const uint8_t* bytes, uint32_t count, uint32_t& pu
 bool HostReadAt(HostFile file, uint64_t place, uint8_t* bytes, uint32_t count, uint32_t& got) {
     uint64_t position = 0;
     if (!HostPosition(file, position)) return false;
-    OVERLAPPED at = {};
-    at.Offset = static_cast<DWORD>(place);
-    at.OffsetHigh = static_cast<DWORD>(place >> 32);
-    DWORD read = 0;
-    const bool done = ReadFile(HandleOf(file), bytes, count, &read, &at) != 0 ||
-                      GetLastError() == ERROR_HANDLE_EOF;
-    got = done ? read : 0;
+    const bool done = HostReadAtConcurrently(file, place, bytes, count, got);
     return HostSeek(file, position) && done;
 }
 

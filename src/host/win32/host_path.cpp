@@ -114,6 +114,26 @@ bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& nam
     return true;
 }
 
+bool HostListFolderKinds(const std::string& hostFolder, std::vector<HostListedName>& names) {
+    std::wstring wide;
+    if (!HostWidePath(Joined(hostFolder, "*"), wide)) return false;
+    WIN32_FIND_DATAW found = {};
+    const HANDLE listing =
+        FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (listing == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        HostNameKind kind = HostNameKind::Other;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) kind = HostNameKind::Folder;
+        // A link leads to what only a look at it tells.
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) kind = HostNameKind::Unknown;
+        names.push_back({Utf8FromWide(name), kind});
+    } while (FindNextFileW(listing, &found));
+    FindClose(listing);
+    return true;
+}
+
 bool HostListFolderAndStat(const std::string& hostFolder, std::vector<std::string>& names,
                            HostPathInfo& folder) {
     return HostListFolder(hostFolder, names) && HostStat(hostFolder, folder);

@@ -12,6 +12,8 @@
 
 #include "commands/command_table.h"
 #include "commands/find_progress.h"
+#include "dos/dos_fault.h"
+#include "dos/dos_file_search.h"
 #include "dos_fixture.h"
 #include "platform/heap.h"
 #include "script/interpreter.h"
@@ -44,6 +46,13 @@ std::string Bytes(uint32_t value, int width) {
     for (int i = 0; i < width; ++i)
         out += static_cast<char>(value >> (8 * i));
     return out;
+}
+
+// The size the file is cut to by CutTheFile, through the run's own handle
+// (on Windows no other writer may open it).
+uint32_t cutTo = 0;
+void CutTheFile() {
+    ASSERT_TRUE(DosTruncate(scriptState.workingFile, cutTo));
 }
 
 }  // namespace
@@ -497,4 +506,80 @@ TEST_F(FindTest, AFlagLeftByAnEarlierScanIsNotTakenForAnError) {
     EXPECT_TRUE(RunLine("31 $1234"));
     EXPECT_EQ(Position(), 2u);
     EXPECT_FALSE(TakeConversionError());
+}
+
+TEST_F(FindTest, ManyStripesAreSearchedAlikeByWorkersAndWithout) {
+    // Values around the borders of the stripes the file is read in (from
+    // the start position on) and of the pieces they are looked through in
+    // (a quarter of a stripe on POSIX), the start not on a stripe's border;
+    // the bytes of the value also lie, one short, just before each place.
+    const uint32_t kStart = 5, kStripe = DosSearchStripeSize(), kSize = 3 * kStripe + 1000;
+    const std::string value = Bytes(0x04030201, 4);
+    std::vector<uint32_t> places;
+    for (uint32_t around : {kStart + kStripe / 4, kStart + kStripe, kStart + 2 * kStripe,
+                            kStart + 3 * kStripe, kSize - 4})
+        for (uint32_t at = around - 4; at <= around + 2 && at + 4 <= kSize; ++at)
+            places.push_back(at);
+    std::string filler(kSize, '\x55');
+    for (uint32_t i = 0; i < kSize; i += 97)
+        filler.replace(i, 3, value.substr(0, 3));
+    for (int workers : {0, 3}) {
+        SetDosSearchWorkers(workers);
+        for (uint32_t at : places) {
+            std::string bytes = filler;
+            bytes.replace(at, 4, value);
+            UseFile(bytes);
+            SeekTo(kStart);
+            traced().clear();
+            EXPECT_TRUE(RunLine("44 $04030201")) << workers << " workers, at " << at;
+            EXPECT_EQ(Position(), at) << workers << " workers";
+            EXPECT_EQ(StatusLines(), std::vector<std::string>{"between"}) << at;
+        }
+        UseFile(filler);
+        SeekTo(kStart);
+        traced().clear();
+        EXPECT_TRUE(RunLine("45 ZEBRA"));
+        EXPECT_EQ(StatusLines(), std::vector<std::string>{"value not found"});
+        EXPECT_EQ(Position(), kSize) << workers << " workers";
+    }
+    SetDosSearchWorkers(-1);
+}
+
+TEST_F(FindTest, AFileCutShortOrUnreadableDuringTheSearchEndsItCleanly) {
+    // The file is read a stripe at a time; before the second read it is
+    // cut, or that read fails.
+    const uint32_t kStripe = DosSearchStripeSize(), kSize = 3 * kStripe;
+    struct Case {
+        uint32_t cut;  // 0: the read fails instead
+        uint32_t valueAt;
+        const char* status;
+        uint32_t position;
+    } cases[] = {
+        {kStripe + 1000, 2 * kStripe, "value not found", kStripe + 1000},
+        {kStripe, 2 * kStripe, "value not found", kStripe},
+        {kStripe + 2, kStripe, "value not found", kStripe + 2},  // the value is cut in half
+        {kStripe + 1000, kStripe + 996, "between", kStripe + 996},
+        {10, 2 * kStripe, "value not found", kStripe},  // cut before the bytes read already
+        {0, 2 * kStripe, "read error", 0},
+    };
+    SetDosSearchWorkers(0);
+    for (const Case& c : cases) {
+        std::string bytes(kSize, '\0');
+        bytes.replace(c.valueAt, 4, Bytes(0x04030201, 4));
+        UseFile(bytes);
+        if (c.cut) {
+            cutTo = c.cut;
+            DosActAtNth(DosOperation::Read, 2, CutTheFile);
+        } else {
+            DosFailNth(DosOperation::Read, 2, DosFault::IoError);
+        }
+        traced().clear();
+        EXPECT_TRUE(RunLine("44 $04030201")) << c.cut;
+        EXPECT_EQ(StatusLines(), std::vector<std::string>{c.status}) << c.cut;
+        if (c.cut) {
+            EXPECT_EQ(Position(), c.position) << c.cut;
+        }
+        DosClearFaults();
+    }
+    SetDosSearchWorkers(-1);
 }

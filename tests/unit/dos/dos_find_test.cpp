@@ -1,5 +1,6 @@
 #include "dos/dos_find.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,11 +29,13 @@ class DosFindTest : public DosDirectoryTest {
         DosSetAttributes(".hidden", kDosHidden);
     }
 
-    std::vector<std::string> Listing(const std::string& pattern, uint8_t mask) {
+    std::vector<std::string> Listing(const std::string& pattern, uint8_t mask,
+                                     DosFindOnly only = DosFindOnly::Any,
+                                     DosListedFolder* folder = nullptr) {
         std::vector<std::string> names;
         DosSearch search;
         DosFindEntry entry;
-        for (bool found = DosFindFirst(pattern, mask, search, entry); found;
+        for (bool found = DosFindFirst(pattern, mask, search, entry, only, folder); found;
              found = DosFindNext(search, entry)) {
             names.push_back(entry.name);
         }
@@ -123,6 +126,59 @@ TEST_F(DosFindTest, NoDotEntriesInADriveRoot) {
     DosPathsStartup();
     EXPECT_EQ(Listing("C:\\*.*", kDosDirectory).front(), "SAVE2.SAV");
     EXPECT_EQ(Listing("C:\\SUB\\*.*", kDosDirectory), (Names{".", "..", "inner.dat"}));
+}
+
+TEST_F(DosFindTest, OnlyFilesOrOnlyDirectoriesAndAFolderListedOnceForSeveralMasks) {
+    const uint8_t all = kDosDirectory | kDosHidden | kDosSystem;
+    MakeDirectory(".cfg");
+#ifndef _WIN32
+    // Links tell their kind only when looked at.
+    std::filesystem::create_directory_symlink(root + "/sub", root + "/to-sub");
+    std::filesystem::create_symlink(root + "/save.dat", root + "/to-save.dat");
+    std::filesystem::create_symlink(root + "/nowhere", root + "/to-nowhere.dat");
+    const Names links = {"to-nowhere.dat", "to-save.dat"};
+    const Names linkDirs = {"to-sub"};
+#else
+    const Names links, linkDirs;
+#endif
+    auto with = [](Names names, const Names& more) {
+        names.insert(names.end(), more.begin(), more.end());
+        std::sort(names.begin() + (names.size() > 2 && names[0] == "." ? 2 : 0), names.end());
+        return names;
+    };
+    struct Case {
+        std::string pattern;
+        uint8_t mask;
+        DosFindOnly only;
+        Names names;
+    } cases[] = {
+        {"*.*", all, DosFindOnly::Directories, with({".", "..", ".cfg", "sub"}, linkDirs)},
+        {"*.*", 0, DosFindOnly::Directories, {}},
+        {"*.*", all, DosFindOnly::Files,
+         with({".hidden", "SAVE2.SAV", "readme", "ro.dat", "save.dat", "save1.dat", "save1.sav",
+               "save12.dat"},
+              links)},
+        {"*.DAT", 0, DosFindOnly::Files,
+         with({"ro.dat", "save.dat", "save1.dat", "save12.dat"}, links)},
+        {"S*",
+         kDosDirectory,
+         DosFindOnly::Any,
+         {"SAVE2.SAV", "save.dat", "save1.dat", "save1.sav", "save12.dat", "sub"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Listing(c.pattern, c.mask, c.only), c.names) << c.pattern << " " << int(c.only);
+
+    // One listing serves every mask of its folder; another folder's
+    // pattern lists that folder, and the next one of the first lists it again.
+    DosListedFolder folder;
+    EXPECT_EQ(Listing("*.SAV", 0, DosFindOnly::Files, &folder), (Names{"SAVE2.SAV", "save1.sav"}));
+    MakeFile("late.sav");  // not in the listing already made
+    EXPECT_EQ(Listing("*.*", all, DosFindOnly::Directories, &folder),
+              with({".", "..", ".cfg", "sub"}, linkDirs));
+    EXPECT_EQ(Listing("*.SAV", 0, DosFindOnly::Files, &folder), (Names{"SAVE2.SAV", "save1.sav"}));
+    EXPECT_EQ(Listing("SUB\\*.*", all, DosFindOnly::Any, &folder), (Names{".", "..", "inner.dat"}));
+    EXPECT_EQ(Listing("*.SAV", 0, DosFindOnly::Files, &folder),
+              (Names{"SAVE2.SAV", "late.sav", "save1.sav"}));
 }
 
 TEST(DosPackedTime, PacksAndUnpacks) {
