@@ -31,7 +31,6 @@ PaletteEntry DefaultEntry(int i) {
 static struct {
     const Backend* backend = nullptr;  // open
     const Backend* chosen = nullptr;   // handed over by the start-up
-    std::array<uint8_t, kScreenWidth * kScreenHeight> frame{};
     std::array<PaletteEntry, 64> palette{};
     std::array<HostKey, kKeyQueueSize> keys{};
     size_t keyHead = 0, keyCount = 0;
@@ -50,6 +49,10 @@ static struct {
     bool guardAsking = false;
     AbortHandler abortHandler = nullptr;
 } host = {};
+// The frame buffer stands apart from the record, whose fields that start
+// nonzero would otherwise carry its 300 KiB of zero bytes into the program
+// file; alone it is zero-filled memory.
+static std::array<uint8_t, kScreenWidth * kScreenHeight> frame;
 
 // Set by the signal handler (on Windows by the console's thread), so it
 // lives outside the record; a lock-free atomic is safe in both.
@@ -92,7 +95,7 @@ bool PlatformStart() {
     if (host.backend) PlatformStop();
     const Backend* backend = host.chosen;
     if (!backend) return false;
-    host.frame.fill(0);
+    frame.fill(0);
     ResetPalette();
     host.keyHead = host.keyCount = 0;
     host.shift = host.caps = false;
@@ -126,7 +129,7 @@ bool PlatformStarted() {
 }
 
 uint8_t* FrameBuffer() {
-    return host.frame.data();
+    return frame.data();
 }
 
 void FrameChanged() {

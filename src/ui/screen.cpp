@@ -1,5 +1,7 @@
 #include "ui/screen.h"
 
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -154,24 +156,35 @@ uint16_t AreaSize(int x1, int y1, int x2, int y2) {
     return size > 0xFFFF ? 0 : uint16_t(size);
 }
 
+// The bits of a byte spread over eight bytes, bit 7 into the first byte's
+// bit 0 and so on, as a little-endian word of the eight pixels holds them.
+static constexpr std::array<uint64_t, 256> SpreadTable() {
+    std::array<uint64_t, 256> table{};
+    for (uint32_t value = 0; value < 256; ++value)
+        for (int i = 0; i < 8; ++i)
+            table[value] |= uint64_t((value >> (7 - i)) & 1) << (8 * i);
+    return table;
+}
+static constexpr std::array<uint64_t, 256> kSpread = SpreadTable();
+static_assert(std::endian::native == std::endian::little);
+constexpr uint64_t kLowBits = 0x0101010101010101;
+
 // One byte of a bit plane: the plane's bit of 8 pixels, leftmost in bit 7.
+// The eight bits are gathered as one word, each multiplied into its place.
 static uint8_t PlaneByte(int group, int y, int plane) {
-    uint8_t value = 0;
     if (group < 0 || group >= kGroups || y < 0 || y >= kScreenHeight) return 0;
-    const uint8_t* p = Row(y) + group * 8;
-    for (int i = 0; i < 8; ++i)
-        value = uint8_t(value << 1 | ((p[i] >> plane) & 1));
-    return value;
+    uint64_t pixels = 0;
+    std::memcpy(&pixels, Row(y) + group * 8, 8);
+    return uint8_t((((pixels >> plane) & kLowBits) * 0x8040201008040201) >> 56);
 }
 
 static void SetPlaneByte(int group, int y, int plane, uint8_t value) {
     if (group < 0 || group >= kGroups || y < 0 || y >= kScreenHeight) return;
     uint8_t* p = Row(y) + group * 8;
-    uint8_t mask = uint8_t(1 << plane);
-    for (int i = 0; i < 8; ++i) {
-        bool bit = (value >> (7 - i)) & 1;
-        p[i] = uint8_t(bit ? p[i] | mask : p[i] & ~mask);
-    }
+    uint64_t pixels = 0;
+    std::memcpy(&pixels, p, 8);
+    pixels = (pixels & ~(kLowBits << plane)) | kSpread[value] << plane;
+    std::memcpy(p, &pixels, 8);
 }
 
 void SaveArea(int x1, int y1, int x2, int y2, uint8_t* buffer) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "host/sdl/sdl_api.h"
@@ -80,7 +81,9 @@ static struct {
     uint32_t lastPresent = 0;
     uint32_t lastInput = 0;
     uint32_t lastChange = 0;  // of the picture
-    std::array<uint32_t, kScreenWidth * kScreenHeight> pixels{};
+    // The picture in 32-bit colour, made when the window first opens, so
+    // that the record stays zero bytes the program file does not hold.
+    std::unique_ptr<uint32_t[]> pixels;
 } sdl = {};
 
 // The largest whole scale at which the picture fits into w x h, at least 1.
@@ -147,7 +150,7 @@ static void Present() {
     uint32_t colours[16];
     CurrentColours(colours);
     const uint8_t* frame = FrameBuffer();
-    for (size_t i = 0; i < sdl.pixels.size(); ++i)
+    for (size_t i = 0; i < size_t(kScreenWidth * kScreenHeight); ++i)
         sdl.pixels[i] = colours[frame[i] & 15];
     sdl.dirty = false;
     sdl.lastPresent = lib.GetTicks();
@@ -472,9 +475,11 @@ static bool Open() {
         lib.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
         opened = lib.InitSubSystem(SDL_INIT_VIDEO) == 0 && OpenWindow(scale);
     }
+    if (opened && !sdl.pixels)
+        sdl.pixels = std::make_unique<uint32_t[]>(kScreenWidth * kScreenHeight);
     if (opened)
         sdl.frame =
-            lib.CreateRGBSurfaceWithFormatFrom(sdl.pixels.data(), kScreenWidth, kScreenHeight, 32,
+            lib.CreateRGBSurfaceWithFormatFrom(sdl.pixels.get(), kScreenWidth, kScreenHeight, 32,
                                                kScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!sdl.frame) {
         const std::string why = std::string("SDL cannot make a window on ") +
