@@ -53,6 +53,10 @@ static struct {
 // nonzero would otherwise carry its 300 KiB of zero bytes into the program
 // file; alone it is zero-filled memory.
 static std::array<uint8_t, kScreenWidth * kScreenHeight> frame;
+// Whether the frame may hold anything but zeros: it was handed out since it
+// was last cleared. A frame never drawn into is not cleared again, so that
+// its pages are first touched by what is drawn.
+static bool frameHandedOut = false;
 
 // Set by the signal handler (on Windows by the console's thread), so it
 // lives outside the record; a lock-free atomic is safe in both.
@@ -95,7 +99,8 @@ bool PlatformStart() {
     if (host.backend) PlatformStop();
     const Backend* backend = host.chosen;
     if (!backend) return false;
-    frame.fill(0);
+    if (frameHandedOut) frame.fill(0);
+    frameHandedOut = false;
     ResetPalette();
     host.keyHead = host.keyCount = 0;
     host.shift = host.caps = false;
@@ -129,6 +134,7 @@ bool PlatformStarted() {
 }
 
 uint8_t* FrameBuffer() {
+    frameHandedOut = true;
     return frame.data();
 }
 

@@ -40,6 +40,20 @@ struct OwnFile {
     DosFile file;
 };
 
+// A charge on the heap budget, refunded when it goes out of scope.
+struct BudgetCharge {
+    explicit BudgetCharge(uint32_t bytes) : size(HeapCharge(bytes) ? bytes : 0) {}
+    BudgetCharge(const BudgetCharge&) = delete;
+    BudgetCharge& operator=(const BudgetCharge&) = delete;
+    ~BudgetCharge() { Release(); }
+    explicit operator bool() const { return size != 0; }
+    void Release() {
+        if (size) HeapRefund(size);
+        size = 0;
+    }
+    uint32_t size;
+};
+
 }  // namespace
 
 uint32_t PackageStart() {
@@ -206,13 +220,14 @@ bool LoadPackage(const std::string& exePath) {
     HidePointer();
     OwnFile file(exePath);
     if (!file.IsOpen() || !DosSeek(file.file, packageReader.packageStart)) return false;
-    // The reader's two buffers are taken from the script heap as they
+    // The reader's two buffers are charged to the script heap as they
     // always were, so that the store runs out of room at the same line; the
-    // blocks are read and decoded in places of their own, a few at a time.
+    // blocks are read and decoded in places of their own, a few at a time,
+    // so the charges hold no memory.
     if (HeapLargestFree() <= kBlockBufferSize) return false;
-    HeapBlock input(kBlockBufferSize);
+    BudgetCharge input(kBlockBufferSize);
     if (!input || HeapLargestFree() <= kDecodeBufferSize) return false;
-    HeapBlock output(kDecodeBufferSize);
+    BudgetCharge output(kDecodeBufferSize);
     if (!output) return false;
 
     auto fail = [&]() {

@@ -156,37 +156,44 @@ uint16_t AreaSize(int x1, int y1, int x2, int y2) {
     return size > 0xFFFF ? 0 : uint16_t(size);
 }
 
+namespace {
+
 // The bits of a byte spread over eight bytes, bit 7 into the first byte's
 // bit 0 and so on, as a little-endian word of the eight pixels holds them.
-static constexpr std::array<uint64_t, 256> SpreadTable() {
+constexpr std::array<uint64_t, 256> SpreadTable() {
     std::array<uint64_t, 256> table{};
     for (uint32_t value = 0; value < 256; ++value)
         for (int i = 0; i < 8; ++i)
             table[value] |= uint64_t((value >> (7 - i)) & 1) << (8 * i);
     return table;
 }
-static constexpr std::array<uint64_t, 256> kSpread = SpreadTable();
+constexpr std::array<uint64_t, 256> kSpread = SpreadTable();
 static_assert(std::endian::native == std::endian::little);
 constexpr uint64_t kLowBits = 0x0101010101010101;
 
-// One byte of a bit plane: the plane's bit of 8 pixels, leftmost in bit 7.
-// The eight bits are gathered as one word, each multiplied into its place.
-static uint8_t PlaneByte(int group, int y, int plane) {
-    if (group < 0 || group >= kGroups || y < 0 || y >= kScreenHeight) return 0;
+// One byte of a bit plane: the plane's bit of the 8 pixels at p, leftmost
+// in bit 7. The eight bits are gathered as one word, each multiplied into
+// its place.
+inline uint8_t PlaneByte(const uint8_t* p, int plane) {
     uint64_t pixels = 0;
-    std::memcpy(&pixels, Row(y) + group * 8, 8);
+    std::memcpy(&pixels, p, 8);
     return uint8_t((((pixels >> plane) & kLowBits) * 0x8040201008040201) >> 56);
 }
 
-static void SetPlaneByte(int group, int y, int plane, uint8_t value) {
-    if (group < 0 || group >= kGroups || y < 0 || y >= kScreenHeight) return;
-    uint8_t* p = Row(y) + group * 8;
+inline void SetPlaneByte(uint8_t* p, int plane, uint8_t value) {
     uint64_t pixels = 0;
     std::memcpy(&pixels, p, 8);
     pixels = (pixels & ~(kLowBits << plane)) | kSpread[value] << plane;
     std::memcpy(p, &pixels, 8);
 }
 
+inline bool GroupOnScreen(int group, int y) {
+    return group >= 0 && group < kGroups && y >= 0 && y < kScreenHeight;
+}
+
+}  // namespace
+
+// Plane bytes of groups off the screen read as 0 and are not written.
 void SaveArea(int x1, int y1, int x2, int y2, uint8_t* buffer) {
     int rows = y2 - y1 + 1;
     int groups = x2 / 8 - x1 / 8 + 1;
@@ -194,20 +201,27 @@ void SaveArea(int x1, int y1, int x2, int y2, uint8_t* buffer) {
     Put16(buffer + 2, uint16_t(rows));
     buffer[4] = uint8_t(groups);
     uint8_t* out = buffer + 5;
+    const uint8_t* const frame = FrameBuffer();
     for (int plane = 0; plane < 4; ++plane)
-        for (int r = 0; r < rows; ++r)
-            for (int g = 0; g < groups; ++g)
-                *out++ = PlaneByte(x1 / 8 + g, y1 + r, plane);
+        for (int y = y1; y < y1 + rows; ++y)
+            for (int group = x1 / 8; group < x1 / 8 + groups; ++group)
+                *out++ = GroupOnScreen(group, y)
+                             ? PlaneByte(frame + y * kScreenWidth + group * 8, plane)
+                             : 0;
 }
 
 void RestoreArea(int x, int y, const uint8_t* buffer) {
     int rows = buffer[2] | buffer[3] << 8;
     int groups = buffer[4];
     const uint8_t* in = buffer + 5;
+    uint8_t* const frame = FrameBuffer();
     for (int plane = 0; plane < 4; ++plane)
-        for (int r = 0; r < rows; ++r)
-            for (int g = 0; g < groups; ++g)
-                SetPlaneByte(x / 8 + g, y + r, plane, *in++);
+        for (int row = y; row < y + rows; ++row)
+            for (int group = x / 8; group < x / 8 + groups; ++group) {
+                const uint8_t value = *in++;
+                if (GroupOnScreen(group, row))
+                    SetPlaneByte(frame + row * kScreenWidth + group * 8, plane, value);
+            }
     FrameChanged();
 }
 
