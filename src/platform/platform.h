@@ -117,6 +117,3 @@ void HostClose();
 using AbortHandler = void (*)();
 void HostSetAbortHandler(AbortHandler handler);
 [[noreturn]] void AbortRun(const char* why, int code);
-
-// Writes the screen as seen (through the palette) as a 640 x 480 PNG.
-bool WriteScreenshot(const std::string& path);

@@ -1,32 +1,26 @@
-// The screen as seen, through the palette, as a PNG file.
+// The screen as seen, through the palette, as a PNG file: encoded in
+// memory, then written through the host's file primitives.
+#include "host/screenshot.h"
+
 #include <png.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <vector>
 
+#include "host/host_file.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 
 namespace {
 
-void WriteToStream(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::ofstream*>(png_get_io_ptr(png));
-    out->write(reinterpret_cast<const char*>(data), std::streamsize(length));
+void WriteToMemory(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
 }
 
-void FlushStream(png_structp png) {
-    static_cast<std::ofstream*>(png_get_io_ptr(png))->flush();
-}
+void FlushNothing(png_structp) {}
 
-}  // namespace
-
-bool WriteScreenshot(const std::string& path) {
-    // The path is UTF-8; a path made from it opens under those letters on
-    // every host (Windows' narrow fopen would take the ANSI code page).
-    std::ofstream file(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                       std::ios::binary | std::ios::trunc);
-    if (!file) return false;
+bool Encode(std::vector<uint8_t>& bytes) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -34,7 +28,7 @@ bool WriteScreenshot(const std::string& path) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &file, WriteToStream, FlushStream);
+    png_set_write_fn(png, &bytes, WriteToMemory, FlushNothing);
     png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -53,6 +47,20 @@ bool WriteScreenshot(const std::string& path) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    file.close();
-    return !file.fail();
+    return true;
+}
+
+}  // namespace
+
+bool WriteScreenshot(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!Encode(bytes)) return false;
+    // The path is UTF-8, which the host's primitives open under those
+    // letters on every host.
+    HostFile file = kNoHostFile;
+    if (HostCreate(path, file) != HostOpened::Opened) return false;
+    uint32_t put = 0;
+    const bool written = HostWrite(file, bytes.data(), uint32_t(bytes.size()), put) &&
+                         put == bytes.size();
+    return HostClose(file) && written;
 }
