@@ -1,8 +1,9 @@
-// The screen as seen, through the palette, as a PNG file: encoded in
-// memory, then written through the host's file primitives.
+// The screen as seen, through the palette, as a PNG file: 8-bit RGB rows
+// without filters, deflated by zlib, then written through the host's file
+// primitives.
 #include "host/screenshot.h"
 
-#include <png.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <vector>
@@ -13,40 +14,54 @@
 
 namespace {
 
-void WriteToMemory(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+void PutBig32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(value >> shift));
 }
 
-void FlushNothing(png_structp) {}
+// A chunk: its length, its type, its data and the CRC of type and data.
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    PutBig32(out, uint32_t(data.size()));
+    const size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBig32(out, uint32_t(crc32(0, out.data() + typeAt, uInt(out.size() - typeAt))));
+}
 
-bool Encode(std::vector<uint8_t>& bytes) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &bytes, WriteToMemory, FlushNothing);
-    png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+bool Encode(std::vector<uint8_t>& png) {
     uint32_t colours[16];
     CurrentColours(colours);
     const uint8_t* frame = FrameBuffer();
-    std::vector<png_byte> row(kScreenWidth * 3);
+    // Each row is its filter byte (0: none) and the pixels' red, green, blue.
+    constexpr size_t kRowBytes = 1 + kScreenWidth * 3;
+    std::vector<uint8_t> rows(kRowBytes * kScreenHeight);
     for (int y = 0; y < kScreenHeight; ++y) {
+        uint8_t* row = rows.data() + y * kRowBytes;
+        row[0] = 0;
         for (int x = 0; x < kScreenWidth; ++x) {
-            uint32_t c = colours[frame[y * kScreenWidth + x] & 15];
-            row[x * 3] = png_byte(c >> 16);
-            row[x * 3 + 1] = png_byte(c >> 8);
-            row[x * 3 + 2] = png_byte(c);
+            const uint32_t c = colours[frame[y * kScreenWidth + x] & 15];
+            row[1 + x * 3] = uint8_t(c >> 16);
+            row[2 + x * 3] = uint8_t(c >> 8);
+            row[3 + x * 3] = uint8_t(c);
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    uLongf packedSize = compressBound(uLong(rows.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, rows.data(), uLong(rows.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.assign(kSignature, kSignature + 8);
+    std::vector<uint8_t> header;
+    PutBig32(header, kScreenWidth);
+    PutBig32(header, kScreenHeight);
+    // 8 bits a sample, RGB, deflate, adaptive filters, not interlaced.
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", packed);
+    PutChunk(png, "IEND", {});
     return true;
 }
 
@@ -60,7 +75,7 @@ bool WriteScreenshot(const std::string& path) {
     HostFile file = kNoHostFile;
     if (HostCreate(path, file) != HostOpened::Opened) return false;
     uint32_t put = 0;
-    const bool written = HostWrite(file, bytes.data(), uint32_t(bytes.size()), put) &&
-                         put == bytes.size();
+    const bool written =
+        HostWrite(file, bytes.data(), uint32_t(bytes.size()), put) && put == bytes.size();
     return HostClose(file) && written;
 }
