@@ -477,10 +477,13 @@ static bool Open() {
     }
     if (opened && !sdl.pixels)
         sdl.pixels = std::make_unique<uint32_t[]>(kScreenWidth * kScreenHeight);
+    // In the form desktops give their windows' surfaces (the top byte is
+    // not read), so that a blit copies rows and a scaled one stretches
+    // them, with no conversion between pixel forms.
     if (opened)
         sdl.frame =
             lib.CreateRGBSurfaceWithFormatFrom(sdl.pixels.get(), kScreenWidth, kScreenHeight, 32,
-                                               kScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+                                               kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
     if (!sdl.frame) {
         const std::string why = std::string("SDL cannot make a window on ") +
                                 (driver ? driver : "the display") + " (" + lib.GetError() + ")";
