@@ -1,14 +1,13 @@
 // The screen as seen, through the palette, as a PNG file: 8-bit RGB rows
-// without filters, deflated by zlib, then written through the host's file
+// without filters, deflated, then written through the host's file
 // primitives.
 #include "host/screenshot.h"
-
-#include <zlib.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "host/host_file.h"
+#include "host/picture_deflate.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 
@@ -25,10 +24,10 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
     const size_t typeAt = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    PutBig32(out, uint32_t(crc32(0, out.data() + typeAt, uInt(out.size() - typeAt))));
+    PutBig32(out, PictureCrc32({out.data() + typeAt, out.size() - typeAt}));
 }
 
-bool Encode(std::vector<uint8_t>& png) {
+void Encode(std::vector<uint8_t>& png) {
     uint32_t colours[16];
     CurrentColours(colours);
     const uint8_t* frame = FrameBuffer();
@@ -45,12 +44,7 @@ bool Encode(std::vector<uint8_t>& png) {
             row[3 + x * 3] = uint8_t(c);
         }
     }
-    uLongf packedSize = compressBound(uLong(rows.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, rows.data(), uLong(rows.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
-        return false;
-    packed.resize(packedSize);
+    const std::vector<uint8_t> packed = DeflatePicture(rows, kRowBytes, 3);
 
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     png.assign(kSignature, kSignature + 8);
@@ -62,14 +56,13 @@ bool Encode(std::vector<uint8_t>& png) {
     PutChunk(png, "IHDR", header);
     PutChunk(png, "IDAT", packed);
     PutChunk(png, "IEND", {});
-    return true;
 }
 
 }  // namespace
 
 bool WriteScreenshot(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!Encode(bytes)) return false;
+    Encode(bytes);
     // The path is UTF-8, which the host's primitives open under those
     // letters on every host.
     HostFile file = kNoHostFile;
