@@ -67,12 +67,14 @@ fi
 # again. Linked into one program, SDL needs no table of every function for
 # a newer SDL to take over (the table keeps every function in the program;
 # SDL's header asks for this edit), and it is built for size, each function
-# in a section of its own, without what the runner never asks for: sound,
-# joysticks and the like, the renderers and OpenGL (a window on Windows
-# always draws through its own surface), YUV pixels, colour-key runs and
-# all blits but the general one (the runner blits unblended in the window
-# surface's own pixel form).
-sdl_recipe="small-2"
+# in a section of its own (not each datum: for this target GCC would put
+# each zero datum into initialised data), without what the runner never
+# asks for: sound, joysticks and the like, the renderers and OpenGL (a
+# window on Windows always draws through its own surface), the drivers that
+# show nothing, the C library's number scanning (SDL's own is far smaller),
+# YUV pixels, colour-key runs and all blits but the general one (the runner
+# blits unblended in the window surface's own pixel form).
+sdl_recipe="small-4"
 if [ "$(cut -d' ' -f2 "$prefix/stamps/sdl2" 2>/dev/null)" != "$sdl_recipe" ]; then
   echo "windows-deps: SDL2 (a minute or two)"
   fetch libsdl2 dir
@@ -81,9 +83,11 @@ if [ "$(cut -d' ' -f2 "$prefix/stamps/sdl2" 2>/dev/null)" != "$sdl_recipe" ]; th
   lean="$lean -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N=0 -DSDL_HAVE_BLIT_N_RGB565=0"
   lean="$lean -DSDL_HAVE_BLIT_AUTO=0"
   cmake_lib "$dir" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS="-ffunction-sections -fdata-sections $lean" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS="-ffunction-sections $lean" \
     -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
-    -DSDL_POWER=OFF -DSDL_VULKAN=OFF -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF
+    -DSDL_POWER=OFF -DSDL_VULKAN=OFF -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF \
+    -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DHAVE_SSCANF=0 -DHAVE_VSSCANF=0 -DHAVE_STRTOD=0 \
+    -DHAVE_ATOF=0
   stamp sdl2 "$(basename "$dir") $sdl_recipe"
 fi
 
