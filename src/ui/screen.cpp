@@ -1,5 +1,6 @@
 #include "ui/screen.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -171,20 +172,11 @@ constexpr std::array<uint64_t, 256> kSpread = SpreadTable();
 static_assert(std::endian::native == std::endian::little);
 constexpr uint64_t kLowBits = 0x0101010101010101;
 
-// One byte of a bit plane: the plane's bit of the 8 pixels at p, leftmost
-// in bit 7. The eight bits are gathered as one word, each multiplied into
-// its place.
-inline uint8_t PlaneByte(const uint8_t* p, int plane) {
-    uint64_t pixels = 0;
-    std::memcpy(&pixels, p, 8);
+// One byte of a bit plane: the plane's bit of the 8 pixels in a word of
+// them, leftmost in bit 7. The eight bits are gathered as one word, each
+// multiplied into its place.
+inline uint8_t PlaneByte(uint64_t pixels, int plane) {
     return uint8_t((((pixels >> plane) & kLowBits) * 0x8040201008040201) >> 56);
-}
-
-inline void SetPlaneByte(uint8_t* p, int plane, uint8_t value) {
-    uint64_t pixels = 0;
-    std::memcpy(&pixels, p, 8);
-    pixels = (pixels & ~(kLowBits << plane)) | kSpread[value] << plane;
-    std::memcpy(p, &pixels, 8);
 }
 
 inline bool GroupOnScreen(int group, int y) {
@@ -193,35 +185,47 @@ inline bool GroupOnScreen(int group, int y) {
 
 }  // namespace
 
-// Plane bytes of groups off the screen read as 0 and are not written.
+// The buffer holds the four planes one after the other; each group of 8
+// pixels is read once for all four. Groups off the screen read as 0 and
+// are not written.
 void SaveArea(int x1, int y1, int x2, int y2, uint8_t* buffer) {
     int rows = y2 - y1 + 1;
     int groups = x2 / 8 - x1 / 8 + 1;
     Put16(buffer, uint16_t(x2 - x1 + 8));
     Put16(buffer + 2, uint16_t(rows));
     buffer[4] = uint8_t(groups);
+    const size_t planeBytes = size_t(std::max(rows, 0)) * size_t(std::max(groups, 0));
     uint8_t* out = buffer + 5;
     const uint8_t* const frame = FrameBuffer();
-    for (int plane = 0; plane < 4; ++plane)
-        for (int y = y1; y < y1 + rows; ++y)
-            for (int group = x1 / 8; group < x1 / 8 + groups; ++group)
-                *out++ = GroupOnScreen(group, y)
-                             ? PlaneByte(frame + y * kScreenWidth + group * 8, plane)
-                             : 0;
+    for (int r = 0; r < rows; ++r)
+        for (int g = 0; g < groups; ++g, ++out) {
+            const int group = x1 / 8 + g, y = y1 + r;
+            uint64_t pixels = 0;
+            if (GroupOnScreen(group, y))
+                std::memcpy(&pixels, frame + y * kScreenWidth + group * 8, 8);
+            for (int plane = 0; plane < 4; ++plane)
+                out[plane * planeBytes] = PlaneByte(pixels, plane);
+        }
 }
 
 void RestoreArea(int x, int y, const uint8_t* buffer) {
     int rows = buffer[2] | buffer[3] << 8;
     int groups = buffer[4];
+    const size_t planeBytes = size_t(rows) * size_t(groups);
     const uint8_t* in = buffer + 5;
     uint8_t* const frame = FrameBuffer();
-    for (int plane = 0; plane < 4; ++plane)
-        for (int row = y; row < y + rows; ++row)
-            for (int group = x / 8; group < x / 8 + groups; ++group) {
-                const uint8_t value = *in++;
-                if (GroupOnScreen(group, row))
-                    SetPlaneByte(frame + row * kScreenWidth + group * 8, plane, value);
-            }
+    for (int r = 0; r < rows; ++r)
+        for (int g = 0; g < groups; ++g, ++in) {
+            const int group = x / 8 + g, row = y + r;
+            if (!GroupOnScreen(group, row)) continue;
+            uint8_t* p = frame + row * kScreenWidth + group * 8;
+            uint64_t pixels = 0;
+            std::memcpy(&pixels, p, 8);
+            pixels &= ~(kLowBits * 0x0F);
+            for (int plane = 0; plane < 4; ++plane)
+                pixels |= kSpread[in[plane * planeBytes]] << plane;
+            std::memcpy(p, &pixels, 8);
+        }
     FrameChanged();
 }
 
