@@ -156,6 +156,13 @@ void SetPaletteEntry(int index, PaletteEntry entry) {
     FrameChanged();
 }
 
+void SetPalette(const std::array<PaletteEntry, 64>& entries) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        host.palette[i] = {uint8_t(entries[i].red & 63), uint8_t(entries[i].green & 63),
+                           uint8_t(entries[i].blue & 63)};
+    FrameChanged();
+}
+
 int PaletteIndexOfColour(int colour) {
     return kColourToEntry[colour & 15];
 }

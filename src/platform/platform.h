@@ -3,6 +3,7 @@
 // window or headless) is chosen once by PlatformStart.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +42,8 @@ void HostRefreshWindow();
 // The 64-entry display palette and the 16 colour-to-entry mapping.
 PaletteEntry GetPaletteEntry(int index);
 void SetPaletteEntry(int index, PaletteEntry entry);
+// All 64 entries at once, the frame noted as changed once (a fade step).
+void SetPalette(const std::array<PaletteEntry, 64>& entries);
 int PaletteIndexOfColour(int colour);
 void ResetPalette();
 
