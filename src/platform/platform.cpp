@@ -99,8 +99,7 @@ bool PlatformStart() {
     if (host.backend) PlatformStop();
     const Backend* backend = host.chosen;
     if (!backend) return false;
-    if (frameHandedOut) frame.fill(0);
-    frameHandedOut = false;
+    ClearFrame();
     ResetPalette();
     host.keyHead = host.keyCount = 0;
     host.shift = host.caps = false;
@@ -131,6 +130,12 @@ void PlatformStop() {
 
 bool PlatformStarted() {
     return host.backend != nullptr;
+}
+
+void ClearFrame() {
+    if (frameHandedOut) frame.fill(0);
+    frameHandedOut = false;
+    FrameChanged();
 }
 
 uint8_t* FrameBuffer() {

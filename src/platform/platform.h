@@ -31,6 +31,10 @@ bool PlatformStarted();
 
 // Frame buffer: 640 x 480 colour numbers 0 to 15, row after row.
 uint8_t* FrameBuffer();
+// Every pixel to colour 0, the frame noted as changed. A frame not handed
+// out since it was last cleared is left as it is, so that its memory is
+// first touched by what is drawn.
+void ClearFrame();
 // Tells the backend the frame buffer changed, so it presents it again.
 void FrameChanged();
 // For a long step that looks at no input: the window handles what the
