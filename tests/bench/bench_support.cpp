@@ -57,7 +57,6 @@ double RunTimed(const std::vector<std::string>& argv, const fs::path& directory,
     return Seconds(end - start);
 }
 
-
 // Median seconds of a and of b, run in turns, after one warm-up run each.
 bool Paired(const Program& a, const Program& b, int runs, double& ta, double& tb) {
     std::vector<double> sa, sb;
@@ -163,13 +162,11 @@ std::string BigScript(const std::string& first, const std::string& tail, int lin
     return text + tail;
 }
 
-
 std::string Format(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
-
 
 // The median seconds of each program, run in turns, after one warm-up
 // round; empty when one exits otherwise than it should.
