@@ -63,11 +63,32 @@ if ! stamped libpng; then
   stamp libpng "$(basename "$dir")"
 fi
 
-if ! stamped sdl2; then
+# SDL's stamp also names how it was built; one built another way is built
+# again. Linked into one program, SDL needs no table of every function for
+# a newer SDL to take over (the table keeps every function in the program;
+# SDL's header asks for this edit), and it is built for size, each function
+# in a section of its own (not each datum: for this target GCC would put
+# each zero datum into initialised data), without what the runner never
+# asks for: sound, joysticks and the like, the renderers and OpenGL (a
+# window on Windows always draws through its own surface), the drivers that
+# show nothing, the C library's number scanning (SDL's own is far smaller),
+# YUV pixels, colour-key runs and all blits but the general one (the runner
+# blits unblended in the window surface's own pixel form).
+sdl_recipe="small-4"
+if [ "$(cut -d' ' -f2 "$prefix/stamps/sdl2" 2>/dev/null)" != "$sdl_recipe" ]; then
   echo "windows-deps: SDL2 (a minute or two)"
   fetch libsdl2 dir
-  cmake_lib "$dir" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
-  stamp sdl2 "$(basename "$dir")"
+  sed -i 's/^#define SDL_DYNAMIC_API 1$/#define SDL_DYNAMIC_API 0/' "$dir/src/dynapi/SDL_dynapi.h"
+  lean="-DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_A=0"
+  lean="$lean -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N=0 -DSDL_HAVE_BLIT_N_RGB565=0"
+  lean="$lean -DSDL_HAVE_BLIT_AUTO=0"
+  cmake_lib "$dir" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS="-ffunction-sections $lean" \
+    -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+    -DSDL_POWER=OFF -DSDL_VULKAN=OFF -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF \
+    -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DHAVE_SSCANF=0 -DHAVE_VSSCANF=0 -DHAVE_STRTOD=0 \
+    -DHAVE_ATOF=0
+  stamp sdl2 "$(basename "$dir") $sdl_recipe"
 fi
 
 gtest_version=$(dpkg-query -W -f='${Version}' libgtest-dev)

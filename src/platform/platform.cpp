@@ -31,7 +31,6 @@ PaletteEntry DefaultEntry(int i) {
 static struct {
     const Backend* backend = nullptr;  // open
     const Backend* chosen = nullptr;   // handed over by the start-up
-    std::array<uint8_t, kScreenWidth * kScreenHeight> frame{};
     std::array<PaletteEntry, 64> palette{};
     std::array<HostKey, kKeyQueueSize> keys{};
     size_t keyHead = 0, keyCount = 0;
@@ -50,6 +49,14 @@ static struct {
     bool guardAsking = false;
     AbortHandler abortHandler = nullptr;
 } host = {};
+// The frame buffer stands apart from the record, whose fields that start
+// nonzero would otherwise carry its 300 KiB of zero bytes into the program
+// file; alone it is zero-filled memory.
+static std::array<uint8_t, kScreenWidth * kScreenHeight> frame;
+// Whether the frame may hold anything but zeros: it was handed out since it
+// was last cleared. A frame never drawn into is not cleared again, so that
+// its pages are first touched by what is drawn.
+static bool frameHandedOut = false;
 
 // Set by the signal handler (on Windows by the console's thread), so it
 // lives outside the record; a lock-free atomic is safe in both.
@@ -92,7 +99,7 @@ bool PlatformStart() {
     if (host.backend) PlatformStop();
     const Backend* backend = host.chosen;
     if (!backend) return false;
-    host.frame.fill(0);
+    ClearFrame();
     ResetPalette();
     host.keyHead = host.keyCount = 0;
     host.shift = host.caps = false;
@@ -125,8 +132,15 @@ bool PlatformStarted() {
     return host.backend != nullptr;
 }
 
+void ClearFrame() {
+    if (frameHandedOut) frame.fill(0);
+    frameHandedOut = false;
+    FrameChanged();
+}
+
 uint8_t* FrameBuffer() {
-    return host.frame.data();
+    frameHandedOut = true;
+    return frame.data();
 }
 
 void FrameChanged() {
@@ -144,6 +158,13 @@ PaletteEntry GetPaletteEntry(int index) {
 void SetPaletteEntry(int index, PaletteEntry entry) {
     host.palette[index & 63] = {uint8_t(entry.red & 63), uint8_t(entry.green & 63),
                                 uint8_t(entry.blue & 63)};
+    FrameChanged();
+}
+
+void SetPalette(const std::array<PaletteEntry, 64>& entries) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        host.palette[i] = {uint8_t(entries[i].red & 63), uint8_t(entries[i].green & 63),
+                           uint8_t(entries[i].blue & 63)};
     FrameChanged();
 }
 

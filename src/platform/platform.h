@@ -3,6 +3,7 @@
 // window or headless) is chosen once by PlatformStart.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,10 @@ bool PlatformStarted();
 
 // Frame buffer: 640 x 480 colour numbers 0 to 15, row after row.
 uint8_t* FrameBuffer();
+// Every pixel to colour 0, the frame noted as changed. A frame not handed
+// out since it was last cleared is left as it is, so that its memory is
+// first touched by what is drawn.
+void ClearFrame();
 // Tells the backend the frame buffer changed, so it presents it again.
 void FrameChanged();
 // For a long step that looks at no input: the window handles what the
@@ -41,6 +46,8 @@ void HostRefreshWindow();
 // The 64-entry display palette and the 16 colour-to-entry mapping.
 PaletteEntry GetPaletteEntry(int index);
 void SetPaletteEntry(int index, PaletteEntry entry);
+// All 64 entries at once, the frame noted as changed once (a fade step).
+void SetPalette(const std::array<PaletteEntry, 64>& entries);
 int PaletteIndexOfColour(int colour);
 void ResetPalette();
 
@@ -117,6 +124,3 @@ void HostClose();
 using AbortHandler = void (*)();
 void HostSetAbortHandler(AbortHandler handler);
 [[noreturn]] void AbortRun(const char* why, int code);
-
-// Writes the screen as seen (through the palette) as a 640 x 480 PNG.
-bool WriteScreenshot(const std::string& path);

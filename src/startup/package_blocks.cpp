@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 
+#include "host/host_processors.h"
 #include "language/line_compiler.h"
 #include "package/package_format.h"
 
@@ -104,9 +105,8 @@ PackageBlocks::~PackageBlocks() {
 void StartPreparing(PackageBlocks& blocks, uint32_t packageBytes) {
     int workers = workersAsked;
     if (workers < 0) {
-        workers = packageBytes < kBlockBufferSize
-                      ? 0
-                      : std::min(int(std::thread::hardware_concurrency()) - 1, 3);
+        workers =
+            packageBytes < kBlockBufferSize ? 0 : std::min(int(HostProcessorsToRunOn()) - 1, 3);
     }
     workers = std::max(workers, 0);
     blocks.placeCount = 2 * uint32_t(workers) + 2;

@@ -71,7 +71,7 @@ struct PackageBlocks {
 };
 
 // Makes the places and starts the workers, which wait for the blocks to be
-// read: one fewer than the host's processors, at most three and none for a
+// read: one fewer than the processors the run may use, at most three and none for a
 // package of fewer bytes than kBlockBufferSize, which is stored sooner than
 // a thread starts; or the count SetPackageWorkers gave. Without workers
 // each block is prepared when it is taken.

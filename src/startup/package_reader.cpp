@@ -10,6 +10,7 @@
 #include "script/labels.h"
 #include "script/line_store.h"
 #include "script/script_version.h"
+#include "startup/image_end.h"
 #include "startup/package_blocks.h"
 #include "ui/pointer.h"
 #include "values/number_scan.h"
@@ -39,6 +40,20 @@ struct OwnFile {
     DosFile file;
 };
 
+// A charge on the heap budget, refunded when it goes out of scope.
+struct BudgetCharge {
+    explicit BudgetCharge(uint32_t bytes) : size(HeapCharge(bytes) ? bytes : 0) {}
+    BudgetCharge(const BudgetCharge&) = delete;
+    BudgetCharge& operator=(const BudgetCharge&) = delete;
+    ~BudgetCharge() { Release(); }
+    explicit operator bool() const { return size != 0; }
+    void Release() {
+        if (size) HeapRefund(size);
+        size = 0;
+    }
+    uint32_t size;
+};
+
 }  // namespace
 
 uint32_t PackageStart() {
@@ -52,6 +67,37 @@ void ResetPackageReader() {
     packageReader.options = 1;
 }
 
+namespace {
+
+// Searches the file from offset from on, chunk after chunk, for the first
+// marker; records where its package starts.
+bool SearchFrom(OwnFile& file, uint32_t from, uint8_t* buffer,
+                const std::array<uint8_t, 6>& marker) {
+    if (!DosSeek(file.file, from)) return false;
+    for (;;) {
+        uint32_t start = 0;
+        if (!DosPosition(file.file, start)) return false;
+        const uint32_t got = file.Read(buffer, kSearchChunkSize);
+        if (got > kSearchOverlap) {
+            // The next chunk begins with this one's last five bytes, so a
+            // marker that straddles the border is found there.
+            if (!DosSeek(file.file, start + got - kSearchOverlap)) return false;
+            const uint8_t* last = buffer + (got - marker.size());
+            for (const uint8_t* at = buffer; at <= last; ++at) {
+                at = static_cast<const uint8_t*>(std::memchr(at, marker[0], size_t(last - at) + 1));
+                if (!at) break;
+                if (std::memcmp(at, marker.data(), marker.size()) == 0) {
+                    packageReader.packageStart = start + uint32_t(at - buffer) + 7;
+                    return true;
+                }
+            }
+        }
+        if (got != kSearchChunkSize) return false;
+    }
+}
+
+}  // namespace
+
 bool FindPackage(const std::string& exePath) {
     const std::array<uint8_t, 6> marker = PackageMarker();
     if (HeapTotalFree() < kSearchChunkSize) return false;
@@ -59,27 +105,16 @@ bool FindPackage(const std::string& exePath) {
     if (!buffer) return false;
     OwnFile file(exePath);
     if (!file.IsOpen()) return false;
-    for (;;) {
-        uint32_t start = 0;
-        if (!DosPosition(file.file, start)) return false;
-        const uint32_t got = file.Read(buffer.data(), kSearchChunkSize);
-        if (got > kSearchOverlap) {
-            // The next chunk begins with this one's last five bytes, so a
-            // marker that straddles the border is found there.
-            if (!DosSeek(file.file, start + got - kSearchOverlap)) return false;
-            const uint8_t* chunk = buffer.data();
-            const uint8_t* last = chunk + (got - marker.size());
-            for (const uint8_t* at = chunk; at <= last; ++at) {
-                at = static_cast<const uint8_t*>(std::memchr(at, marker[0], size_t(last - at) + 1));
-                if (!at) break;
-                if (std::memcmp(at, marker.data(), marker.size()) == 0) {
-                    packageReader.packageStart = start + uint32_t(at - chunk) + 7;
-                    return true;
-                }
-            }
-        }
-        if (got != kSearchChunkSize) return false;
+    // The image holds the marker only in its stored form, so the first
+    // marker lies behind the image: the search starts where the program's
+    // headers say the image ends, and from the first byte only when nothing
+    // is found there (a file that is no program, or headers that mislead).
+    uint32_t size = 0, imageEnd = 0;
+    if (DosSize(file.file, size) && ExecutableImageEnd(file.file, size, imageEnd) &&
+        imageEnd != 0 && SearchFrom(file, imageEnd, buffer.data(), marker)) {
+        return true;
     }
+    return SearchFrom(file, 0, buffer.data(), marker);
 }
 
 bool ReadPackageOptions(const std::string& exePath) {
@@ -185,13 +220,14 @@ bool LoadPackage(const std::string& exePath) {
     HidePointer();
     OwnFile file(exePath);
     if (!file.IsOpen() || !DosSeek(file.file, packageReader.packageStart)) return false;
-    // The reader's two buffers are taken from the script heap as they
+    // The reader's two buffers are charged to the script heap as they
     // always were, so that the store runs out of room at the same line; the
-    // blocks are read and decoded in places of their own, a few at a time.
+    // blocks are read and decoded in places of their own, a few at a time,
+    // so the charges hold no memory.
     if (HeapLargestFree() <= kBlockBufferSize) return false;
-    HeapBlock input(kBlockBufferSize);
+    BudgetCharge input(kBlockBufferSize);
     if (!input || HeapLargestFree() <= kDecodeBufferSize) return false;
-    HeapBlock output(kDecodeBufferSize);
+    BudgetCharge output(kDecodeBufferSize);
     if (!output) return false;
 
     auto fail = [&]() {

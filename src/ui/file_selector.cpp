@@ -1,6 +1,7 @@
 #include "ui/file_selector.h"
 
 #include <array>
+#include <memory>
 
 #include "dos/dos_path.h"
 #include "platform/heap.h"
@@ -42,7 +43,7 @@ constexpr int kDrives = int(ListBoxKind::DriveList);
 
 }  // namespace
 
-static struct {
+struct SelectorRecord {
     int x, y;
     std::string mask;
     std::string currentDirectory;  // DOS form, ending in "\"
@@ -53,41 +54,44 @@ static struct {
     SelectorEntries files;         // the file list's entries with their details
     SelectorEntries directories;
     SelectorDrives drives;
-} selector = {};
+};
+// Made when the selector first opens: its lists hold hundreds of texts,
+// which as a static record would fill the program file.
+static std::unique_ptr<SelectorRecord> selector;
 
 namespace {
 
 ListBox& List(ListBoxKind kind) {
-    return selector.lists[int(kind)];
+    return selector->lists[int(kind)];
 }
 
 int OkX() {
-    return selector.x + 20;
+    return selector->x + 20;
 }
 int CancelX() {
-    return selector.x + kW - 110;
+    return selector->x + kW - 110;
 }
 int ButtonsY() {
-    return selector.y + kH - 45;
+    return selector->y + kH - 45;
 }
 
 // The mask as far as it fits inside the field's frame.
 void DrawMaskText() {
-    const int x = selector.x, y = selector.y;
-    DrawText(x + 105, y + 30, 0, FitTextToWidth(selector.mask, kW - 122));
+    const int x = selector->x, y = selector->y;
+    DrawText(x + 105, y + 30, 0, FitTextToWidth(selector->mask, kW - 122));
 }
 
 void DrawMaskField() {
     HidePointer();
-    FillBox(selector.x + 102, selector.y + 32, kW - 119, 16, 7);
+    FillBox(selector->x + 102, selector->y + 32, kW - 119, 16, 7);
     DrawMaskText();
 }
 
 void DrawDirectoryLine() {
-    const int x = selector.x, y = selector.y;
+    const int x = selector->x, y = selector->y;
     HidePointer();
     FillBox(x + 10, y + 191, kW - 20, 15, 7);
-    DrawText(x + 10, y + 190, 0, DirectoryLineText(selector.currentDirectory, kW - 20));
+    DrawText(x + 10, y + 190, 0, DirectoryLineText(selector->currentDirectory, kW - 20));
 }
 
 // Text drawn so that it ends at column right.
@@ -99,14 +103,14 @@ void DrawTextEndingAt(int right, int y, std::string_view text) {
 // back. With no files the line is only cleared, so nothing of a directory
 // left behind stays on show.
 void DrawDetailsLine() {
-    const int x = selector.x, y = selector.y;
+    const int x = selector->x, y = selector->y;
     const ListBox& files = List(ListBoxKind::FileList);
     HidePointer();
     FillBox(x + 10, y + 210, kW - 20, 17, 7);
     if (files.count == 0) return;
-    const SelectorEntry& entry = selector.files[files.index - 1];
-    selector.result = ChosenFileName(entry.name).substr(0, kMaxText);
-    DrawText(x + 10, y + 210, 0, FitTextToWidth(selector.result, 120));
+    const SelectorEntry& entry = selector->files[files.index - 1];
+    selector->result = ChosenFileName(entry.name).substr(0, kMaxText);
+    DrawText(x + 10, y + 210, 0, FitTextToWidth(selector->result, 120));
     EtchedVLine(x + 132, y + 210, 17);
     DrawTextEndingAt(x + kW - 146, y + 210, std::to_string(entry.size));
     EtchedVLine(x + 214, y + 210, 17);
@@ -121,9 +125,9 @@ void FileSelectionChanged(ListBox&) {
 }
 
 void SetFocus(ListBoxKind kind) {
-    if (kind == selector.focus) return;
-    UnfocusListBox(List(selector.focus));
-    selector.focus = kind;
+    if (kind == selector->focus) return;
+    UnfocusListBox(List(selector->focus));
+    selector->focus = kind;
     FocusListBox(List(kind));
 }
 
@@ -140,7 +144,7 @@ ListBoxKind NextList(ListBoxKind kind) {
 
 // Tab: on to the next list, passing over an empty file or directory list.
 void FocusNextList() {
-    ListBoxKind kind = selector.focus;
+    ListBoxKind kind = selector->focus;
     for (int step = 0; step < 3; ++step) {
         kind = NextList(kind);
         if (kind == ListBoxKind::DriveList || List(kind).count > 0) break;
@@ -163,41 +167,41 @@ void BuildLists() {
     // looked at.
     DosListedFolder listed;
     const int fileCount =
-        FindSelectorFiles(selector.currentDirectory, selector.mask, selector.files, &listed);
+        FindSelectorFiles(selector->currentDirectory, selector->mask, selector->files, &listed);
     for (int i = 0; i < fileCount; ++i)
-        AddListBoxItem(files, selector.files[i].name);
+        AddListBoxItem(files, selector->files[i].name);
     const int dirCount =
-        FindSelectorDirectories(selector.currentDirectory, selector.directories, &listed);
+        FindSelectorDirectories(selector->currentDirectory, selector->directories, &listed);
     for (int i = 0; i < dirCount; ++i)
-        AddListBoxItem(dirs, selector.directories[i].name);
+        AddListBoxItem(dirs, selector->directories[i].name);
 }
 
 void BuildDriveList() {
     ListBox& drives = List(ListBoxKind::DriveList);
     ClearListBox(drives);
-    for (int i = 0; i < selector.drives.count; ++i)
-        AddListBoxItem(drives, std::string{selector.drives.letters[i], ':'});
-    const char current = selector.currentDirectory.empty() ? '\0' : selector.currentDirectory[0];
-    drives.index = DriveListIndex(selector.drives, current);
+    for (int i = 0; i < selector->drives.count; ++i)
+        AddListBoxItem(drives, std::string{selector->drives.letters[i], ':'});
+    const char current = selector->currentDirectory.empty() ? '\0' : selector->currentDirectory[0];
+    drives.index = DriveListIndex(selector->drives, current);
     drives.row = DriveListRow(drives.index);
 }
 
 void DrawContents() {
-    for (ListBox& box : selector.lists)
+    for (ListBox& box : selector->lists)
         DrawListBox(box);
     DrawDirectoryLine();
     DrawDetailsLine();
 }
 
 void PlaceLists() {
-    for (ListBox& box : selector.lists) {
-        box.originX = selector.x;
-        box.originY = selector.y;
+    for (ListBox& box : selector->lists) {
+        box.originX = selector->x;
+        box.originY = selector->y;
     }
 }
 
 void DrawSelector() {
-    const int x = selector.x, y = selector.y;
+    const int x = selector->x, y = selector->y;
     HidePointer();
     DrawWindow(x, y, kW, kH, "File selector");
     DrawHotkeyText(x + 15, y + 30, 0, "File &mask");
@@ -208,7 +212,7 @@ void DrawSelector() {
     DrawHotkeyText(x + 10, y + 58, 0, "&File");
     DrawHotkeyText(x + 155, y + 58, 0, "&Directory");
     DrawHotkeyText(x + 300, y + 58, 0, "D&rive");
-    for (const ListBox& box : selector.lists)
+    for (const ListBox& box : selector->lists)
         DrawListBoxFrame(box);
     EtchedHLine(x + 10, y + 208, kW - 20);
     EtchedHLine(x + 10, y + 228, kW - 20);
@@ -219,34 +223,34 @@ void DrawSelector() {
 
 // After the directory or drive has changed: everything that shows it.
 void ShowNewDirectory() {
-    selector.result.clear();
-    selector.currentDirectory = DosCurrentDirectory();
+    selector->result.clear();
+    selector->currentDirectory = DosCurrentDirectory();
     BuildLists();
     // A drive reached by typing its letter is the one the drive list shows.
     ListBox& drives = List(ListBoxKind::DriveList);
-    const std::string_view letter = std::string_view(selector.currentDirectory).substr(0, 1);
+    const std::string_view letter = std::string_view(selector->currentDirectory).substr(0, 1);
     if (ListBoxItem(drives, drives.index).substr(0, 1) != letter && !letter.empty())
-        GoToItem(drives, DriveListIndex(selector.drives, letter[0]));
+        GoToItem(drives, DriveListIndex(selector->drives, letter[0]));
     DrawContents();
 }
 
 void Ok() {
-    selector.done = true;
+    selector->done = true;
 }
 
 void Cancel() {
-    selector.result.clear();
-    selector.cancelled = true;
-    selector.done = true;
+    selector->result.clear();
+    selector->cancelled = true;
+    selector->done = true;
 }
 
 void EnterDirectory() {
     const ListBox& dirs = List(ListBoxKind::DirList);
     if (dirs.count == 0) return;
-    const std::string kept = selector.currentDirectory;
+    const std::string kept = selector->currentDirectory;
     const std::string name(ListBoxItem(dirs, dirs.index));
     const bool entered = name == ".." ? DosChangeDirectory("..")
-                                      : DosChangeDirectory(selector.currentDirectory + name);
+                                      : DosChangeDirectory(selector->currentDirectory + name);
     if (!entered) {
         ShowError("Path not found!");
         DosChangeDirectory(kept);
@@ -287,7 +291,7 @@ bool HasWildcard(std::string_view text) {
 // A name typed into the mask field is the answer; a pattern, a directory or
 // a drive is gone to and listed.
 void EditMask(std::string text) {
-    const int x = selector.x, y = selector.y;
+    const int x = selector->x, y = selector->y;
     HidePointer();
     FillBox(x + 102, y + 32, kW - 119, 16, 7);
     WaitInputIdle();
@@ -300,8 +304,8 @@ void EditMask(std::string text) {
     const size_t semicolon = text.find(';');
     const std::string extra = semicolon == std::string::npos ? "" : text.substr(semicolon);
     if (text.find_first_of("*?:\\") == std::string::npos) {
-        selector.result = text;
-        selector.done = true;
+        selector->result = text;
+        selector->done = true;
         return;
     }
     // Only the first part carries a directory; the parts after it are kept
@@ -311,23 +315,23 @@ void EditMask(std::string text) {
     if (!directory.empty()) {
         if (directory.back() == '\\') directory.pop_back();
         if (directory.size() >= 2 && directory[1] == ':')
-            directory[0] = TypedDriveLetter(directory[0], selector.drives);
+            directory[0] = TypedDriveLetter(directory[0], selector->drives);
         DosChangeDirectory(directory);
     }
     const std::string typed = name + extension;
-    if (!typed.empty()) selector.mask = typed;
+    if (!typed.empty()) selector->mask = typed;
     // A directory typed without a name lists its files by the old mask.
-    if (!typed.empty() && !HasWildcard(selector.mask + extra)) {
-        selector.result = typed;
-        selector.done = true;
+    if (!typed.empty() && !HasWildcard(selector->mask + extra)) {
+        selector->result = typed;
+        selector->done = true;
         return;
     }
-    selector.mask = (selector.mask + extra).substr(0, kMaxText);
+    selector->mask = (selector->mask + extra).substr(0, kMaxText);
     ShowNewDirectory();
-    if (List(selector.focus).count == 0) FocusNextList();
+    if (List(selector->focus).count == 0) FocusNextList();
     DrawMaskField();
     WaitInputIdle();
-    TraceLine("selector", selector.mask);
+    TraceLine("selector", selector->mask);
 }
 
 uint8_t UpperKey(uint8_t k) {
@@ -337,7 +341,7 @@ uint8_t UpperKey(uint8_t k) {
 void HandleKey() {
     const uint8_t k = UpperKey(GetKey());
     if (k == 0) {
-        ListBoxKey(List(selector.focus), GetKey());
+        ListBoxKey(List(selector->focus), GetKey());
         return;
     }
     switch (k) {
@@ -345,7 +349,7 @@ void HandleKey() {
             FocusNextList();
             break;
         case kKeyEnter:
-            Choose(selector.focus);
+            Choose(selector->focus);
             break;
         case kKeyEsc:
         case 'C':
@@ -355,12 +359,12 @@ void HandleKey() {
             Ok();
             break;
         case 'M':
-            EditMask(selector.mask);
+            EditMask(selector->mask);
             break;
         case 'F':
         case 'D':
             if (const ListBoxKind kind = k == 'F' ? ListBoxKind::FileList : ListBoxKind::DirList;
-                selector.focus != kind && List(kind).count > 0)
+                selector->focus != kind && List(kind).count > 0)
                 SetFocus(kind);
             break;
         case 'R':
@@ -373,11 +377,11 @@ void HandleKey() {
 
 // A left press edits the mask as it is, a right press starts it empty.
 void MaskFieldMouse() {
-    const int x = selector.x, y = selector.y, px = PointerX(), py = PointerY();
+    const int x = selector->x, y = selector->y, px = PointerX(), py = PointerY();
     if (!(x + 100 < px && px < x + kW - 15 && y + 30 < py && py < y + 50)) return;
     ClaimPointer(PointerFinger);
     if (LeftButtonDown())
-        EditMask(selector.mask);
+        EditMask(selector->mask);
     else if (RightButtonDown())
         EditMask({});
 }
@@ -386,11 +390,11 @@ void MaskFieldMouse() {
 // which the lists' hooks reach too.
 bool SelectorKey(void*) {
     HandleKey();
-    return selector.done;
+    return selector->done;
 }
 
 void SelectorWheel(void*) {
-    ListBoxWheel(List(selector.focus));
+    ListBoxWheel(List(selector->focus));
 }
 
 void SelectorMoved(void*) {
@@ -400,10 +404,10 @@ void SelectorMoved(void*) {
 
 bool SelectorWidgets(void*) {
     MaskFieldMouse();
-    if (selector.done) return true;
-    for (ListBox& box : selector.lists) {
+    if (selector->done) return true;
+    for (ListBox& box : selector->lists) {
         ListBoxMouse(box);
-        if (selector.done) return true;
+        if (selector->done) return true;
     }
     if (PushButton(OkX(), ButtonsY(), kButtonWidth, kOkId, kOkCaption)) {
         Ok();
@@ -420,34 +424,35 @@ constexpr ModalPass kSelectorPass = {nullptr, SelectorKey,   SelectorWheel,
                                      nullptr, SelectorMoved, SelectorWidgets};
 
 void ResetSelector(std::string_view initial) {
-    selector.mask = std::string(initial.substr(0, kMaxText));
-    selector.result.clear();
-    selector.done = false;
-    selector.cancelled = false;
+    selector->mask = std::string(initial.substr(0, kMaxText));
+    selector->result.clear();
+    selector->done = false;
+    selector->cancelled = false;
     for (int kind : {kFiles, kDirs, kDrives}) {
-        ListBox& box = selector.lists[kind];
+        ListBox& box = selector->lists[kind];
         box.kind = ListBoxKind(kind);
         box.focused = false;
         box.selectionChanged = nullptr;
         box.takeFocus = TakeFocus;
         box.choose = ChooseHook;
     }
-    selector.lists[kFiles].selectionChanged = FileSelectionChanged;
+    selector->lists[kFiles].selectionChanged = FileSelectionChanged;
     PlaceLists();
 }
 
 }  // namespace
 
 std::string FileSelector(std::string_view initial) {
-    selector.drives = ScanSelectorDrives();
-    selector.currentDirectory = DosCurrentDirectory();
-    selector.x = (ScreenMaxX() - 639) / 2 + 142;
-    selector.y = (ScreenMaxY() - 479) / 2 + 97;
+    if (!selector) selector = std::make_unique<SelectorRecord>();
+    selector->drives = ScanSelectorDrives();
+    selector->currentDirectory = DosCurrentDirectory();
+    selector->x = (ScreenMaxX() - 639) / 2 + 142;
+    selector->y = (ScreenMaxY() - 479) / 2 + 97;
     BeginModal();
     ResetSelector(initial);
 
     ModalFrame frame;
-    if (!KeepModalArea(frame, selector.x, selector.y, kW, kH)) return {};
+    if (!KeepModalArea(frame, selector->x, selector->y, kW, kH)) return {};
     // Nothing is drawn yet: giving the area back leaves the screen as it was.
     if (kListsRoom > HeapLargestFree()) return {};
     HeapBlock listsRoom(kListsRoom);
@@ -455,22 +460,22 @@ std::string FileSelector(std::string_view initial) {
 
     BuildLists();
     BuildDriveList();
-    selector.focus = List(ListBoxKind::FileList).count > 0  ? ListBoxKind::FileList
-                     : List(ListBoxKind::DirList).count > 0 ? ListBoxKind::DirList
-                                                            : ListBoxKind::DriveList;
-    List(selector.focus).focused = true;
+    selector->focus = List(ListBoxKind::FileList).count > 0  ? ListBoxKind::FileList
+                      : List(ListBoxKind::DirList).count > 0 ? ListBoxKind::DirList
+                                                             : ListBoxKind::DriveList;
+    List(selector->focus).focused = true;
     DrawSelector();
     WaitInputIdle();
-    TraceLine("selector", selector.mask);
+    TraceLine("selector", selector->mask);
 
-    RunModalLoop(frame, selector.x, selector.y, kSelectorPass);
+    RunModalLoop(frame, selector->x, selector->y, kSelectorPass);
 
     HidePointer();
     WaitInputIdle();
-    for (ListBox& box : selector.lists)
+    for (ListBox& box : selector->lists)
         ClearListBox(box);
     listsRoom.Release();
-    CloseModalFrame(frame, selector.x, selector.y);
-    TraceLine("answer", selector.cancelled ? std::string_view("cancel") : selector.result);
-    return selector.result;
+    CloseModalFrame(frame, selector->x, selector->y);
+    TraceLine("answer", selector->cancelled ? std::string_view("cancel") : selector->result);
+    return selector->result;
 }

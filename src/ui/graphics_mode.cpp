@@ -33,8 +33,7 @@ void StartGraphics() {
     }
     graphics.textScreen = HeapBlock(kTextScreenBytes);
     ResetPalette();
-    std::fill_n(FrameBuffer(), kScreenWidth * kScreenHeight, uint8_t(0));
-    FrameChanged();
+    ClearFrame();
 }
 
 void StopGraphics() {

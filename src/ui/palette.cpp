@@ -15,11 +15,13 @@ static void WaitForLevel(uint32_t start, int level, int stepMs) {
 }
 
 void SetFadeLevel(int level) {
+    std::array<PaletteEntry, 64> entries;
     for (int i = 0; i < 64; ++i) {
         PaletteEntry e = fade.savedPalette[i];
-        SetPaletteEntry(i, {uint8_t(e.red * level / 63), uint8_t(e.green * level / 63),
-                            uint8_t(e.blue * level / 63)});
+        entries[i] = {uint8_t(e.red * level / 63), uint8_t(e.green * level / 63),
+                      uint8_t(e.blue * level / 63)};
     }
+    SetPalette(entries);
 }
 
 void FadeOut(int stepMs) {

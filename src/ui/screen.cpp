@@ -1,5 +1,8 @@
 #include "ui/screen.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -154,47 +157,75 @@ uint16_t AreaSize(int x1, int y1, int x2, int y2) {
     return size > 0xFFFF ? 0 : uint16_t(size);
 }
 
-// One byte of a bit plane: the plane's bit of 8 pixels, leftmost in bit 7.
-static uint8_t PlaneByte(int group, int y, int plane) {
-    uint8_t value = 0;
-    if (group < 0 || group >= kGroups || y < 0 || y >= kScreenHeight) return 0;
-    const uint8_t* p = Row(y) + group * 8;
-    for (int i = 0; i < 8; ++i)
-        value = uint8_t(value << 1 | ((p[i] >> plane) & 1));
-    return value;
+namespace {
+
+// The bits of a byte spread over eight bytes, bit 7 into the first byte's
+// bit 0 and so on, as a little-endian word of the eight pixels holds them.
+constexpr std::array<uint64_t, 256> SpreadTable() {
+    std::array<uint64_t, 256> table{};
+    for (uint32_t value = 0; value < 256; ++value)
+        for (int i = 0; i < 8; ++i)
+            table[value] |= uint64_t((value >> (7 - i)) & 1) << (8 * i);
+    return table;
+}
+constexpr std::array<uint64_t, 256> kSpread = SpreadTable();
+static_assert(std::endian::native == std::endian::little);
+constexpr uint64_t kLowBits = 0x0101010101010101;
+
+// One byte of a bit plane: the plane's bit of the 8 pixels in a word of
+// them, leftmost in bit 7. The eight bits are gathered as one word, each
+// multiplied into its place.
+inline uint8_t PlaneByte(uint64_t pixels, int plane) {
+    return uint8_t((((pixels >> plane) & kLowBits) * 0x8040201008040201) >> 56);
 }
 
-static void SetPlaneByte(int group, int y, int plane, uint8_t value) {
-    if (group < 0 || group >= kGroups || y < 0 || y >= kScreenHeight) return;
-    uint8_t* p = Row(y) + group * 8;
-    uint8_t mask = uint8_t(1 << plane);
-    for (int i = 0; i < 8; ++i) {
-        bool bit = (value >> (7 - i)) & 1;
-        p[i] = uint8_t(bit ? p[i] | mask : p[i] & ~mask);
-    }
+inline bool GroupOnScreen(int group, int y) {
+    return group >= 0 && group < kGroups && y >= 0 && y < kScreenHeight;
 }
 
+}  // namespace
+
+// The buffer holds the four planes one after the other; each group of 8
+// pixels is read once for all four. Groups off the screen read as 0 and
+// are not written.
 void SaveArea(int x1, int y1, int x2, int y2, uint8_t* buffer) {
     int rows = y2 - y1 + 1;
     int groups = x2 / 8 - x1 / 8 + 1;
     Put16(buffer, uint16_t(x2 - x1 + 8));
     Put16(buffer + 2, uint16_t(rows));
     buffer[4] = uint8_t(groups);
+    const size_t planeBytes = size_t(std::max(rows, 0)) * size_t(std::max(groups, 0));
     uint8_t* out = buffer + 5;
-    for (int plane = 0; plane < 4; ++plane)
-        for (int r = 0; r < rows; ++r)
-            for (int g = 0; g < groups; ++g)
-                *out++ = PlaneByte(x1 / 8 + g, y1 + r, plane);
+    const uint8_t* const frame = FrameBuffer();
+    for (int r = 0; r < rows; ++r)
+        for (int g = 0; g < groups; ++g, ++out) {
+            const int group = x1 / 8 + g, y = y1 + r;
+            uint64_t pixels = 0;
+            if (GroupOnScreen(group, y))
+                std::memcpy(&pixels, frame + y * kScreenWidth + group * 8, 8);
+            for (int plane = 0; plane < 4; ++plane)
+                out[plane * planeBytes] = PlaneByte(pixels, plane);
+        }
 }
 
 void RestoreArea(int x, int y, const uint8_t* buffer) {
     int rows = buffer[2] | buffer[3] << 8;
     int groups = buffer[4];
+    const size_t planeBytes = size_t(rows) * size_t(groups);
     const uint8_t* in = buffer + 5;
-    for (int plane = 0; plane < 4; ++plane)
-        for (int r = 0; r < rows; ++r)
-            for (int g = 0; g < groups; ++g)
-                SetPlaneByte(x / 8 + g, y + r, plane, *in++);
+    uint8_t* const frame = FrameBuffer();
+    for (int r = 0; r < rows; ++r)
+        for (int g = 0; g < groups; ++g, ++in) {
+            const int group = x / 8 + g, row = y + r;
+            if (!GroupOnScreen(group, row)) continue;
+            uint8_t* p = frame + row * kScreenWidth + group * 8;
+            uint64_t pixels = 0;
+            std::memcpy(&pixels, p, 8);
+            pixels &= ~(kLowBits * 0x0F);
+            for (int plane = 0; plane < 4; ++plane)
+                pixels |= kSpread[in[plane * planeBytes]] << plane;
+            std::memcpy(p, &pixels, 8);
+        }
     FrameChanged();
 }
 

@@ -3,7 +3,7 @@
 // made here under the build folder; the package decoding runs in process
 // against zlib's inflate of the same text.
 //
-// Usage: halvane_bench_table BUILD_DIR [find|script|decode|write|list|backup|selector|window...]
+// Usage: halvane_bench_table BUILD_DIR [find|script|decode|write|list|backup|selector|window|start|web|write-call...]
 #include <zlib.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "pack/block_encoder.h"
 #include "package/package_format.h"
 #include "selector_rows.h"
+#include "start_rows.h"
 #include "web_rows.h"
 #include "window_rows.h"
 #include "write_call_rows.h"
@@ -234,7 +235,8 @@ int main(int argc, char** argv) {
     fs::create_directories(bench.data / "temp");
 
     // Groups named after the build folder run alone (find, script,
-    // decode, write, list, backup, selector, window); by default all of them.
+    // decode, write, list, backup, selector, window, start, web,
+    // write-call); by default all of them.
     auto wanted = [&](const char* group) {
         if (argc < 3) return true;
         for (int i = 2; i < argc; ++i)
@@ -249,9 +251,10 @@ int main(int argc, char** argv) {
     if (wanted("backup")) BackupRow(bench, rows, 21);
     if (wanted("write-call")) WriteCallRows(bench, rows, 11);
     if (wanted("selector")) SelectorRows(bench, rows, 21);
+    if (wanted("start")) StartRows(bench, rows, 21);
     // The window's two rows are left out without Xvfb; a failure to take
     // them counts as rows missing.
-    size_t expected = 14;
+    size_t expected = 17;
     if (wanted("window")) {
         const size_t before = rows.size();
         if (!WindowRows(bench, rows, 11) || rows.size() > before) expected += 2;
@@ -265,6 +268,10 @@ int main(int argc, char** argv) {
     if (wanted("find")) FindRows(bench, finds, 5);
     if (finds.size() > 4) ++expected;  // the row under wine, when it can run
     rows.insert(rows.begin(), finds.begin(), finds.end());
+    // The sizes of the editors handed out, each when its runner was built.
+    const size_t withoutSizes = rows.size();
+    if (wanted("start")) SizeRows(bench, rows);
+    expected += rows.size() - withoutSizes;
 
     std::printf("\n%-48s %-12s %-30s %6s  %-16s %s\n", "measure", "ours", "anchor", "ratio", "goal",
                 "holds");

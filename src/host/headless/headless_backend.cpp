@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/headless/event_script.h"
+#include "host/host_path.h"
+#include "host/screenshot.h"
 #include "host/setting_file.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -75,8 +76,7 @@ static bool NextDue(uint32_t& due) {
 }
 
 static void ShotPath(const std::string& file, std::string& path) {
-    const bool absolute =
-        std::filesystem::path(std::u8string(file.begin(), file.end())).is_absolute();
+    const bool absolute = HostRootLength(HostPathForm(file)) > 0;
     path = absolute ? file : headless.startDir + "/" + file;
 }
 
@@ -187,9 +187,7 @@ static bool Open() {
     headless.buttons = 0;
     headless.seen.clear();
     // In UTF-8 on every host, as the event script's names are.
-    std::error_code failed;
-    const std::u8string current = std::filesystem::current_path(failed).generic_u8string();
-    headless.startDir = failed ? "." : std::string(current.begin(), current.end());
+    if (!HostCurrentDirectory(headless.startDir)) headless.startDir = ".";
     TraceSetObserver(ObserveTrace);
     return LoadFromEnvironment();
 }

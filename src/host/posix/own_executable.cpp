@@ -1,11 +1,16 @@
 #include "host/own_executable.h"
 
-#include <filesystem>
-#include <system_error>
+#include <unistd.h>
+
+#include <vector>
 
 std::string OwnExecutablePath() {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::string text = path.string();
-    return error ? std::string() : text;
+    // The link's text, however long; empty when it cannot be read.
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t got = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (got < 0) return std::string();
+        if (size_t(got) < buffer.size()) return std::string(buffer.data(), size_t(got));
+        buffer.resize(buffer.size() * 2);
+    }
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "host/sdl/sdl_api.h"
@@ -80,7 +81,9 @@ static struct {
     uint32_t lastPresent = 0;
     uint32_t lastInput = 0;
     uint32_t lastChange = 0;  // of the picture
-    std::array<uint32_t, kScreenWidth * kScreenHeight> pixels{};
+    // The picture in 32-bit colour, made when the window first opens, so
+    // that the record stays zero bytes the program file does not hold.
+    std::unique_ptr<uint32_t[]> pixels;
 } sdl = {};
 
 // The picture's size in w x h: the largest whole scale that fits, or, in
@@ -129,7 +132,7 @@ static void Present() {
     uint32_t colours[16];
     CurrentColours(colours);
     const uint8_t* frame = FrameBuffer();
-    for (size_t i = 0; i < sdl.pixels.size(); ++i)
+    for (size_t i = 0; i < size_t(kScreenWidth * kScreenHeight); ++i)
         sdl.pixels[i] = colours[frame[i] & 15];
     sdl.dirty = false;
     sdl.lastPresent = lib.GetTicks();
@@ -454,10 +457,15 @@ static bool Open() {
         lib.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
         opened = lib.InitSubSystem(SDL_INIT_VIDEO) == 0 && OpenWindow(scale);
     }
+    if (opened && !sdl.pixels)
+        sdl.pixels = std::make_unique<uint32_t[]>(kScreenWidth * kScreenHeight);
+    // In the form desktops give their windows' surfaces (the top byte is
+    // not read), so that a blit copies rows and a scaled one stretches
+    // them, with no conversion between pixel forms.
     if (opened)
         sdl.frame =
-            lib.CreateRGBSurfaceWithFormatFrom(sdl.pixels.data(), kScreenWidth, kScreenHeight, 32,
-                                               kScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+            lib.CreateRGBSurfaceWithFormatFrom(sdl.pixels.get(), kScreenWidth, kScreenHeight, 32,
+                                               kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
     if (!sdl.frame) {
         const std::string why = std::string("SDL cannot make a window on ") +
                                 (driver ? driver : "the display") + " (" + lib.GetError() + ")";

@@ -19,7 +19,7 @@ printf '172\n' >"$work/script.txt"
 out=$(cd "$work" && env HALVANE_VIDEO=headless LD_DEBUG=files ./editor 2>&1)
 code=$?
 [ "$code" = 0 ] || fail "headless run ended with $code: $out"
-grep -q 'file=libpng' <<<"$out" || fail "no loader report: $out"
+grep -q 'file=libc\.so' <<<"$out" || fail "no loader report: $out"
 grep -i 'file=libSDL' <<<"$out" && fail "a headless run loaded SDL"
 
 # The display libraries keep a few blocks until exit in a sanitizer build.

@@ -23,6 +23,7 @@
 #include "script/labels.h"
 #include "script/line_store.h"
 #include "script/script_version.h"
+#include "startup/image_end.h"
 #include "startup/package_blocks.h"
 #include "values/value_types.h"
 
@@ -226,6 +227,88 @@ TEST_F(PackageReaderTest, OptionsByteBeyondTheEndLeavesTheDefault) {
     ASSERT_TRUE(FindPackage(path));
     EXPECT_FALSE(ReadPackageOptions(path));
     EXPECT_EQ(PackageOptionsValue(), 1);
+}
+
+// Little-endian numbers written into a file image at an offset.
+void Put(std::string& image, size_t at, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        image[at + size_t(i)] = char(value >> (8 * i));
+}
+
+// A 64-bit ELF image whose one section runs to the section table at its
+// end, or a PE image whose one section's raw data ends it; sectionEnd is
+// where the headers say the section's bytes end. A plain marker lies
+// inside the section.
+struct ProgramImage {
+    const char* kind;
+    std::string (*make)(uint64_t sectionEnd);
+    size_t size;
+};
+
+std::string ElfImage(uint64_t sectionEnd) {
+    std::string image(2048, 'R');
+    image.replace(0, 64, std::string(64, '\0'));
+    image.replace(0, 6,
+                  "\x7F"
+                  "ELF\x02\x01");
+    Put(image, 0x28, 2048 - 64, 8);  // the section table, at the end
+    Put(image, 0x3A, 64, 2);
+    Put(image, 0x3C, 1, 2);
+    std::string table(64, '\0');
+    Put(table, 4, 1, 4);  // bytes of the file
+    Put(table, 0x18, 64, 8);
+    Put(table, 0x20, sectionEnd - 64, 8);
+    image.replace(2048 - 64, 64, table);
+    image.replace(1000, 7, Marker() + '\x05');
+    return image;
+}
+
+std::string PeImage(uint64_t sectionEnd) {
+    std::string image(2048, 'R');
+    image.replace(0, 128, std::string(128, '\0'));
+    image.replace(0, 2, "MZ");
+    Put(image, 0x3C, 64, 4);
+    image.replace(64, 4, std::string("PE\0\0", 4));
+    Put(image, 64 + 6, 1, 2);  // one section, no optional header, no symbols
+    Put(image, 88 + 16, sectionEnd - 512, 4);
+    Put(image, 88 + 20, 512, 4);
+    image.replace(1000, 7, Marker() + '\x05');
+    return image;
+}
+
+constexpr ProgramImage kProgramImages[] = {{"ELF", ElfImage, 2048}, {"PE", PeImage, 2048}};
+
+// The image holds the marker only in its stored form, so the search starts
+// where a program's headers say its image ends: a plain marker inside the
+// image is passed over. Headers that place bytes past the end of the file
+// leave the whole file to be searched, and the first marker wins.
+TEST_F(PackageReaderTest, APackageIsLookedForWhereTheProgramImageEnds) {
+    for (const ProgramImage& program : kProgramImages) {
+        SCOPED_TRACE(program.kind);
+        const std::string package = Marker() + '\x09' + LiteralBlock("1");
+        Write(program.make(program.size) + package);
+        ResetPackageReader();
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(PackageStart(), program.size + 7);
+        EXPECT_EQ(PackageOptionsValue(), 9);
+
+        Write(program.make(program.size + package.size() + 1) + package);
+        ResetPackageReader();
+        ASSERT_TRUE(FindPackage(path));
+        EXPECT_EQ(PackageStart(), 1000u + 7u);
+    }
+}
+
+// The running test program is a real program file with nothing behind it:
+// its headers place its last byte at its end.
+TEST_F(PackageReaderTest, ARealProgramsImageEndsAtItsSize) {
+    DosFile file;
+    ASSERT_TRUE(DosOpen(OwnExecutablePath(), DosAccess::ReadOnly, file));
+    uint32_t size = 0, end = 0;
+    ASSERT_TRUE(DosSize(file, size));
+    EXPECT_TRUE(ExecutableImageEnd(file, size, end));
+    EXPECT_EQ(end, size);
+    DosClose(file);
 }
 
 TEST_F(PackageReaderTest, SearchNeedsItsBufferFromTheHeap) {

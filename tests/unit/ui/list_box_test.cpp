@@ -11,6 +11,7 @@
 
 #include "events.h"
 #include "headless_fixture.h"
+#include "host/screenshot.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "ui/dialog_input.h"

@@ -128,6 +128,43 @@ TEST_F(ScreenTest, SavedAreaHeaderPlanesAndWholeGroups) {
         EXPECT_EQ(GetPixel(x, 0), 0) << x;
 }
 
+// An area over many rows that runs past the right and bottom edges: each
+// plane is stored whole before the next, groups off the screen are stored
+// as 0 and left alone, and every pixel on the screen comes back.
+TEST_F(ScreenTest, SavedAreaPastTheEdgesComesBackPlaneByPlane) {
+    for (int y = 460; y < 480; ++y)
+        for (int x = 600; x < 640; ++x)
+            PutPixel(x, y, (x * 7 + y * 3) % 16);
+    const int x1 = 601, y1 = 462, x2 = 660, y2 = 490;
+    std::vector<uint8_t> buf(AreaSize(x1, y1, x2, y2));
+    SaveArea(x1, y1, x2, y2, buf.data());
+    const int rows = y2 - y1 + 1, groups = buf[4];
+    ASSERT_EQ(groups, 8);
+    auto planeByte = [&](int plane, int row, int group) {
+        return buf[5 + size_t(plane * rows + row) * groups + group];
+    };
+    for (int plane = 0; plane < 4; ++plane) {
+        uint8_t expected = 0;  // the first group's row 0: pixels 600 to 607
+        for (int x = 600; x < 608; ++x)
+            expected = uint8_t(expected << 1 | ((GetPixel(x, y1) >> plane) & 1));
+        EXPECT_EQ(planeByte(plane, 0, 0), expected) << plane;
+        EXPECT_EQ(planeByte(plane, 0, 5), 0) << "off the right edge";
+        EXPECT_EQ(planeByte(plane, 20, 0), 0) << "off the bottom edge";
+    }
+    std::vector<uint8_t> before;
+    for (int y = 460; y < 480; ++y)
+        for (int x = 600; x < 640; ++x)
+            before.push_back(GetPixel(x, y));
+    FillBox(600, 460, 40, 20, 9);
+    RestoreArea(x1, y1, buf.data());
+    for (int y = 460; y < 480; ++y)
+        for (int x = 600; x < 640; ++x) {
+            const bool inArea = y >= y1;
+            EXPECT_EQ(GetPixel(x, y), inArea ? before[size_t(y - 460) * 40 + x - 600] : 9)
+                << x << "," << y;
+        }
+}
+
 TEST_F(ScreenTest, MoveRowsCopiesTheBandAndLeavesTheRest) {
     auto mark = [](int y) { return y % 15 + 1; };
     for (int y = 0; y < 200; ++y)
