@@ -1,8 +1,8 @@
 # The runner for browsers (make web): built with emscripten into one
 # script, the WebAssembly inside it, that the page template wraps into
-# halvane-web.html. No window library and no libpng: the web host draws the
-# frame on a canvas and writes its own screenshots. Included by the
-# top-level CMakeLists instead of the native targets.
+# halvane-web.html. No window library: the web host draws the frame on a
+# canvas. Included by the top-level CMakeLists instead of the native
+# targets.
 
 set(HALVANE_WEB_LAYERS package values language platform host dos ui script workfile lists
     record_editor commands startup)
@@ -13,15 +13,15 @@ foreach(layer ${HALVANE_WEB_LAYERS})
 endforeach()
 # The POSIX host serves files over emscripten's file system; the window,
 # the other host, the packer's files and what the web host replaces (the
-# program starts, the folder notes, the own path, libpng's screenshots,
-# the choice between the window and headless) stay out.
+# program starts, the folder notes, the own path, the processors to run
+# on, the choice between the window and headless) stay out.
 list(FILTER HALVANE_WEB_SOURCES EXCLUDE REGEX "/host/(win32|sdl|posix/dist)/")
 list(FILTER HALVANE_WEB_SOURCES EXCLUDE REGEX "/pack_[a-z_]+\\.cpp$")
 list(REMOVE_ITEM HALVANE_WEB_SOURCES
      ${CMAKE_SOURCE_DIR}/src/host/posix/host_process.cpp
      ${CMAKE_SOURCE_DIR}/src/host/posix/host_folder_notes.cpp
      ${CMAKE_SOURCE_DIR}/src/host/posix/own_executable.cpp
-     ${CMAKE_SOURCE_DIR}/src/platform/screenshot.cpp
+     ${CMAKE_SOURCE_DIR}/src/host/posix/host_processors.cpp
      ${CMAKE_SOURCE_DIR}/src/startup/backend_choice.cpp)
 
 add_library(halvane_core STATIC ${HALVANE_WEB_SOURCES})

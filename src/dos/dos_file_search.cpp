@@ -38,8 +38,8 @@ DosSearchStripe ReadStripe(const DosFileSearch& search, uint32_t k, uint8_t* buf
         uint32_t got = 0;
         while (got < wanted) {
             uint32_t done = 0;
-            if (!HostReadAtConcurrently(search.descriptor, uint64_t{at} + got, buffer + got, wanted - got,
-                            done)) {
+            if (!HostReadAtConcurrently(search.descriptor, uint64_t{at} + got, buffer + got,
+                                        wanted - got, done)) {
                 stripe.failed = true;
                 return stripe;
             }

@@ -3,7 +3,8 @@
 // made here under the build folder; the package decoding runs in process
 // against zlib's inflate of the same text.
 //
-// Usage: halvane_bench_table BUILD_DIR [find|script|decode|write|list|backup|selector|window|start|web|write-call...]
+// Usage: halvane_bench_table BUILD_DIR
+// [find|script|decode|write|list|backup|selector|window|start|web|write-call...]
 #include <zlib.h>
 
 #include <algorithm>
