@@ -20,7 +20,7 @@ set(HALVANE_GLIBC_FLOOR_WRAPPED
 
 function(halvane_dist_executable target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/host/posix/dist/glibc_floor.cpp)
-  set(options -static-libstdc++ -static-libgcc "LINKER:--gc-sections" "LINKER:-z,noseparate-code")
+  set(options -static-libstdc++ -static-libgcc "LINKER:--gc-sections")
   foreach(name ${HALVANE_GLIBC_FLOOR_WRAPPED})
     list(APPEND options "LINKER:--wrap=${name}")
   endforeach()
