@@ -5,6 +5,9 @@
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>
 #define HALVANE_X86_VECTORS 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define HALVANE_WASM_VECTORS 1
 #endif
 
 namespace {
@@ -64,7 +67,7 @@ size_t FindFrom(const BytePattern& p, const uint8_t* bytes, size_t from, size_t 
     return size;
 }
 
-#ifdef HALVANE_X86_VECTORS
+#if defined(HALVANE_X86_VECTORS) || defined(HALVANE_WASM_VECTORS)
 
 // Each candidate of a bit mask of starts from i on, in order.
 template <typename Mask>
@@ -80,6 +83,10 @@ bool TakeCandidates(const BytePattern& p, const uint8_t* bytes, size_t i, Mask m
     }
     return false;
 }
+
+#endif
+
+#ifdef HALVANE_X86_VECTORS
 
 // The tests of the two places for the 32 starts from i on.
 struct Tests256 {
@@ -149,6 +156,42 @@ bool HasAvx2() {
 
 #endif
 
+#ifdef HALVANE_WASM_VECTORS
+
+// The two places' tests for 32 starts at a time in the browser's vectors.
+size_t FindWasm(const BytePattern& p, const uint8_t* bytes, size_t starts, size_t size) {
+    const v128_t fm = wasm_i8x16_splat(int8_t(p.firstMask));
+    const v128_t fv = wasm_i8x16_splat(int8_t(p.firstValue));
+    const v128_t sm = wasm_i8x16_splat(int8_t(p.secondMask));
+    const v128_t sv = wasm_i8x16_splat(int8_t(p.secondValue));
+    const uint8_t* a = bytes + p.first;
+    const uint8_t* b = bytes + p.second;
+    auto hits = [&](size_t i) {
+        const v128_t x = wasm_v128_load(a + i);
+        const v128_t y = wasm_v128_load(b + i);
+        return wasm_v128_and(wasm_i8x16_eq(wasm_v128_or(x, fm), fv),
+                             wasm_i8x16_eq(wasm_v128_or(y, sm), sv));
+    };
+    size_t i = 0;
+    size_t found = size;
+    // 64 starts a step: most of a file passes neither test.
+    for (; i + 64 <= starts; i += 64) {
+        const v128_t h0 = hits(i), h1 = hits(i + 16), h2 = hits(i + 32), h3 = hits(i + 48);
+        if (!wasm_v128_any_true(wasm_v128_or(wasm_v128_or(h0, h1), wasm_v128_or(h2, h3)))) continue;
+        const uint64_t mask =
+            uint64_t(wasm_i8x16_bitmask(h0)) | uint64_t(wasm_i8x16_bitmask(h1)) << 16 |
+            uint64_t(wasm_i8x16_bitmask(h2)) << 32 | uint64_t(wasm_i8x16_bitmask(h3)) << 48;
+        if (TakeCandidates(p, bytes, i, mask, found)) return found;
+    }
+    for (; i + 16 <= starts; i += 16) {
+        const uint32_t mask = wasm_i8x16_bitmask(hits(i));
+        if (TakeCandidates(p, bytes, i, mask, found)) return found;
+    }
+    return FindFrom(p, bytes, i, starts, size);
+}
+
+#endif
+
 }  // namespace
 
 BytePattern MakeBytePattern(std::string_view wanted, bool caseBlind) {
@@ -195,6 +238,8 @@ size_t FindBytePattern(const BytePattern& pattern, const uint8_t* bytes, size_t 
 #ifdef HALVANE_X86_VECTORS
     if (HasAvx2()) return FindAvx2(pattern, bytes, starts, size);
     return FindSse2(pattern, bytes, starts, size);
+#elif defined(HALVANE_WASM_VECTORS)
+    return FindWasm(pattern, bytes, starts, size);
 #else
     return FindFrom(pattern, bytes, 0, starts, size);
 #endif

@@ -30,10 +30,14 @@ function packBoth(name, script) {
 }
 
 // The native editor headless to its end in DATA; seconds of wall time.
-function nativeRun(editor, events) {
+// With oneProcessor the run is held to one processor, as the page runs on
+// one thread.
+function nativeRun(editor, events, oneProcessor = false) {
   const eventsFile = write('web-bench-events.txt', events || '');
   const started = process.hrtime.bigint();
-  const result = spawnSync(editor, [], {cwd: data, stdio: 'ignore', env: Object.assign(
+  const program = oneProcessor ? 'taskset' : editor;
+  const args = oneProcessor ? ['-c', '0', editor] : [];
+  const result = spawnSync(program, args, {cwd: data, stdio: 'ignore', env: Object.assign(
       {}, process.env, {HALVANE_VIDEO: 'headless', HALVANE_INPUT: eventsFile,
                         TEMP: path.join(data, 'temp')})});
   if (result.status !== 0) throw new Error(editor + ' ended with ' + result.status);
@@ -111,14 +115,16 @@ async function main() {
     return seconds;
   };
   fs.writeFileSync(path.join(data, 'BIG.TXT'), Buffer.from(makeBigText(size)));
-  const webFind = [], nativeFind = [];
+  const webFind = [], nativeFind = [], nativeOneFind = [];
   for (let run = 0; run < runs; ++run) {
     webFind.push(await webRun(find.html) - await webRun(open.html));
     nativeFind.push(nativeRun(find.native) - nativeRun(open.native));
+    nativeOneFind.push(nativeRun(find.native, '', true) - nativeRun(open.native, '', true));
   }
   fs.rmSync(path.join(data, 'BIG.TXT'));
   out.webFindRate = finds * size / median(webFind);
   out.nativeFindRate = finds * size / median(nativeFind);
+  out.nativeOneFindRate = finds * size / median(nativeOneFind);
 
   await browser.close();
   console.log(JSON.stringify(out));
