@@ -32,6 +32,13 @@ class ModalFrameTest : public HeadlessTest {};
 TEST_F(ModalFrameTest, ClosingPutsBackWhatTheWindowCoveredAndGivesTheMemoryBack) {
     for (const FrameCase& c : kFrames) {
         SCOPED_TRACE(c.what);
+        // Room for exactly its area, or twice the upper half's, is enough.
+        const uint32_t need =
+            c.keep == FrameKeep::Whole
+                ? AreaSize(c.x, c.y, c.x + c.w, c.y + c.h)
+                : 2u * AreaSize(c.x, c.y, c.x + c.w, c.y + c.h / 2 + 1);
+        HeapSetBudget(kDefaultHeapBudget);
+        HeapSetBudget(kDefaultHeapBudget - HeapTotalFree() + need);
         Pattern(0, 0, 639, 479);
         const auto before = ScreenPixels();
         const uint32_t freeBefore = HeapTotalFree();
@@ -42,7 +49,7 @@ TEST_F(ModalFrameTest, ClosingPutsBackWhatTheWindowCoveredAndGivesTheMemoryBack)
         ASSERT_TRUE(OpenModalFrame(frame, c.x, c.y, c.w, c.h, c.keep));
         EXPECT_FALSE(PointerVisible());
         EXPECT_EQ(PressedButtonId(), 0);
-        EXPECT_LT(HeapTotalFree(), freeBefore);
+        EXPECT_EQ(HeapTotalFree(), 0u);
         FillBox(c.x, c.y, c.w + 1, c.h + 1, 3);  // the window, its edges included
 
         PressedButtonId() = 7;
