@@ -17,12 +17,15 @@ struct FrameCase {
 };
 
 // The halves case is the record editor's window; its area in one piece
-// would pass 65535 bytes. A window may end on the last column and row.
+// would pass 65535 bytes. A window may start on the first column and row
+// and end on the last.
 const FrameCase kFrames[] = {
     {"whole", 254, 182, 134, 115, FrameKeep::Whole},
     {"halves", 42, 107, 555, 265, FrameKeep::Halves},
     {"whole, in the bottom right corner", 639 - 134, 479 - 115, 134, 115, FrameKeep::Whole},
     {"halves, in the bottom right corner", 639 - 555, 479 - 265, 555, 265, FrameKeep::Halves},
+    {"whole, in the top left corner", 0, 0, 134, 115, FrameKeep::Whole},
+    {"halves, in the top left corner", 0, 0, 555, 265, FrameKeep::Halves},
 };
 
 }  // namespace
