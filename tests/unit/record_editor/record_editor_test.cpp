@@ -446,6 +446,10 @@ TEST_F(RecordEditorTest, AHeldStepButtonRepeatsOnlyWhenHeldThroughThePause) {
         // Let go, the button steps no more than one repeat later, in the
         // pause too.
         EXPECT_LE(HostNowMs() - start, uint32_t(c.holdMs) + 11) << c.holdMs;
+        // And it is drawn up again: drawing it up changes nothing.
+        const auto after = ScreenPixels();
+        DrawStepButton(true, 1, false);
+        EXPECT_EQ(ScreenPixels(), after) << c.holdMs;
     }
 }
 
