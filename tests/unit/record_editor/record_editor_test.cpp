@@ -471,6 +471,21 @@ TEST_F(RecordEditorTest, AHeldStepButtonRepeatsOnlyWhenHeldThroughThePause) {
     }
 }
 
+// Held into the end of the range, the button is raised before the message.
+TEST_F(RecordEditorTest, AStepButtonHeldToTheEndIsRaisedForTheMessage) {
+    OpenFile(std::vector<uint8_t>(8, 0));
+    EditorField& field = AddField(2, 0, 0, 101);
+    SetSlotValue(2, field.valueToWrite, 100);
+    FeedMouseButtons(1);
+    Events("wait 450\nrelease\n" + Answered("Error: Value is maximum!"));
+    StepValue(true, 1, true);
+    EXPECT_TRUE(HeadlessEventsDone());
+    EXPECT_EQ(ValueToWrite(field), 101);
+    const auto after = ScreenPixels();
+    DrawStepButton(true, 1, false);
+    EXPECT_EQ(ScreenPixels(), after);
+}
+
 class RecordWindowTest : public RecordEditorTest {
   protected:
     // Three records of 16 bytes: a byte, a word and a short integer, and a
