@@ -21,6 +21,7 @@ TEST(WindowScale, TheSettingIsTakenWhenItFitsAndTheDefaultIsTwoWhereThatFits) {
         {nullptr, false, 0, 0, 2, ""},
         // A setting that fits, up to the desktop's room.
         {"3", true, 1920, 1440, 3, ""},
+        {"1", true, 1920, 1440, 1, ""},
         {"8", false, 0, 0, 8, ""},
         {"3", true, 1920, 1439, 2,
          "HALVANE_SCALE=3 is too large for the desktop (1920 x 1439); using 2"},
@@ -28,6 +29,7 @@ TEST(WindowScale, TheSettingIsTakenWhenItFitsAndTheDefaultIsTwoWhereThatFits) {
         {"0", true, 1600, 1200, 1, "HALVANE_SCALE=0 is not from 1 to 8; using 1"},
         {"2x", true, 1600, 1200, 2, "HALVANE_SCALE=2x is not a whole number; using 2"},
         {"big", true, 6400, 4800, 8, "HALVANE_SCALE=big is not a whole number; using 8"},
+        {"a", true, 1600, 1200, 2, "HALVANE_SCALE=a is not a whole number; using 2"},
     };
     for (const auto& c : cases) {
         std::string warning = "left from before";
