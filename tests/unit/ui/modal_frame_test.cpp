@@ -36,10 +36,9 @@ TEST_F(ModalFrameTest, ClosingPutsBackWhatTheWindowCoveredAndGivesTheMemoryBack)
     for (const FrameCase& c : kFrames) {
         SCOPED_TRACE(c.what);
         // Room for exactly its area, or twice the upper half's, is enough.
-        const uint32_t need =
-            c.keep == FrameKeep::Whole
-                ? AreaSize(c.x, c.y, c.x + c.w, c.y + c.h)
-                : 2u * AreaSize(c.x, c.y, c.x + c.w, c.y + c.h / 2 + 1);
+        const uint32_t need = c.keep == FrameKeep::Whole
+                                  ? AreaSize(c.x, c.y, c.x + c.w, c.y + c.h)
+                                  : 2u * AreaSize(c.x, c.y, c.x + c.w, c.y + c.h / 2 + 1);
         HeapSetBudget(kDefaultHeapBudget);
         HeapSetBudget(kDefaultHeapBudget - HeapTotalFree() + need);
         Pattern(0, 0, 639, 479);

@@ -181,7 +181,7 @@ TEST_F(ModalLoopTest, AClickIsSeenByThePassThatLooksOrDroppedWhenItEnds) {
         bool first;  // a dialog that never looks at the button runs first, until q
         const char* seen;
         const char* seenRight = nullptr;  // the right button looked at too
-        bool pollFirst = false;  // the events are taken before the dialog opens
+        bool pollFirst = false;           // the events are taken before the dialog opens
     } cases[] = {
         {"a click the pass looks at is seen once", "press\nrelease", 1, false, "duuu"},
         {"a click no look of its pass saw is dropped", "press\nrelease", 2, false, "-uuu"},
