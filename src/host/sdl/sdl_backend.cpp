@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/sdl/mouse_buttons.h"
 #include "host/sdl/sdl_api.h"
 #include "host/sdl/window_scale.h"
 #include "platform/backend.h"
@@ -302,13 +303,8 @@ static bool Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             WindowToPicture(sdl.place, e.button.x, e.button.y, x, y);
             FeedMouseMove(x, y);
-            uint8_t bit = e.button.button == SDL_BUTTON_LEFT    ? 1
-                          : e.button.button == SDL_BUTTON_RIGHT ? 2
-                                                                : 0;
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                sdl.buttons |= bit;
-            else
-                sdl.buttons &= uint8_t(~bit);
+            sdl.buttons =
+                ButtonsAfterSdlEvent(sdl.buttons, e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
             FeedMouseButtons(sdl.buttons);
             return true;
         }
