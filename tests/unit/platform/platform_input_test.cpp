@@ -35,6 +35,7 @@ TEST_F(PlatformInputTest, APressIsSeenByTheFirstLookAtItsButtonAndThenOnlyWhileH
         {"a pass's looks are its own", "LE10EL", "uu"},
         {"a dialog's start drops what came before", "10DL", "u"},
         {"a dropped press that is still held is seen", "1DL", "d"},
+        {"a dialog's start forgets the looks before it", "LD10EL", "uu"},
     };
     for (const auto& c : cases) {
         FeedMouseButtons(0);
