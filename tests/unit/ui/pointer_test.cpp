@@ -1,6 +1,7 @@
 #include "ui/pointer.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "headless_fixture.h"
 #include "platform/backend.h"
@@ -124,4 +125,39 @@ TEST_F(PointerTest, LimitsClampTheMouse) {
     ReadPointer(x, y);
     EXPECT_EQ(x, 500);
     EXPECT_EQ(y, 400);
+}
+
+// Shut down, the pointer is taken off the screen and a move draws nothing.
+TEST_F(PointerTest, ShutdownTakesThePointerOffAndLaterMovesDrawNothing) {
+    FillBox(0, 0, 640, 480, 6);
+    const auto before = ScreenPixels();
+    MovePointer(100, 100);
+    ShowPointer();
+    PointerShutdown();
+    EXPECT_FALSE(PointerVisible());
+    EXPECT_EQ(ScreenPixels(), before);
+    FeedMouseMove(200, 200);
+    EXPECT_EQ(ScreenPixels(), before);
+}
+
+// Without a mouse there is no pointer to show, and a read leaves the
+// position and the claim as they were.
+TEST_F(PointerTest, WithoutAMouseNothingIsShownOrRead) {
+    PointerShutdown();
+    setenv("HALVANE_NO_MOUSE", "1", 1);
+    const bool started = PlatformStart();
+    PointerStartup();
+    unsetenv("HALVANE_NO_MOUSE");
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(MousePresent());
+    FillBox(0, 0, 640, 480, 6);
+    const auto before = ScreenPixels();
+    ShowPointer();
+    EXPECT_FALSE(PointerVisible());
+    EXPECT_EQ(ScreenPixels(), before);
+    int x = 7, y = 9;
+    ReadPointer(x, y);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 9);
+    EXPECT_FALSE(PointerUnclaimed());
 }
