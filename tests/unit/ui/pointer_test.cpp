@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "headless_fixture.h"
 #include "platform/backend.h"
 #include "ui/timer.h"
@@ -45,6 +47,29 @@ TEST_F(PointerTest, MoveCrossAtTheBottomRightDrawsOnlyItsUpperLeftQuarter) {
     EXPECT_EQ(CountNot(6, 0, 0, 639, 479), CountNot(6, 632, 472, 639, 479));
     HidePointer();
     EXPECT_EQ(CountNot(6, 0, 0, 639, 479), 0);
+}
+
+// Each shape's image starts at its first column and row, so its drawn
+// corner lies its hot spot up and left of the pointer.
+TEST_F(PointerTest, EachShapeIsDrawnAroundItsHotSpot) {
+    const struct {
+        uint8_t shape;
+        int hotX, hotY;
+    } cases[] = {
+        {PointerHand, 4, 0}, {PointerFinger, 1, 1}, {PointerMove, 7, 7}, {PointerWait, 6, 7}};
+    for (const auto& c : cases) {
+        ShowAt(c.shape, 300, 200);
+        int left = 640, top = 480;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (GetPixel(x, y) != 6) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                }
+        EXPECT_EQ(left, 300 - c.hotX) << int(c.shape);
+        EXPECT_EQ(top, 200 - c.hotY) << int(c.shape);
+        HidePointer();
+    }
 }
 
 TEST_F(PointerTest, HideRestoresTheBackgroundExactly) {
