@@ -71,7 +71,6 @@ static struct {
     uint8_t shape = 0;
     std::array<std::array<uint8_t, 16>, 16> image{};
     int hotX = 0, hotY = 0;
-    int maxX = 639, maxY = 479;
     HeapBlock background;
     int clipX = 0, clipY = 0, lastCol = 15, lastRow = 15;
     int left = 0, top = 0;
@@ -135,8 +134,6 @@ void PointerStartup() {
 }
 
 void PointerAttach() {
-    pointer.maxX = ScreenMaxX();
-    pointer.maxY = ScreenMaxY();
     pointer.mousePresent = HostMousePresent() && pointer.background;
     if (pointer.mousePresent) HostMousePosition(pointer.x, pointer.y);
 }

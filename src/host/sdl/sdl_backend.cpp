@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "host/sdl/mouse_buttons.h"
 #include "host/sdl/sdl_api.h"
 #include "host/sdl/window_scale.h"
 #include "platform/backend.h"
@@ -71,7 +72,7 @@ static struct {
     SDL_Surface* frame = nullptr;    // the 640 x 480 picture in 32-bit colour
     SDL_Surface* surface = nullptr;  // the window's, as last drawn into
     int surfaceW = 0, surfaceH = 0;
-    SDL_Rect place = {0, 0, kScreenWidth, kScreenHeight};  // of the picture in the window now
+    PicturePlace place = {0, 0, kScreenWidth, kScreenHeight};  // of the picture in the window now
     bool fullscreen = false;
     bool dirty = true;
     bool mapPending = false;  // asked for on the desktop, not mapped yet
@@ -85,20 +86,6 @@ static struct {
     // that the record stays zero bytes the program file does not hold.
     std::unique_ptr<uint32_t[]> pixels;
 } sdl = {};
-
-// The picture's size in w x h: the largest whole scale that fits, or, in
-// room smaller than the picture (a desktop too small for it), the largest
-// size of its shape that fits.
-static void FittingSize(int w, int h, int& pictureW, int& pictureH) {
-    if (w >= kScreenWidth && h >= kScreenHeight) {
-        const int scale = FittingWindowScale(w, h);
-        pictureW = kScreenWidth * scale;
-        pictureH = kScreenHeight * scale;
-        return;
-    }
-    pictureW = std::max(std::min(w, h * kScreenWidth / kScreenHeight), kScreenWidth / 8);
-    pictureH = pictureW * kScreenHeight / kScreenWidth;
-}
 
 // The window's first size, from HALVANE_SCALE and the desktop's room.
 static int ChooseScale() {
@@ -120,9 +107,7 @@ static bool TakeSurface() {
         sdl.surface = surface;
         sdl.surfaceW = surface->w;
         sdl.surfaceH = surface->h;
-        FittingSize(surface->w, surface->h, sdl.place.w, sdl.place.h);
-        sdl.place.x = (surface->w - sdl.place.w) / 2;
-        sdl.place.y = (surface->h - sdl.place.h) / 2;
+        sdl.place = CentredPicture(surface->w, surface->h);
         lib.FillRect(surface, nullptr, lib.MapRGB(surface->format, 0, 0, 0));
     }
     return true;
@@ -137,7 +122,7 @@ static void Present() {
     sdl.dirty = false;
     sdl.lastPresent = lib.GetTicks();
     if (!TakeSurface()) return;
-    SDL_Rect place = sdl.place;
+    SDL_Rect place = {sdl.place.x, sdl.place.y, sdl.place.w, sdl.place.h};
     if (place.w == kScreenWidth)
         lib.UpperBlit(sdl.frame, nullptr, sdl.surface, &place);
     else
@@ -297,22 +282,6 @@ static void TranslateText(const char* text) {
     }
 }
 
-// A window position on the picture; the black border clamps to its edge.
-static void ToScreen(int wx, int wy, int& x, int& y) {
-    const auto place = [](int w, int origin, int size, int limit) {
-        const int p = w - origin;
-        return p < 0 ? 0 : std::min(p * limit / size, limit - 1);
-    };
-    x = place(wx, sdl.place.x, sdl.place.w, kScreenWidth);
-    y = place(wy, sdl.place.y, sdl.place.h, kScreenHeight);
-}
-
-// The middle of a picture pixel in the window.
-static void ToWindow(int x, int y, int& wx, int& wy) {
-    wx = sdl.place.x + (2 * x + 1) * sdl.place.w / (2 * kScreenWidth);
-    wy = sdl.place.y + (2 * y + 1) * sdl.place.h / (2 * kScreenHeight);
-}
-
 static bool Handle(const SDL_Event& e) {
     int x, y;
     switch (e.type) {
@@ -330,20 +299,15 @@ static bool Handle(const SDL_Event& e) {
             TranslateText(e.text.text);
             return true;
         case SDL_MOUSEMOTION:
-            ToScreen(e.motion.x, e.motion.y, x, y);
+            WindowToPicture(sdl.place, e.motion.x, e.motion.y, x, y);
             FeedMouseMove(x, y);
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            ToScreen(e.button.x, e.button.y, x, y);
+            WindowToPicture(sdl.place, e.button.x, e.button.y, x, y);
             FeedMouseMove(x, y);
-            uint8_t bit = e.button.button == SDL_BUTTON_LEFT    ? 1
-                          : e.button.button == SDL_BUTTON_RIGHT ? 2
-                                                                : 0;
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                sdl.buttons |= bit;
-            else
-                sdl.buttons &= uint8_t(~bit);
+            sdl.buttons =
+                ButtonsAfterSdlEvent(sdl.buttons, e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
             FeedMouseButtons(sdl.buttons);
             return true;
         }
@@ -387,7 +351,7 @@ static void FitOnDesktop() {
         return;
     const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
     if (w > roomW || h > roomH) {
-        FittingSize(roomW, roomH, w, h);
+        FittingPictureSize(roomW, roomH, w, h);
         if (w < kScreenWidth) lib.SetWindowMinimumSize(sdl.window, w, h);
         lib.SetWindowSize(sdl.window, w, h);
     }
@@ -586,9 +550,9 @@ static void WarpMouse(int x, int y) {
     if (lib.PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) return;
     int wx = 0, wy = 0, sx = 0, sy = 0;
     lib.GetMouseState(&wx, &wy);
-    ToScreen(wx, wy, sx, sy);
+    WindowToPicture(sdl.place, wx, wy, sx, sy);
     if (sx == x && sy == y) return;
-    ToWindow(x, y, wx, wy);
+    PictureToWindow(sdl.place, x, y, wx, wy);
     lib.WarpMouseInWindow(sdl.window, wx, wy);
     lib.PumpEvents();
     lib.FlushEvent(SDL_MOUSEMOTION);

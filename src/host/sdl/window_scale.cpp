@@ -33,3 +33,37 @@ int ChooseWindowScale(const char* setting, bool known, int w, int h, std::string
     }
     return int(asked);
 }
+
+void FittingPictureSize(int w, int h, int& pictureW, int& pictureH) {
+    if (w >= kScreenWidth && h >= kScreenHeight) {
+        const int scale = FittingWindowScale(w, h);
+        pictureW = kScreenWidth * scale;
+        pictureH = kScreenHeight * scale;
+        return;
+    }
+    pictureW = std::max(std::min(w, h * kScreenWidth / kScreenHeight), kScreenWidth / 8);
+    pictureH = pictureW * kScreenHeight / kScreenWidth;
+}
+
+PicturePlace CentredPicture(int w, int h) {
+    PicturePlace place;
+    FittingPictureSize(w, h, place.w, place.h);
+    place.x = (w - place.w) / 2;
+    place.y = (h - place.h) / 2;
+    return place;
+}
+
+static int ToPicture(int w, int origin, int size, int limit) {
+    const int p = w - origin;
+    return p < 0 ? 0 : std::min(p * limit / size, limit - 1);
+}
+
+void WindowToPicture(const PicturePlace& place, int wx, int wy, int& x, int& y) {
+    x = ToPicture(wx, place.x, place.w, kScreenWidth);
+    y = ToPicture(wy, place.y, place.h, kScreenHeight);
+}
+
+void PictureToWindow(const PicturePlace& place, int x, int y, int& wx, int& wy) {
+    wx = place.x + (2 * x + 1) * place.w / (2 * kScreenWidth);
+    wy = place.y + (2 * y + 1) * place.h / (2 * kScreenHeight);
+}

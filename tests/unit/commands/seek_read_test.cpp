@@ -87,6 +87,7 @@ TEST_F(SeekReadTest, StringsTakeUpToThirtyBytesOfAnyValue) {
     } cases[] = {
         {6, "75 4", std::string("\x7F\x00\xFFZ", 4)},  // zero and separator bytes too
         {10, "75 3 name", "ABC"},
+        {12, "75 1", "C"},
         {0, "75 40", kFileBytes.substr(0, 30)},
         {2, "75 30", kFileBytes.substr(2, 30)},
         {10, "75 300", kFileBytes.substr(10, 30)},  // 300 as a byte is 44

@@ -13,7 +13,9 @@
 #include "dos_fixture.h"
 #include "script/script_state.h"
 #include "script_fixture.h"
+#include "shot_reader.h"
 #include "temp_value_marks.h"
+#include "ui/screen.h"
 #include "values/number_scan.h"
 #include "workfile/working_file.h"
 #include "working_file_fixture.h"
@@ -195,6 +197,23 @@ TEST_F(ValueArgumentTest, TheQuestionAsksUntilAnAnswerLiesWithinTheBounds) {
         EXPECT_TRUE(HeadlessEventsDone()) << c.args;
         EXPECT_EQ(scriptState.tempByte, 0xA5) << c.args << ": the TempValue is not set";
     }
+}
+
+// The question is 500 pixels wide, centred: its outline's right side is
+// the window's last column but one.
+TEST_F(ValueArgumentTest, TheQuestionIsFiveHundredPixelsWide) {
+    const std::string shot = ::testing::TempDir() + "/value_question.png";
+    FillBox(0, 0, 640, 480, 5);
+    Events("await input\nshot " + shot + "\n" + kCancel + "\n");
+    std::string args = Asked({"1", "5", "Pick"});
+    ArgumentValue value;
+    EXPECT_EQ(TakeValueArgument(1, args, kAll, value), ArgumentCode::Cancelled);
+    const std::vector<int> seen = ShotColours(shot);
+    ASSERT_EQ(seen.size(), 640u * 480u);
+    const int x = (639 - 500) / 2, y = 178;
+    for (int px : {x + 1, x + 499})
+        EXPECT_EQ(seen[size_t(y + 50) * 640 + size_t(px)], 0) << px;
+    EXPECT_EQ(seen[size_t(y + 50) * 640 + size_t(x + 500)], 5);
 }
 
 // Every command reports the argument's outcome with its own words.

@@ -173,6 +173,7 @@ TEST_F(WriteFillTest, AnUnwritableCurrentDirectoryStopsWritesButNotFills) {
     SeekTo(0);
     EXPECT_EQ(RunFailing("90 5"), std::vector<std::string>{Report("write error")});
     EXPECT_EQ(RunFailing("95 <TEMP>"), std::vector<std::string>{Report("write error")});
+    EXPECT_EQ(RunFailing("96 2 Hi"), std::vector<std::string>{Report("write error")});
     EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes);
     traced().clear();
     EXPECT_TRUE(RunLine("240 2 7"));
@@ -547,6 +548,7 @@ TEST_F(WriteFillTest, AFixedTextFillsItsLengthExactly) {
         {2, "96 4 <TEMP>", "", "", std::string("Zed\0", 4)},
         {2, "96 2 <TEMP>", "", "", "Ze"},
         {6, "96 4 AB", "", "", std::string("AB\0\0", 4)},  // grows the file
+        {1, "96 60 Hi", "", "", "Hi" + std::string(58, '\0')},
         {3, "96 0 Gone", "", "", ""},
         {1, "96 4 <?> New name", "await input New\ntype abcdefg\nkey Enter\n",
          "input New name [Max. 4 chars]: ", "abcd"},

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/headless/headless_backend.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 #ifndef _WIN32
@@ -29,3 +31,36 @@ TEST(StopSignals, TheFirstIsNotedAndASecondOfTheKindEndsTheProcessAtOnce) {
     }
 }
 #endif
+
+// A noted stop is taken up at the next look at the input or wait, whichever
+// comes first: the run's quit handler runs and the process ends.
+TEST(StopSignals, ANotedStopIsTakenUpByEveryLookAtTheInputAndEveryWait) {
+    const struct {
+        const char* what;
+        void (*look)();
+    } looks[] = {
+        {"wait", [] { HostWaitMs(1); }},
+        {"key waiting", [] { HostKeyWaiting(); }},
+        {"key taken", [] { HostTakeKey(); }},
+        {"mouse position",
+         [] {
+             int x, y;
+             HostMousePosition(x, y);
+         }},
+        {"buttons", [] { HostMouseButtons(); }},
+        {"button down", [] { HostButtonDown(1); }},
+        {"wheel", [] { HostTakeWheel(); }},
+    };
+    for (const auto& l : looks) {
+        EXPECT_EXIT(
+            {
+                if (!PlatformStartWith(HeadlessBackend())) std::_Exit(5);
+                HostSetQuitHandler(+[] { std::fputs("quit\n", stderr); });
+                NoteStopSignal(SIGTERM);
+                l.look();
+                std::_Exit(3);
+            },
+            testing::ExitedWithCode(0), "^quit\n$")
+            << l.what;
+    }
+}

@@ -445,12 +445,20 @@ TEST_F(RecordEditorTest, AHeldStepButtonRepeatsOnlyWhenHeldThroughThePause) {
         int steps;
     } cases[] = {{5, 1}, {401, 1}, {402, 2}, {412, 2}, {413, 3}};
     OpenFile(std::vector<uint8_t>(8, 0));
+    const std::string shot = ::testing::TempDir() + "/step_held.png";
     for (const auto& c : cases) {
         State().fieldCount = 0;
         EditorField& field = AddField(2, 0, 0, 60000);
         SetSlotValue(2, field.valueToWrite, 100);
+        // The pixels where the +1 button drawn pressed differs from it drawn up.
+        DrawStepButton(true, 1, false);
+        const auto up = ScreenPixels();
+        DrawStepButton(true, 1, true);
+        const auto pressed = ScreenPixels();
+        DrawStepButton(true, 1, false);
         FeedMouseButtons(1);
-        Events("wait " + std::to_string(c.holdMs) + "\nrelease\n");
+        // Held, the button shows pressed; let go, raised again.
+        Events("wait 3\nshot " + shot + "\nwait " + std::to_string(c.holdMs - 3) + "\nrelease\n");
         const uint32_t start = HostNowMs();
         StepValue(true, 1, true);
         EXPECT_TRUE(HeadlessEventsDone()) << c.holdMs;
@@ -458,7 +466,36 @@ TEST_F(RecordEditorTest, AHeldStepButtonRepeatsOnlyWhenHeldThroughThePause) {
         // Let go, the button steps no more than one repeat later, in the
         // pause too.
         EXPECT_LE(HostNowMs() - start, uint32_t(c.holdMs) + 11) << c.holdMs;
+        const std::vector<int> held = ShotColours(shot);
+        ASSERT_EQ(held.size(), pressed.size());
+        size_t buttonPixels = 0, shownPressed = 0;
+        for (size_t i = 0; i < up.size(); ++i) {
+            if (up[i] == pressed[i]) continue;
+            ++buttonPixels;
+            shownPressed += held[i] == pressed[i];
+        }
+        EXPECT_GT(buttonPixels, 0u);
+        EXPECT_EQ(shownPressed, buttonPixels) << c.holdMs;
+        // Drawing it raised changes nothing.
+        const auto after = ScreenPixels();
+        DrawStepButton(true, 1, false);
+        EXPECT_EQ(ScreenPixels(), after) << c.holdMs;
     }
+}
+
+// Held into the end of the range, the button is raised before the message.
+TEST_F(RecordEditorTest, AStepButtonHeldToTheEndIsRaisedForTheMessage) {
+    OpenFile(std::vector<uint8_t>(8, 0));
+    EditorField& field = AddField(2, 0, 0, 101);
+    SetSlotValue(2, field.valueToWrite, 100);
+    FeedMouseButtons(1);
+    Events("wait 450\nrelease\n" + Answered("Error: Value is maximum!"));
+    StepValue(true, 1, true);
+    EXPECT_TRUE(HeadlessEventsDone());
+    EXPECT_EQ(ValueToWrite(field), 101);
+    const auto after = ScreenPixels();
+    DrawStepButton(true, 1, false);
+    EXPECT_EQ(ScreenPixels(), after);
 }
 
 class RecordWindowTest : public RecordEditorTest {

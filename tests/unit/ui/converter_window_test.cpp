@@ -126,7 +126,7 @@ TEST(ConverterDigits, SwapReversesTheSignificantBytes) {
         const char* swapped;
     } cases[] = {
         {"1234", "3412"}, {"12345", "452301"}, {"1200", "0012"},         {"12", "12"},
-        {"0", "0"},       {"00", "0"},         {"FFFFFFFF", "FFFFFFFF"},
+        {"0", "0"},       {"00", "0"},         {"FFFFFFFF", "FFFFFFFF"}, {"123", "2301"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SwapByteText(c.text), c.swapped) << c.text;

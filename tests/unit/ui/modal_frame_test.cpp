@@ -17,12 +17,15 @@ struct FrameCase {
 };
 
 // The halves case is the record editor's window; its area in one piece
-// would pass 65535 bytes. A window may end on the last column and row.
+// would pass 65535 bytes. A window may start on the first column and row
+// and end on the last.
 const FrameCase kFrames[] = {
     {"whole", 254, 182, 134, 115, FrameKeep::Whole},
     {"halves", 42, 107, 555, 265, FrameKeep::Halves},
     {"whole, in the bottom right corner", 639 - 134, 479 - 115, 134, 115, FrameKeep::Whole},
     {"halves, in the bottom right corner", 639 - 555, 479 - 265, 555, 265, FrameKeep::Halves},
+    {"whole, in the top left corner", 0, 0, 134, 115, FrameKeep::Whole},
+    {"halves, in the top left corner", 0, 0, 555, 265, FrameKeep::Halves},
 };
 
 }  // namespace
@@ -32,6 +35,12 @@ class ModalFrameTest : public HeadlessTest {};
 TEST_F(ModalFrameTest, ClosingPutsBackWhatTheWindowCoveredAndGivesTheMemoryBack) {
     for (const FrameCase& c : kFrames) {
         SCOPED_TRACE(c.what);
+        // Room for exactly its area, or twice the upper half's, is enough.
+        const uint32_t need = c.keep == FrameKeep::Whole
+                                  ? AreaSize(c.x, c.y, c.x + c.w, c.y + c.h)
+                                  : 2u * AreaSize(c.x, c.y, c.x + c.w, c.y + c.h / 2 + 1);
+        HeapSetBudget(kDefaultHeapBudget);
+        HeapSetBudget(kDefaultHeapBudget - HeapTotalFree() + need);
         Pattern(0, 0, 639, 479);
         const auto before = ScreenPixels();
         const uint32_t freeBefore = HeapTotalFree();
@@ -42,7 +51,7 @@ TEST_F(ModalFrameTest, ClosingPutsBackWhatTheWindowCoveredAndGivesTheMemoryBack)
         ASSERT_TRUE(OpenModalFrame(frame, c.x, c.y, c.w, c.h, c.keep));
         EXPECT_FALSE(PointerVisible());
         EXPECT_EQ(PressedButtonId(), 0);
-        EXPECT_LT(HeapTotalFree(), freeBefore);
+        EXPECT_EQ(HeapTotalFree(), 0u);
         FillBox(c.x, c.y, c.w + 1, c.h + 1, 3);  // the window, its edges included
 
         PressedButtonId() = 7;

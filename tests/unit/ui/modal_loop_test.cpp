@@ -181,6 +181,7 @@ TEST_F(ModalLoopTest, AClickIsSeenByThePassThatLooksOrDroppedWhenItEnds) {
         bool first;  // a dialog that never looks at the button runs first, until q
         const char* seen;
         const char* seenRight = nullptr;  // the right button looked at too
+        bool pollFirst = false;           // the events are taken before the dialog opens
     } cases[] = {
         {"a click the pass looks at is seen once", "press\nrelease", 1, false, "duuu"},
         {"a click no look of its pass saw is dropped", "press\nrelease", 2, false, "-uuu"},
@@ -200,10 +201,13 @@ TEST_F(ModalLoopTest, AClickIsSeenByThePassThatLooksOrDroppedWhenItEnds) {
          "duuu", "uddd"},
         {"a left click after a pass's looks at both buttons is the next pass's",
          "await pass: looked\npress\nrelease", 1, false, "uduu", "uuuu"},
+        {"a click before the dialog opens is none of its", "press\nrelease", 1, false, "uuuu",
+         nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Events(c.events);
+        if (c.pollFirst) WaitMs(5);
         ModalFrame frame;
         int x = kX, y = kY;
         if (c.first) {

@@ -1,6 +1,9 @@
 #include "ui/pointer.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
 
 #include "headless_fixture.h"
 #include "platform/backend.h"
@@ -44,6 +47,29 @@ TEST_F(PointerTest, MoveCrossAtTheBottomRightDrawsOnlyItsUpperLeftQuarter) {
     EXPECT_EQ(CountNot(6, 0, 0, 639, 479), CountNot(6, 632, 472, 639, 479));
     HidePointer();
     EXPECT_EQ(CountNot(6, 0, 0, 639, 479), 0);
+}
+
+// Each shape's image starts at its first column and row, so its drawn
+// corner lies its hot spot up and left of the pointer.
+TEST_F(PointerTest, EachShapeIsDrawnAroundItsHotSpot) {
+    const struct {
+        uint8_t shape;
+        int hotX, hotY;
+    } cases[] = {
+        {PointerHand, 4, 0}, {PointerFinger, 1, 1}, {PointerMove, 7, 7}, {PointerWait, 6, 7}};
+    for (const auto& c : cases) {
+        ShowAt(c.shape, 300, 200);
+        int left = 640, top = 480;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (GetPixel(x, y) != 6) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                }
+        EXPECT_EQ(left, 300 - c.hotX) << int(c.shape);
+        EXPECT_EQ(top, 200 - c.hotY) << int(c.shape);
+        HidePointer();
+    }
 }
 
 TEST_F(PointerTest, HideRestoresTheBackgroundExactly) {
@@ -124,4 +150,39 @@ TEST_F(PointerTest, LimitsClampTheMouse) {
     ReadPointer(x, y);
     EXPECT_EQ(x, 500);
     EXPECT_EQ(y, 400);
+}
+
+// Shut down, the pointer is taken off the screen and a move draws nothing.
+TEST_F(PointerTest, ShutdownTakesThePointerOffAndLaterMovesDrawNothing) {
+    FillBox(0, 0, 640, 480, 6);
+    const auto before = ScreenPixels();
+    MovePointer(100, 100);
+    ShowPointer();
+    PointerShutdown();
+    EXPECT_FALSE(PointerVisible());
+    EXPECT_EQ(ScreenPixels(), before);
+    FeedMouseMove(200, 200);
+    EXPECT_EQ(ScreenPixels(), before);
+}
+
+// Without a mouse there is no pointer to show, and a read leaves the
+// position and the claim as they were.
+TEST_F(PointerTest, WithoutAMouseNothingIsShownOrRead) {
+    PointerShutdown();
+    setenv("HALVANE_NO_MOUSE", "1", 1);
+    const bool started = PlatformStart();
+    PointerStartup();
+    unsetenv("HALVANE_NO_MOUSE");
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(MousePresent());
+    FillBox(0, 0, 640, 480, 6);
+    const auto before = ScreenPixels();
+    ShowPointer();
+    EXPECT_FALSE(PointerVisible());
+    EXPECT_EQ(ScreenPixels(), before);
+    int x = 7, y = 9;
+    ReadPointer(x, y);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 9);
+    EXPECT_FALSE(PointerUnclaimed());
 }

@@ -71,6 +71,9 @@ TEST_F(WindowTest, WindowFrameKeepsItsEdgesAndPaintsEachPart) {
             {w - 7, 12, 3, "title bar"},
             {5, 24, 8, "client border, sunken"},
             {w - 5, h - 5, 15, "client border, sunken light side"},
+            {w - 5, 40, 15, "client border, sunken light right side"},
+            {w - 4, 40, 7, "body right of the client border"},
+            {40, h - 4, 7, "body under the client border"},
             {6, 25, 15, "client border, raised"},
             {w - 6, h - 6, 8, "client border, raised dark side"},
             {7, 26, 7, "client area"},
@@ -203,7 +206,9 @@ TEST_F(WindowTest, DragShowsADottedOutlineAndLeavesNoTrace) {
     int px = 120, py = 60;
     FeedMouseButtons(1);
     const std::string shot = ::testing::TempDir() + "/drag_outline.png";
-    Events("wait 5\nmove 300 200\nwait 5\nshot " + shot + "\nwait 5\nrelease");
+    const std::string unmoved = ::testing::TempDir() + "/drag_outline_unmoved.png";
+    Events("wait 2\nshot " + unmoved + "\nwait 3\nmove 300 200\nwait 5\nshot " + shot +
+           "\nwait 5\nrelease");
     DragOutline(100, 50, 40, 20, px, py);
     EXPECT_EQ(px, 300);
     EXPECT_EQ(py, 200);
@@ -227,6 +232,12 @@ TEST_F(WindowTest, DragShowsADottedOutlineAndLeavesNoTrace) {
     }
     EXPECT_EQ(at(301, 201), blue);
     EXPECT_EQ(at(120, 60), blue);  // nothing left at the start
+    // Before the first move the outline is at the window's own place.
+    const std::vector<uint32_t> first = ReadShot(unmoved);
+    ASSERT_EQ(first.size(), 640u * 480u);
+    EXPECT_EQ(first[50 * 640 + 101], white);
+    EXPECT_EQ(first[50 * 640 + 104], black);
+    EXPECT_EQ(first[60 * 640 + 140], white);
 }
 
 TEST_F(WindowTest, NoDragWithoutMemoryForTheOutline) {

@@ -19,6 +19,7 @@ struct ScanCase {
 const ScanCase kScanCases[] = {
     // Unsigned types drop the sign as leading text.
     {1, "-5", 5, "", false},
+    {2, "-5", 5, "", false},
     {1, "300", 44, "", false},
     {1, "", 0, "", true},
     {1, "Add 5", 0, " 5", true},
