@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 static struct {
@@ -25,8 +26,11 @@ void HeapStartup() {
     const char* text = std::getenv("HALVANE_HEAP");
     if (!text || !*text) return;
     if (!BudgetFromText(text, heap.budget))
-        std::fprintf(stderr, "HALVANE_HEAP=%s is not a number of bytes from 0 to %u; using %u\n",
-                     text, unsigned(UINT32_MAX), unsigned(kDefaultHeapBudget));
+        std::fputs(
+            ("HALVANE_HEAP=" + std::string(text) + " is not a number of bytes from 0 to " +
+             std::to_string(UINT32_MAX) + "; using " + std::to_string(kDefaultHeapBudget) + "\n")
+                .c_str(),
+            stderr);
 }
 
 void HeapSetBudget(uint32_t bytes) {

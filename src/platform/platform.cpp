@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/key_names.h"
@@ -308,7 +309,7 @@ void HostSetAbortHandler(AbortHandler handler) {
 }
 
 void AbortRun(const char* why, int code) {
-    std::fprintf(stderr, "%s\n", why);
+    std::fputs((std::string(why) + "\n").c_str(), stderr);
     AbortHandler handler = host.abortHandler;
     host.abortHandler = nullptr;
     if (handler) handler();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/headless/headless_backend.h"
 #include "host/sdl/sdl_backend.h"
@@ -11,6 +12,9 @@ const Backend& ChosenBackend() {
     const char* video = std::getenv("HALVANE_VIDEO");
     const bool headless = video && std::strcmp(video, "headless") == 0;
     if (video && *video && !headless && std::strcmp(video, "sdl") != 0)
-        std::fprintf(stderr, "HALVANE_VIDEO=%s is neither headless nor sdl; using sdl\n", video);
+        std::fputs(
+            ("HALVANE_VIDEO=" + std::string(video) + " is neither headless nor sdl; using sdl\n")
+                .c_str(),
+            stderr);
     return headless ? HeadlessBackend() : SdlBackend();
 }

@@ -14,7 +14,9 @@ void TraceStartup() {
     std::string why;
     FILE* file = OpenSettingFile(path, SettingFileUse::Append, why);
     if (!file)
-        std::fprintf(stderr, "HALVANE_TRACE=%s cannot be written (%s); no trace is kept\n", path,
-                     why.c_str());
+        std::fputs(("HALVANE_TRACE=" + std::string(path) + " cannot be written (" + why +
+                    "); no trace is kept\n")
+                       .c_str(),
+                   stderr);
     TraceUseFile(file);
 }

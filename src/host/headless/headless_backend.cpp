@@ -111,7 +111,7 @@ static void Apply(const InputEvent& e) {
             std::string path;
             ShotPath(e.text, path);
             if (!WriteScreenshot(path))
-                std::fprintf(stderr, "cannot write screenshot %s\n", path.c_str());
+                std::fputs(("cannot write screenshot " + path + "\n").c_str(), stderr);
             break;
         }
         case EventKind::Close:
@@ -168,13 +168,15 @@ static bool LoadFromEnvironment() {
     if (!path || !*path) return true;
     std::string content, why;
     if (!ReadEventScript(path, content, why)) {
-        std::fprintf(stderr, "%s: cannot read the event script (%s)\n", path, why.c_str());
+        std::fputs((std::string(path) + ": cannot read the event script (" + why + ")\n").c_str(),
+                   stderr);
         std::exit(8);
     }
     int line = 0;
     std::string error;
     if (!ParseEventScript(content, headless.events, line, error)) {
-        std::fprintf(stderr, "%s:%d: %s\n", path, line, error.c_str());
+        std::fputs((std::string(path) + ":" + std::to_string(line) + ": " + error + "\n").c_str(),
+                   stderr);
         std::exit(8);
     }
     return true;

@@ -60,7 +60,7 @@ static bool LoadSdl(std::string& failure) {
 // a file manager sees no terminal.
 static void TellNoWindow(const std::string& why, bool sdlLoaded) {
     const std::string line = "No window: " + why;
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fputs((line + "\n").c_str(), stderr);
     std::fflush(stderr);
     if (sdlLoaded)
         lib.ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Script Halvane", line.c_str(), nullptr);
@@ -107,7 +107,7 @@ static int ChooseScale() {
     std::string warning;
     const int scale =
         ChooseWindowScale(std::getenv("HALVANE_SCALE"), known, usable.w, usable.h, warning);
-    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+    if (!warning.empty()) std::fputs((warning + "\n").c_str(), stderr);
     return scale;
 }
 
