@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error_line.h"
+
 static struct {
     uint32_t budget = kDefaultHeapBudget;
     uint32_t taken = 0;
@@ -26,11 +28,8 @@ void HeapStartup() {
     const char* text = std::getenv("HALVANE_HEAP");
     if (!text || !*text) return;
     if (!BudgetFromText(text, heap.budget))
-        std::fputs(
-            ("HALVANE_HEAP=" + std::string(text) + " is not a number of bytes from 0 to " +
-             std::to_string(UINT32_MAX) + "; using " + std::to_string(kDefaultHeapBudget) + "\n")
-                .c_str(),
-            stderr);
+        ErrorLine({"HALVANE_HEAP=", text, " is not a number of bytes from 0 to ",
+                   std::to_string(UINT32_MAX), "; using ", std::to_string(kDefaultHeapBudget)});
 }
 
 void HeapSetBudget(uint32_t bytes) {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "platform/backend.h"
+#include "platform/error_line.h"
 #include "platform/key_names.h"
 #include "platform/trace.h"
 #include "values/codepage.h"
@@ -309,7 +309,7 @@ void HostSetAbortHandler(AbortHandler handler) {
 }
 
 void AbortRun(const char* why, int code) {
-    std::fputs((std::string(why) + "\n").c_str(), stderr);
+    ErrorLine({why});
     AbortHandler handler = host.abortHandler;
     host.abortHandler = nullptr;
     if (handler) handler();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/setting_file.h"
+#include "platform/error_line.h"
 #include "platform/trace.h"
 
 void TraceStartup() {
@@ -14,9 +15,6 @@ void TraceStartup() {
     std::string why;
     FILE* file = OpenSettingFile(path, SettingFileUse::Append, why);
     if (!file)
-        std::fputs(("HALVANE_TRACE=" + std::string(path) + " cannot be written (" + why +
-                    "); no trace is kept\n")
-                       .c_str(),
-                   stderr);
+        ErrorLine({"HALVANE_TRACE=", path, " cannot be written (", why, "); no trace is kept"});
     TraceUseFile(file);
 }
