@@ -22,6 +22,7 @@ list(REMOVE_ITEM HALVANE_WEB_SOURCES
      ${CMAKE_SOURCE_DIR}/src/host/posix/host_folder_notes.cpp
      ${CMAKE_SOURCE_DIR}/src/host/posix/own_executable.cpp
      ${CMAKE_SOURCE_DIR}/src/host/posix/host_processors.cpp
+     ${CMAKE_SOURCE_DIR}/src/host/type_names.cpp
      ${CMAKE_SOURCE_DIR}/src/startup/backend_choice.cpp)
 
 add_library(halvane_core STATIC ${HALVANE_WEB_SOURCES})

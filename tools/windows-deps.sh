@@ -73,21 +73,36 @@ fi
 # window on Windows always draws through its own surface), the drivers that
 # show nothing, the C library's number scanning (SDL's own is far smaller),
 # YUV pixels, colour-key runs and all blits but the general one (the runner
-# blits unblended in the window surface's own pixel form).
-sdl_recipe="small-4"
+# blits unblended in the window surface's own pixel form). Two calls are
+# taken out of SDL's source, as nothing can reach them here: the window
+# framebuffer through a renderer (Windows draws through GDI, and no renderer
+# is built), which alone keeps the whole render API, and the event log
+# (a hint for debugging SDL). SDL formats with its own printf, and its few
+# lines to standard error go through msvcrt's, so that mingw's own printf
+# and its float conversion stay out.
+sdl_recipe="small-5"
 if [ "$(cut -d' ' -f2 "$prefix/stamps/sdl2" 2>/dev/null)" != "$sdl_recipe" ]; then
   echo "windows-deps: SDL2 (a minute or two)"
   fetch libsdl2 dir
   sed -i 's/^#define SDL_DYNAMIC_API 1$/#define SDL_DYNAMIC_API 0/' "$dir/src/dynapi/SDL_dynapi.h"
+  # Each edit is made once (the source is kept) and checked, so that a
+  # newer source that no longer matches stops the build.
+  sed -i 's/^        if (attempt_texture_framebuffer) {$/        if (0 \&\& attempt_texture_framebuffer) {/' \
+    "$dir/src/video/SDL_video.c"
+  sed -i 's/^    if (SDL_EventLoggingVerbosity > 0) {$/    if (0 \&\& SDL_EventLoggingVerbosity > 0) {/' \
+    "$dir/src/events/SDL_events.c"
+  grep -q '^        if (0 && attempt_texture_framebuffer) {$' "$dir/src/video/SDL_video.c" &&
+    grep -q '^    if (0 && SDL_EventLoggingVerbosity > 0) {$' "$dir/src/events/SDL_events.c" ||
+    { echo "windows-deps: SDL's source no longer has the lines this recipe takes out" >&2; exit 1; }
   lean="-DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_A=0"
   lean="$lean -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N=0 -DSDL_HAVE_BLIT_N_RGB565=0"
   lean="$lean -DSDL_HAVE_BLIT_AUTO=0"
   cmake_lib "$dir" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS="-ffunction-sections $lean" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS="-ffunction-sections -D__USE_MINGW_ANSI_STDIO=0 $lean" \
     -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
     -DSDL_POWER=OFF -DSDL_VULKAN=OFF -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF \
     -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DHAVE_SSCANF=0 -DHAVE_VSSCANF=0 -DHAVE_STRTOD=0 \
-    -DHAVE_ATOF=0
+    -DHAVE_ATOF=0 -DHAVE_VSNPRINTF=0
   stamp sdl2 "$(basename "$dir") $sdl_recipe"
 fi
 

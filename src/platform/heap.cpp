@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+
+#include "platform/error_line.h"
 
 static struct {
     uint32_t budget = kDefaultHeapBudget;
@@ -25,8 +28,8 @@ void HeapStartup() {
     const char* text = std::getenv("HALVANE_HEAP");
     if (!text || !*text) return;
     if (!BudgetFromText(text, heap.budget))
-        std::fprintf(stderr, "HALVANE_HEAP=%s is not a number of bytes from 0 to %u; using %u\n",
-                     text, unsigned(UINT32_MAX), unsigned(kDefaultHeapBudget));
+        ErrorLine({"HALVANE_HEAP=", text, " is not a number of bytes from 0 to ",
+                   std::to_string(UINT32_MAX), "; using ", std::to_string(kDefaultHeapBudget)});
 }
 
 void HeapSetBudget(uint32_t bytes) {

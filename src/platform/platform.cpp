@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/error_line.h"
 #include "platform/key_names.h"
 #include "platform/trace.h"
 #include "values/codepage.h"
@@ -308,7 +309,7 @@ void HostSetAbortHandler(AbortHandler handler) {
 }
 
 void AbortRun(const char* why, int code) {
-    std::fprintf(stderr, "%s\n", why);
+    ErrorLine({why});
     AbortHandler handler = host.abortHandler;
     host.abortHandler = nullptr;
     if (handler) handler();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "values/codepage.h"
 
@@ -29,9 +30,9 @@ std::string TraceText(std::string_view text) {
     out.reserve(text.size());
     for (unsigned char c : text) {
         if (c < 32) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
+            out += "\\x";
+            out += "0123456789ABCDEF"[c >> 4];
+            out += "0123456789ABCDEF"[c & 15];
         } else {
             out += CodePageToUtf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
         }
@@ -45,7 +46,7 @@ void TraceLine(std::string_view kind, std::string_view text) {
     line += ": ";
     line += TraceText(text);
     if (trace.file) {
-        std::fprintf(trace.file, "%s\n", line.c_str());
+        std::fputs((line + "\n").c_str(), trace.file);
         std::fflush(trace.file);
     }
     if (trace.observer) trace.observer(line);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/setting_file.h"
+#include "platform/error_line.h"
 #include "platform/trace.h"
 
 void TraceStartup() {
@@ -14,7 +15,6 @@ void TraceStartup() {
     std::string why;
     FILE* file = OpenSettingFile(path, SettingFileUse::Append, why);
     if (!file)
-        std::fprintf(stderr, "HALVANE_TRACE=%s cannot be written (%s); no trace is kept\n", path,
-                     why.c_str());
+        ErrorLine({"HALVANE_TRACE=", path, " cannot be written (", why, "); no trace is kept"});
     TraceUseFile(file);
 }

@@ -29,6 +29,11 @@ std::string DriveOnly(char letter) {
     return {letter, ':'};
 }
 
+// A date or time field (each under 100) in two digits.
+std::string TwoDigits(unsigned value) {
+    return {char('0' + value / 10 % 10), char('0' + value % 10)};
+}
+
 }  // namespace
 
 int FindSelectorFiles(std::string_view directory, std::string_view mask, SelectorEntries& files,
@@ -110,16 +115,12 @@ std::string ChosenFileName(std::string_view name) {
 
 std::string DetailsDate(uint32_t packed) {
     const DosDateTime t = DosUnpackTime(packed);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d-%02d-%02d", t.year % 100, t.month, t.day);
-    return text;
+    return TwoDigits(t.year % 100) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day);
 }
 
 std::string DetailsTime(uint32_t packed) {
     const DosDateTime t = DosUnpackTime(packed);
-    char text[16];
-    std::snprintf(text, sizeof text, "%d:%02d:%02d", t.hour, t.minute, t.second);
-    return text;
+    return std::to_string(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
 
 std::string DirectoryLineText(std::string_view directory, int width) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(_M_X64)
+#include <cpuid.h>
 #include <immintrin.h>
 #define HALVANE_X86_VECTORS 1
 #elif defined(__wasm_simd128__)
@@ -149,8 +150,23 @@ size_t FindSse2(const BytePattern& p, const uint8_t* bytes, size_t starts, size_
     return FindFrom(p, bytes, i, starts, size);
 }
 
+// AVX2 is there when the processor has it and the system saves the wide
+// registers (XCR0's SSE and AVX state). Asked of the processor itself:
+// the compiler's own check links a table of every feature into the program.
+bool AskAvx2() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    constexpr unsigned kOsxsave = 1u << 27, kAvx = 1u << 28;
+    if ((c & (kOsxsave | kAvx)) != (kOsxsave | kAvx)) return false;
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 6) != 6) return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return (b & bit_AVX2) != 0;
+}
+
 bool HasAvx2() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    static const bool has = AskAvx2();
     return has;
 }
 

@@ -13,6 +13,7 @@
 #include "host/screenshot.h"
 #include "host/setting_file.h"
 #include "platform/backend.h"
+#include "platform/error_line.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 
@@ -110,8 +111,7 @@ static void Apply(const InputEvent& e) {
         case EventKind::Shot: {
             std::string path;
             ShotPath(e.text, path);
-            if (!WriteScreenshot(path))
-                std::fprintf(stderr, "cannot write screenshot %s\n", path.c_str());
+            if (!WriteScreenshot(path)) ErrorLine({"cannot write screenshot ", path});
             break;
         }
         case EventKind::Close:
@@ -168,13 +168,13 @@ static bool LoadFromEnvironment() {
     if (!path || !*path) return true;
     std::string content, why;
     if (!ReadEventScript(path, content, why)) {
-        std::fprintf(stderr, "%s: cannot read the event script (%s)\n", path, why.c_str());
+        ErrorLine({path, ": cannot read the event script (", why, ")"});
         std::exit(8);
     }
     int line = 0;
     std::string error;
     if (!ParseEventScript(content, headless.events, line, error)) {
-        std::fprintf(stderr, "%s:%d: %s\n", path, line, error.c_str());
+        ErrorLine({path, ":", std::to_string(line), ": ", error});
         std::exit(8);
     }
     return true;

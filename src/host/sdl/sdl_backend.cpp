@@ -18,6 +18,7 @@
 #include "host/sdl/sdl_api.h"
 #include "host/sdl/window_scale.h"
 #include "platform/backend.h"
+#include "platform/error_line.h"
 #include "platform/key_names.h"
 #include "platform/platform.h"
 #include "values/codepage.h"
@@ -61,7 +62,7 @@ static bool LoadSdl(std::string& failure) {
 // a file manager sees no terminal.
 static void TellNoWindow(const std::string& why, bool sdlLoaded) {
     const std::string line = "No window: " + why;
-    std::fprintf(stderr, "%s\n", line.c_str());
+    ErrorLine({line});
     std::fflush(stderr);
     if (sdlLoaded)
         lib.ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Script Halvane", line.c_str(), nullptr);
@@ -94,7 +95,7 @@ static int ChooseScale() {
     std::string warning;
     const int scale =
         ChooseWindowScale(std::getenv("HALVANE_SCALE"), known, usable.w, usable.h, warning);
-    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+    if (!warning.empty()) ErrorLine({warning});
     return scale;
 }
 
