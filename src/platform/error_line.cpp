@@ -5,7 +5,8 @@
 
 void ErrorLine(std::initializer_list<std::string_view> parts) {
     std::string line;
-    for (std::string_view part : parts) line += part;
+    for (std::string_view part : parts)
+        line += part;
     line += '\n';
     std::fputs(line.c_str(), stderr);
 }
