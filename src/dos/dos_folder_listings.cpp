@@ -168,6 +168,26 @@ std::vector<std::string> HostFolderNames(const std::string& hostFolder,
     return kept;
 }
 
+bool KeptFolderNames(const std::string& hostFolder, bool (*keep)(std::string_view name),
+                     std::vector<std::string>& names) {
+    names.clear();
+    // Kept folders are watched: the notes are open.
+    if (listings.folders.empty()) return false;
+    HostPathInfo info = {};
+    if (!HostStat(hostFolder, info) || !info.isDirectory) return false;
+    HostReadFolderNotes(ApplyNote);
+    for (const FolderListing& folder : listings.folders) {
+        if (folder.path != hostFolder || !folder.listed || folder.device != info.device ||
+            folder.inode != info.inode)
+            continue;
+        for (const auto& [lower, name] : folder.names)
+            if (keep(name)) names.push_back(name);
+        std::sort(names.begin(), names.end());
+        return true;
+    }
+    return false;
+}
+
 void DosPathsDropListings() {
     while (!listings.folders.empty())
         DropListing(0);

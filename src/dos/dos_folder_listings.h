@@ -42,5 +42,11 @@ FolderListing* KeptFolder(const std::string& hostFolder, const HostPathInfo& inf
 std::vector<std::string> HostFolderNames(const std::string& hostFolder,
                                          bool (*keep)(std::string_view name));
 
+// The names in a host folder for which keep is true, in byte order, from a
+// listing already kept for it, brought up to date; false, with nothing
+// listed or watched, when there is none.
+bool KeptFolderNames(const std::string& hostFolder, bool (*keep)(std::string_view name),
+                     std::vector<std::string>& names);
+
 // Drops every kept folder listing and its watch.
 void DosPathsDropListings();

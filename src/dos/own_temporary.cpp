@@ -1,7 +1,11 @@
 #include "dos/own_temporary.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dos/change_note.h"
 #include "dos/dos_fault.h"
+#include "dos/dos_folder_listings.h"
 #include "dos/dos_path.h"
 #include "dos/name_check.h"
 #include "dos/own_name.h"
@@ -77,12 +81,21 @@ void DosRemoveOwnLeftovers(std::string_view besidePath) {
     auto removed = [&hostPath](const std::string& path) {
         return path != hostPath && RemoveIfLeftover(path);
     };
+    // A listing kept up to date tells at once which own names are there;
+    // without one each fixed name is tried.
+    std::vector<std::string> own;
+    const bool listed = KeptFolderNames(folder, IsOwnTemporaryName, own);
+    auto nameFree = [&](const std::string& name) {
+        if (listed && !std::binary_search(own.begin(), own.end(), name)) return true;
+        return removed(HostJoin(folder, name));
+    };
     bool everySlotHeld = true;
     for (int slot = 0; slot < kOwnSlots; ++slot)
-        everySlotHeld = !removed(HostJoin(folder, OwnTryName(slot))) && everySlotHeld;
+        everySlotHeld = !nameFree(OwnTryName(slot)) && everySlotHeld;
     // Fresh names are made only while every fixed one is held.
     if (!everySlotHeld) return;
-    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName))
+    if (!listed) own = HostFolderNames(folder, IsOwnTemporaryName);
+    for (const std::string& name : own)
         removed(HostJoin(folder, name));
 }
 
