@@ -46,6 +46,25 @@ bool RemoveIfLeftover(const std::string& hostPath) {
     return !HostEntryAttributes(hostPath, attributes);
 }
 
+// A folder of at most this size (POSIX; some 400 names) is listed in fewer
+// calls than trying each fixed name takes.
+constexpr uint64_t kListedFolderBytes = 16384;
+
+// The own names in a small folder, in byte order; false for a folder of
+// unknown size, a larger one or one that cannot be listed.
+bool ListSmallFolder(const std::string& folder, std::vector<std::string>& own) {
+    HostPathInfo info = {};
+    std::vector<std::string> names;
+    if (!HostStat(folder, info) || !info.isDirectory || info.size == 0 ||
+        info.size > kListedFolderBytes || !HostListFolder(folder, names))
+        return false;
+    own.clear();
+    for (std::string& name : names)
+        if (IsOwnTemporaryName(name)) own.push_back(std::move(name));
+    std::sort(own.begin(), own.end());
+    return true;
+}
+
 }  // namespace
 
 bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::string& name) {
@@ -81,10 +100,12 @@ void DosRemoveOwnLeftovers(std::string_view besidePath) {
     auto removed = [&hostPath](const std::string& path) {
         return path != hostPath && RemoveIfLeftover(path);
     };
-    // A listing kept up to date tells at once which own names are there;
-    // without one each fixed name is tried.
+    // A listing kept up to date tells at once which own names are there,
+    // and so does a fresh one of a small folder; else each fixed name is
+    // tried.
     std::vector<std::string> own;
-    const bool listed = KeptFolderNames(folder, IsOwnTemporaryName, own);
+    const bool listed =
+        KeptFolderNames(folder, IsOwnTemporaryName, own) || ListSmallFolder(folder, own);
     auto nameFree = [&](const std::string& name) {
         if (listed && !std::binary_search(own.begin(), own.end(), name)) return true;
         return removed(HostJoin(folder, name));
