@@ -1,6 +1,7 @@
 #include "dos/dos_file_search.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "dos/dos_fault.h"
 #include "host/host_file.h"
@@ -62,7 +63,8 @@ void Store(DosFileSearch& search, uint32_t k, const DosSearchStripe& stripe) {
 }
 
 void Work(DosFileSearch& search) {
-    std::vector<uint8_t> buffer(BufferSize(search));
+    // Left unset: each piece is read before it is looked through.
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[BufferSize(search)]);
     std::unique_lock<std::mutex> hold(search.lock);
     for (;;) {
         search.taken.wait(hold, [&] {
@@ -72,7 +74,7 @@ void Work(DosFileSearch& search) {
         if (search.stopping || search.nextClaim >= search.stripes) return;
         const uint32_t k = search.nextClaim++;
         hold.unlock();
-        const DosSearchStripe stripe = ReadStripe(search, k, buffer.data());
+        const DosSearchStripe stripe = ReadStripe(search, k, buffer.get());
         hold.lock();
         Store(search, k, stripe);
         search.read.notify_all();
