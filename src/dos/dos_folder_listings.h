@@ -31,6 +31,17 @@ struct FolderListing {
     std::unordered_set<std::string> missing;
 };
 
+// Whether a folder (info as HostStat gives it; POSIX only, where its size
+// grows with its entries) is so small that listing it afresh costs less
+// than keeping its listing: a watch makes the program's end wait, and a
+// listing of a few hundred names is quickly read.
+bool FolderListsCheaply(const HostPathInfo& info);
+
+// Whether a look-up in a folder not kept lists it afresh rather than
+// watching and keeping it: so do the first few in a small folder; one
+// looked up more often is kept.
+bool ListFolderAfresh(const std::string& hostFolder, const HostPathInfo& info);
+
 // The kept entry of a host folder (info as HostStat gives it), watched now
 // when it is not kept, and listed now when list is true and it is not
 // listed yet; nullptr where folders cannot be kept.

@@ -46,17 +46,13 @@ bool RemoveIfLeftover(const std::string& hostPath) {
     return !HostEntryAttributes(hostPath, attributes);
 }
 
-// A folder of at most this size (POSIX; some 400 names) is listed in fewer
-// calls than trying each fixed name takes.
-constexpr uint64_t kListedFolderBytes = 16384;
-
-// The own names in a small folder, in byte order; false for a folder of
-// unknown size, a larger one or one that cannot be listed.
+// The own names in a small folder, listed in fewer calls than trying each
+// fixed name takes, in byte order; false for a folder of unknown size, a
+// larger one or one that cannot be listed.
 bool ListSmallFolder(const std::string& folder, std::vector<std::string>& own) {
     HostPathInfo info = {};
     std::vector<std::string> names;
-    if (!HostStat(folder, info) || !info.isDirectory || info.size == 0 ||
-        info.size > kListedFolderBytes || !HostListFolder(folder, names))
+    if (!HostStat(folder, info) || !FolderListsCheaply(info) || !HostListFolder(folder, names))
         return false;
     own.clear();
     for (std::string& name : names)
