@@ -11,6 +11,7 @@ namespace {
 // A stripe is read and looked through in pieces of the host's long read,
 // which on POSIX stay in the processor's cache between the two.
 constexpr uint32_t kLeastStripe = 1u << 20;
+constexpr uint32_t kCallerStripes = 8;
 
 struct {
     int workers = -1;
@@ -112,8 +113,12 @@ void DosStartSearch(DosFile& file, const BytePattern& pattern, uint32_t from, ui
     search.size = size;
     search.stripes = from < size ? (size - from - 1) / DosSearchStripeSize() + 1 : 0;
     const int spare = int(std::thread::hardware_concurrency()) - 1;
-    int workers = searchSettings.workers >= 0 ? searchSettings.workers : std::min(spare, 3);
-    // A file of one or two stripes is read sooner than a thread starts.
+    // A file of up to kCallerStripes is read sooner by the caller alone than
+    // with threads started and ended beside it; one of one or two stripes
+    // is read sooner than any thread starts.
+    int workers = searchSettings.workers >= 0       ? searchSettings.workers
+                  : search.stripes <= kCallerStripes ? 0
+                                                     : std::min(spare, 3);
     workers = std::min(workers, int(search.stripes) - 2);
     for (int i = 0; i < workers; ++i)
         search.workers.emplace_back(Work, std::ref(search));
