@@ -116,7 +116,7 @@ void DosStartSearch(DosFile& file, const BytePattern& pattern, uint32_t from, ui
     // A file of up to kCallerStripes is read sooner by the caller alone than
     // with threads started and ended beside it; one of one or two stripes
     // is read sooner than any thread starts.
-    int workers = searchSettings.workers >= 0       ? searchSettings.workers
+    int workers = searchSettings.workers >= 0        ? searchSettings.workers
                   : search.stripes <= kCallerStripes ? 0
                                                      : std::min(spare, 3);
     workers = std::min(workers, int(search.stripes) - 2);

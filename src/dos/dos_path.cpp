@@ -156,7 +156,8 @@ void MatchWritten(Located& located, size_t first) {
         Names spelled(names.begin(), names.end() - 1);
         for (size_t i = first; i < spelled.size(); ++i)
             spelled[i] = HostSpelling(spelled[i], inDosPath);
-        const std::string folder = HostPathOf(located.root, Names(spelled.begin(), spelled.end() - 1));
+        const std::string folder =
+            HostPathOf(located.root, Names(spelled.begin(), spelled.end() - 1));
         std::string found;
         if (HostLookUpName(folder, spelled.back(), found) && found == spelled.back()) {
             std::move(spelled.begin() + static_cast<std::ptrdiff_t>(first), spelled.end(),
