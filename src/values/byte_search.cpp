@@ -3,7 +3,6 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(_M_X64)
-#include <cpuid.h>
 #include <immintrin.h>
 #define HALVANE_X86_VECTORS 1
 #endif
@@ -143,21 +142,8 @@ size_t FindSse2(const BytePattern& p, const uint8_t* bytes, size_t starts, size_
     return FindFrom(p, bytes, i, starts, size);
 }
 
-// Asked of the processor on the first find only: the compiler's own test
-// would bring in a constructor that asks it at every start, and each
-// question is slow in a virtual machine. AVX2 needs the system to save the
-// vector registers too (OSXSAVE, and XCR0's SSE and AVX bits).
-bool AskAvx2() {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
-    unsigned low = 0, high = 0;
-    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    if ((low & 6) != 6) return false;
-    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
-}
-
 bool HasAvx2() {
-    static const bool has = AskAvx2();
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
     return has;
 }
 
