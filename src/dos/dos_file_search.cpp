@@ -1,6 +1,7 @@
 #include "dos/dos_file_search.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "dos/dos_fault.h"
 #include "host/host_file.h"
@@ -10,6 +11,7 @@ namespace {
 // A stripe is read and looked through in pieces of the host's long read,
 // which on POSIX stay in the processor's cache between the two.
 constexpr uint32_t kLeastStripe = 1u << 20;
+constexpr uint32_t kCallerStripes = 8;
 
 struct {
     int workers = -1;
@@ -62,7 +64,8 @@ void Store(DosFileSearch& search, uint32_t k, const DosSearchStripe& stripe) {
 }
 
 void Work(DosFileSearch& search) {
-    std::vector<uint8_t> buffer(BufferSize(search));
+    // Left unset: each piece is read before it is looked through.
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[BufferSize(search)]);
     std::unique_lock<std::mutex> hold(search.lock);
     for (;;) {
         search.taken.wait(hold, [&] {
@@ -72,7 +75,7 @@ void Work(DosFileSearch& search) {
         if (search.stopping || search.nextClaim >= search.stripes) return;
         const uint32_t k = search.nextClaim++;
         hold.unlock();
-        const DosSearchStripe stripe = ReadStripe(search, k, buffer.data());
+        const DosSearchStripe stripe = ReadStripe(search, k, buffer.get());
         hold.lock();
         Store(search, k, stripe);
         search.read.notify_all();
@@ -110,8 +113,12 @@ void DosStartSearch(DosFile& file, const BytePattern& pattern, uint32_t from, ui
     search.size = size;
     search.stripes = from < size ? (size - from - 1) / DosSearchStripeSize() + 1 : 0;
     const int spare = int(std::thread::hardware_concurrency()) - 1;
-    int workers = searchSettings.workers >= 0 ? searchSettings.workers : std::min(spare, 3);
-    // A file of one or two stripes is read sooner than a thread starts.
+    // A file of up to kCallerStripes is read sooner by the caller alone than
+    // with threads started and ended beside it; one of one or two stripes
+    // is read sooner than any thread starts.
+    int workers = searchSettings.workers >= 0        ? searchSettings.workers
+                  : search.stripes <= kCallerStripes ? 0
+                                                     : std::min(spare, 3);
     workers = std::min(workers, int(search.stripes) - 2);
     for (int i = 0; i < workers; ++i)
         search.workers.emplace_back(Work, std::ref(search));

@@ -9,6 +9,17 @@
 namespace {
 
 constexpr size_t kListingsKept = 4;
+// Some 400 names.
+constexpr uint64_t kCheapListingBytes = 16384;
+// Fresh listings of one small folder before it is kept, and the folders
+// counted.
+constexpr int kFreshListings = 5;
+constexpr size_t kFoldersCounted = 8;
+
+struct FreshCount {
+    std::string path;
+    int listings;
+};
 
 }  // namespace
 
@@ -16,6 +27,7 @@ constexpr size_t kListingsKept = 4;
 // crowded folder is looked up without listing the folder again.
 static struct {
     std::vector<FolderListing> folders;  // oldest first
+    std::vector<FreshCount> fresh;       // small folders listed afresh, oldest first
 } listings = {};
 
 namespace {
@@ -123,6 +135,24 @@ const FolderListing* ListedFolder(const std::string& hostFolder) {
 
 }  // namespace
 
+bool FolderListsCheaply(const HostPathInfo& info) {
+    return info.isDirectory && info.size != 0 && info.size <= kCheapListingBytes;
+}
+
+bool ListFolderAfresh(const std::string& hostFolder, const HostPathInfo& info) {
+    if (!FolderListsCheaply(info)) return false;
+    for (const FolderListing& folder : listings.folders)
+        if (folder.path == hostFolder) return false;
+    auto counted = std::find_if(listings.fresh.begin(), listings.fresh.end(),
+                                [&](const FreshCount& c) { return c.path == hostFolder; });
+    if (counted == listings.fresh.end()) {
+        if (listings.fresh.size() == kFoldersCounted) listings.fresh.erase(listings.fresh.begin());
+        listings.fresh.push_back({hostFolder, 0});
+        counted = listings.fresh.end() - 1;
+    }
+    return ++counted->listings <= kFreshListings;
+}
+
 FolderListing* KeptFolder(const std::string& hostFolder, const HostPathInfo& info, bool list) {
     if (!HostFolderNotesReady()) return nullptr;
     HostReadFolderNotes(ApplyNote);
@@ -168,7 +198,28 @@ std::vector<std::string> HostFolderNames(const std::string& hostFolder,
     return kept;
 }
 
+bool KeptFolderNames(const std::string& hostFolder, bool (*keep)(std::string_view name),
+                     std::vector<std::string>& names) {
+    names.clear();
+    // Kept folders are watched: the notes are open.
+    if (listings.folders.empty()) return false;
+    HostPathInfo info = {};
+    if (!HostStat(hostFolder, info) || !info.isDirectory) return false;
+    HostReadFolderNotes(ApplyNote);
+    for (const FolderListing& folder : listings.folders) {
+        if (folder.path != hostFolder || !folder.listed || folder.device != info.device ||
+            folder.inode != info.inode)
+            continue;
+        for (const auto& [lower, name] : folder.names)
+            if (keep(name)) names.push_back(name);
+        std::sort(names.begin(), names.end());
+        return true;
+    }
+    return false;
+}
+
 void DosPathsDropListings() {
+    listings.fresh.clear();
     while (!listings.folders.empty())
         DropListing(0);
 }

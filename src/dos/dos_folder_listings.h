@@ -31,6 +31,17 @@ struct FolderListing {
     std::unordered_set<std::string> missing;
 };
 
+// Whether a folder (info as HostStat gives it; POSIX only, where its size
+// grows with its entries) is so small that listing it afresh costs less
+// than keeping its listing: a watch makes the program's end wait, and a
+// listing of a few hundred names is quickly read.
+bool FolderListsCheaply(const HostPathInfo& info);
+
+// Whether a look-up in a folder not kept lists it afresh rather than
+// watching and keeping it: so do the first few in a small folder; one
+// looked up more often is kept.
+bool ListFolderAfresh(const std::string& hostFolder, const HostPathInfo& info);
+
 // The kept entry of a host folder (info as HostStat gives it), watched now
 // when it is not kept, and listed now when list is true and it is not
 // listed yet; nullptr where folders cannot be kept.
@@ -41,6 +52,12 @@ FolderListing* KeptFolder(const std::string& hostFolder, const HostPathInfo& inf
 // the folder cannot be read.
 std::vector<std::string> HostFolderNames(const std::string& hostFolder,
                                          bool (*keep)(std::string_view name));
+
+// The names in a host folder for which keep is true, in byte order, from a
+// listing already kept for it, brought up to date; false, with nothing
+// listed or watched, when there is none.
+bool KeptFolderNames(const std::string& hostFolder, bool (*keep)(std::string_view name),
+                     std::vector<std::string>& names);
 
 // Drops every kept folder listing and its watch.
 void DosPathsDropListings();

@@ -86,11 +86,15 @@ NameMatch MatchHostName(const std::string& hostFolder, const std::string& name,
         return NameMatch::Missing;
     HostPathInfo folderInfo = {};
     const bool isFolder = HostStat(hostFolder, folderInfo) && folderInfo.isDirectory;
-    if (!kHostMatchesCase && isFolder && VariantsStandIn(name, folderInfo.size)) {
+    // A small folder is listed afresh for its first few look-ups; a larger
+    // one, or one looked up more often, is kept.
+    const bool cheap = isFolder && ListFolderAfresh(hostFolder, folderInfo);
+    if (!kHostMatchesCase && isFolder && !cheap && VariantsStandIn(name, folderInfo.size)) {
         FolderListing* kept = KeptFolder(hostFolder, folderInfo, false);
         if (kept == nullptr || !kept->listed) return MatchByVariants(hostFolder, kept, name, match);
     }
-    if (const FolderListing* folder = isFolder ? KeptFolder(hostFolder, folderInfo, true) : nullptr)
+    if (const FolderListing* folder =
+            isFolder && !cheap ? KeptFolder(hostFolder, folderInfo, true) : nullptr)
         return MatchInListing(*folder, name, match);
     std::vector<std::string> names;
     if (!HostListFolder(hostFolder, names)) return NameMatch::Unlisted;

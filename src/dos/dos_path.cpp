@@ -145,6 +145,32 @@ struct Located {
     Names names;
 };
 
+// Each written name from first on becomes the host's own name for it in
+// the folder the names before it give. Where the host gives a name back as
+// asked, an entry under all but the last name exactly as written proves
+// each of them found as written: one look-up stands in for one a name.
+void MatchWritten(Located& located, size_t first) {
+    const bool inDosPath = located.drive >= 0;
+    Names& names = located.names;
+    if (!kHostMatchesCase && names.size() >= first + 2) {
+        Names spelled(names.begin(), names.end() - 1);
+        for (size_t i = first; i < spelled.size(); ++i)
+            spelled[i] = HostSpelling(spelled[i], inDosPath);
+        const std::string folder =
+            HostPathOf(located.root, Names(spelled.begin(), spelled.end() - 1));
+        std::string found;
+        if (HostLookUpName(folder, spelled.back(), found) && found == spelled.back()) {
+            std::move(spelled.begin() + static_cast<std::ptrdiff_t>(first), spelled.end(),
+                      names.begin() + static_cast<std::ptrdiff_t>(first));
+            first = names.size() - 1;
+        }
+    }
+    for (size_t i = first; i < names.size(); ++i) {
+        const Names before(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i));
+        names[i] = MatchName(HostPathOf(located.root, before), names[i], inDosPath);
+    }
+}
+
 bool Locate(std::string_view dosPath, Located& located) {
     if (!paths.ready) DosPathsStartup();
     located = {};
@@ -166,7 +192,9 @@ bool Locate(std::string_view dosPath, Located& located) {
         located.root = drive.root;
         if (rest.empty() || !IsSeparator(rest[0])) located.names = SplitNames(drive.current);
     }
-    for (const std::string& name : SplitNames(rest)) {
+    // The names from firstWritten on are as written, still to be matched.
+    size_t firstWritten = located.names.size();
+    for (std::string& name : SplitNames(rest)) {
         if (name == ".") continue;
         if (name == "..") {
             if (located.names.empty()) {
@@ -174,11 +202,12 @@ bool Locate(std::string_view dosPath, Located& located) {
                 continue;
             }
             located.names.pop_back();
+            firstWritten = std::min(firstWritten, located.names.size());
             continue;
         }
-        located.names.push_back(
-            MatchName(HostPathOf(located.root, located.names), name, located.drive >= 0));
+        located.names.push_back(std::move(name));
     }
+    MatchWritten(located, firstWritten);
     return true;
 }
 

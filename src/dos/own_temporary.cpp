@@ -1,7 +1,11 @@
 #include "dos/own_temporary.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dos/change_note.h"
 #include "dos/dos_fault.h"
+#include "dos/dos_folder_listings.h"
 #include "dos/dos_path.h"
 #include "dos/name_check.h"
 #include "dos/own_name.h"
@@ -42,6 +46,21 @@ bool RemoveIfLeftover(const std::string& hostPath) {
     return !HostEntryAttributes(hostPath, attributes);
 }
 
+// The own names in a small folder, listed in fewer calls than trying each
+// fixed name takes, in byte order; false for a folder of unknown size, a
+// larger one or one that cannot be listed.
+bool ListSmallFolder(const std::string& folder, std::vector<std::string>& own) {
+    HostPathInfo info = {};
+    std::vector<std::string> names;
+    if (!HostStat(folder, info) || !FolderListsCheaply(info) || !HostListFolder(folder, names))
+        return false;
+    own.clear();
+    for (std::string& name : names)
+        if (IsOwnTemporaryName(name)) own.push_back(std::move(name));
+    std::sort(own.begin(), own.end());
+    return true;
+}
+
 }  // namespace
 
 bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::string& name) {
@@ -77,12 +96,23 @@ void DosRemoveOwnLeftovers(std::string_view besidePath) {
     auto removed = [&hostPath](const std::string& path) {
         return path != hostPath && RemoveIfLeftover(path);
     };
+    // A listing kept up to date tells at once which own names are there,
+    // and so does a fresh one of a small folder; else each fixed name is
+    // tried.
+    std::vector<std::string> own;
+    const bool listed =
+        KeptFolderNames(folder, IsOwnTemporaryName, own) || ListSmallFolder(folder, own);
+    auto nameFree = [&](const std::string& name) {
+        if (listed && !std::binary_search(own.begin(), own.end(), name)) return true;
+        return removed(HostJoin(folder, name));
+    };
     bool everySlotHeld = true;
     for (int slot = 0; slot < kOwnSlots; ++slot)
-        everySlotHeld = !removed(HostJoin(folder, OwnTryName(slot))) && everySlotHeld;
+        everySlotHeld = !nameFree(OwnTryName(slot)) && everySlotHeld;
     // Fresh names are made only while every fixed one is held.
     if (!everySlotHeld) return;
-    for (const std::string& name : HostFolderNames(folder, IsOwnTemporaryName))
+    if (!listed) own = HostFolderNames(folder, IsOwnTemporaryName);
+    for (const std::string& name : own)
         removed(HostJoin(folder, name));
 }
 

@@ -26,9 +26,10 @@ bool DosCreateOwnTemporary(std::string_view besidePath, DosFile& file, std::stri
 // name: neither a file another program made, nor one open as a game file,
 // nor besidePath itself. A leftover that is the note of a change cut off
 // puts its file back first (change_note.h).
-// The fixed names are tried one by one; the folder is listed for fresh
-// names only when every fixed name is taken, as only then are fresh names
-// made.
+// The names are taken from a listing of the folder kept up to date, or from
+// a fresh one of a small folder; else the fixed names are tried one by one,
+// and the folder is listed for fresh names only when every fixed name is
+// taken, as only then are fresh names made.
 void DosRemoveOwnLeftovers(std::string_view besidePath);
 
 // Erases an open file of the runner's own by its name, read-only or not,

@@ -70,8 +70,9 @@ bool HostReadAt(HostFile file, uint64_t place, uint8_t* bytes, uint32_t count, u
 bool HostReadAtConcurrently(HostFile file, uint64_t offset, uint8_t* bytes, uint32_t count,
                             uint32_t& got);
 // The size of the reads with which a long run of them costs least: on
-// POSIX one the processor's cache holds, on Windows a larger one, as each
-// read costs much more there (under wine above all).
+// POSIX a small one, whose buffer has few pages to fault in and stays in
+// the processor's cache, on Windows a larger one, as each read costs much
+// more there (under wine above all).
 extern const uint32_t kHostLongRead;
 bool HostSeek(HostFile file, uint64_t position);
 bool HostPosition(HostFile file, uint64_t& position);

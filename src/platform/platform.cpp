@@ -139,6 +139,10 @@ void ClearFrame() {
     FrameChanged();
 }
 
+bool FrameBlank() {
+    return !frameHandedOut;
+}
+
 uint8_t* FrameBuffer() {
     frameHandedOut = true;
     return frame.data();

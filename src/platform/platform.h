@@ -35,6 +35,9 @@ uint8_t* FrameBuffer();
 // out since it was last cleared is left as it is, so that its memory is
 // first touched by what is drawn.
 void ClearFrame();
+// Whether every pixel is colour 0 because the frame has not been handed out
+// since it was cleared: a reader may take the zeros without touching it.
+bool FrameBlank();
 // Tells the backend the frame buffer changed, so it presents it again.
 void FrameChanged();
 // For a long step that looks at no input: the window handles what the

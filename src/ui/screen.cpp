@@ -196,6 +196,12 @@ void SaveArea(int x1, int y1, int x2, int y2, uint8_t* buffer) {
     buffer[4] = uint8_t(groups);
     const size_t planeBytes = size_t(std::max(rows, 0)) * size_t(std::max(groups, 0));
     uint8_t* out = buffer + 5;
+    // A blank frame saves as zeros, its memory left untouched for the
+    // drawing that comes next.
+    if (FrameBlank()) {
+        std::memset(out, 0, 4 * planeBytes);
+        return;
+    }
     const uint8_t* const frame = FrameBuffer();
     for (int r = 0; r < rows; ++r)
         for (int g = 0; g < groups; ++g, ++out) {

@@ -125,7 +125,7 @@ bool HostRead(HostFile file, uint8_t* bytes, uint32_t count, uint32_t& got) {
     }
 }
 
-const uint32_t kHostLongRead = 256u << 10;
+const uint32_t kHostLongRead = 64u << 10;
 
 bool HostReadAtConcurrently(HostFile file, uint64_t offset, uint8_t* bytes, uint32_t count,
                             uint32_t& got) {

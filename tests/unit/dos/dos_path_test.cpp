@@ -29,6 +29,7 @@ TEST_F(DosPathTest, ResolvesNamesWithoutRegardToCase) {
     MakeFile("dup.dat");
     MakeFile("DUP.dat");
     MakeFile("savegame");
+    MakeFile("lists/Deep/a.lst");
     const std::string dosRoot = DosFormOf(root);
     struct Case {
         std::string dosPath;
@@ -39,6 +40,12 @@ TEST_F(DosPathTest, ResolvesNamesWithoutRegardToCase) {
         {"LISTS\\UNITS.LST", "/lists/units.lst"},
         {"Lists/Units.Lst", "/lists/units.lst"},
         {".\\LISTS\\..\\SAVE.DAT", "/save.dat"},
+        // The folders as written, or one of them in another case.
+        {"lists\\Deep\\A.LST", "/lists/Deep/a.lst"},
+        {"lists\\deep\\a.lst", "/lists/Deep/a.lst"},
+        {"LISTS\\Deep\\a.lst", "/lists/Deep/a.lst"},
+        {"lists\\Deep\\NEW.LST", "/lists/Deep/NEW.LST"},
+        {"lists\\Deep\\..\\UNITS.LST", "/lists/units.lst"},
         {"NEW.DAT", "/NEW.DAT"},
         {"NEWDIR\\New.Dat", "/NEWDIR/New.Dat"},
         {"dup.dat", "/dup.dat"},
