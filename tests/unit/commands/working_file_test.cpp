@@ -616,13 +616,17 @@ TEST_F(WorkingFileTest, ABackupOfAnySizeIsMadeWhenItsVolumeHasRoom) {
 TEST_F(WorkingFileTest, ALargeBackupMovesItsBarAndKeepsTheWindowUpToDate) {
     static std::vector<int> bars;  // the bar's width at each refresh
     bars.clear();
-    static Backend watched;  // the platform keeps it until the fixture stops it
+    static std::vector<int> column;  // x 300, y 210 to 270, at the last refresh
+    static Backend watched;          // the platform keeps it until the fixture stops it
     watched = HeadlessBackend();
     watched.refresh = [] {
         int width = 0;
         while (width < 110 && GetPixel(265 + width, 250) == 4)
             ++width;
         bars.push_back(width);
+        column.clear();
+        for (int y = 210; y <= 270; ++y)
+            column.push_back(GetPixel(300, y));
     };
     ASSERT_TRUE(PlatformStartWith(watched));
     TraceSetObserverChain();
@@ -634,6 +638,12 @@ TEST_F(WorkingFileTest, ALargeBackupMovesItsBarAndKeepsTheWindowUpToDate) {
     EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
     EXPECT_LT(bars.front(), 50);
     EXPECT_EQ(bars.back(), 100);
+    // The window's black outline at 216 and 264, the bar from 247 to 253.
+    ASSERT_EQ(column.size(), 61u);
+    EXPECT_EQ(column[216 - 210], 0);
+    EXPECT_EQ(column[264 - 210], 0);
+    for (int y = 246; y <= 254; ++y)
+        EXPECT_EQ(column[y - 210] == 4, y >= 247 && y <= 253) << y;
     EXPECT_EQ(fs::file_size(root + "/big.BAK"), 3u * 1048576);
 }
 
