@@ -450,7 +450,8 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
         const char* game;
         void (*prepare)(WorkingFileTest& t);
         const char* backup;
-        std::vector<std::string> after;  // the folder's names afterwards
+        std::vector<std::string> after;                // the folder's names afterwards
+        void (*opened)(WorkingFileTest& t) = nullptr;  // once the game file is open
     } cases[] = {
         {"game file ends in $", "SAVE.BAK$", nullptr, "SAVE.BAK", {"SAVE.BAK", "SAVE.BAK$"}},
         {"in any case", "save.bak$", nullptr, "save.BAK", {"save.BAK", "save.bak$"}},
@@ -471,6 +472,12 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
          [](WorkingFileTest& t) { MakeLeftover(t.root, "half a copy"); },
          "GAME.BAK",
          {"GAME.BAK", "GAME.DAT"}},
+        {"a copy cut off after the game file was opened",
+         "GAME.DAT",
+         nullptr,
+         "GAME.BAK",
+         {"GAME.BAK", "GAME.DAT"},
+         [](WorkingFileTest& t) { MakeLeftover(t.root, "half a copy"); }},
         {"a copy being made",
          "GAME.DAT",
          [](WorkingFileTest& t) {
@@ -517,6 +524,7 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
         MakeFile(c.game, "GAMEDATA");
         if (c.prepare) c.prepare(*this);
         OpenForBackup(c.game);
+        if (c.opened) c.opened(*this);
         CreateBackup(true);
         EXPECT_TRUE(StatusLines().empty()) << c.name;
         EXPECT_EQ(ReadHostFile(c.game), "GAMEDATA") << c.name;
