@@ -200,4 +200,19 @@ TEST_F(DosFileTest, TheNameCheckTellsTheOpenFileFromWhatItsNameLeadsTo) {
     EXPECT_TRUE(DosClose(own));
 }
 
+// A lock is taken only on a file that is there and that no run holds.
+TEST_F(DosFileTest, ALockIsTakenOnlyOnAFileThereAndFree) {
+    DosFile held, other;
+    EXPECT_FALSE(DosTakeLock("NONE.DAT", held));
+    EXPECT_FALSE(DosIsOpen(held));
+    MakeFile("GAME.DAT", "game");
+    ASSERT_TRUE(DosTakeLock("GAME.DAT", held));
+    EXPECT_TRUE(DosIsOpen(held));
+    EXPECT_FALSE(DosTakeLock("GAME.DAT", other));
+    EXPECT_FALSE(DosIsOpen(other));
+    EXPECT_TRUE(DosClose(held));
+    ASSERT_TRUE(DosTakeLock("GAME.DAT", other));
+    EXPECT_TRUE(DosClose(other));
+}
+
 }  // namespace
