@@ -693,6 +693,7 @@ void CutTheGameFile() {
 
 // A file cut short by another program while the old bytes of a change go
 // into its note has no old bytes left to note: the change is not made.
+// Skipped on Windows (tests/windows-skips.txt).
 TEST_F(WriteFillTest, AFileCutShortWhileItsChangeIsNotedIsNotChanged) {
     actionRoot = root;
     RewriteWorkingFile(std::string(20000, 'a'));
