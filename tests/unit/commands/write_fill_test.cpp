@@ -736,6 +736,28 @@ TEST_F(WriteFillTest, ANoteLeftBehindByItsEraseUndoesNothing) {
     ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
 }
 
+// A change whose old bytes cannot be kept, read back or noted, is not made.
+TEST_F(WriteFillTest, AChangeWhoseOldBytesCannotBeKeptIsNotMade) {
+    const struct {
+        const char* line;
+        DosOperation failing;
+    } cases[] = {
+        {"94 $11223344", DosOperation::Read},  // kept in memory
+        {"240 5000 9", DosOperation::Open},    // noted beside the file
+        {"240 5000 9", DosOperation::Read},
+    };
+    for (const auto& c : cases) {
+        RewriteWorkingFile(kFileBytes);
+        SeekTo(2);
+        DosClearFaults();
+        DosFailNth(c.failing, 1, DosFault::IoError);
+        EXPECT_EQ(RunFailing(c.line), std::vector<std::string>{Report("write error")}) << c.line;
+        DosClearFaults();
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes) << c.line;
+        EXPECT_EQ(Position(), 2u) << c.line;
+    }
+}
+
 // The game file moved away and a new file put at its name, before the
 // change or while it is made: nothing is written before it, nothing taken
 // for done after it, the moved file gets back its old bytes and size, and
