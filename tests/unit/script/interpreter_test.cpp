@@ -303,6 +303,7 @@ class SwapFileTest : public ScriptTest, protected ScratchDirectory {
 TEST_F(SwapFileTest, AreaGoesToTempAndComesBack) {
     for (std::string temp : {dir.string(), dir.string() + "\\"}) {
         setenv("TEMP", temp.c_str(), 1);
+        EXPECT_EQ(SwapFileName(), dir.string() + "\\KAV$$$$$.SWP") << temp;
         HeapBlock area(64);
         for (int i = 0; i < 64; ++i)
             area.data()[i] = uint8_t(i * 7);
