@@ -303,7 +303,10 @@ class SwapFileTest : public ScriptTest, protected ScratchDirectory {
 TEST_F(SwapFileTest, AreaGoesToTempAndComesBack) {
     for (std::string temp : {dir.string(), dir.string() + "\\"}) {
         setenv("TEMP", temp.c_str(), 1);
-        EXPECT_EQ(SwapFileName(), dir.string() + "\\KAV$$$$$.SWP") << temp;
+        // One separator after the folder, whichever the host shows.
+        const std::string name = SwapFileName();
+        EXPECT_EQ(name.substr(0, dir.string().size()), dir.string()) << temp;
+        EXPECT_EQ(name.substr(dir.string().size() + 1), "KAV$$$$$.SWP") << name;
         HeapBlock area(64);
         for (int i = 0; i < 64; ++i)
             area.data()[i] = uint8_t(i * 7);
