@@ -625,6 +625,7 @@ TEST_F(WorkingFileTest, ALargeBackupMovesItsBarAndKeepsTheWindowUpToDate) {
     static std::vector<int> bars;  // the bar's width at each refresh
     bars.clear();
     static std::vector<int> column;  // x 300, y 210 to 270, at the last refresh
+    static std::vector<int> row;     // y 250, x 260 to 370, at the last refresh
     static Backend watched;          // the platform keeps it until the fixture stops it
     watched = HeadlessBackend();
     watched.refresh = [] {
@@ -635,6 +636,9 @@ TEST_F(WorkingFileTest, ALargeBackupMovesItsBarAndKeepsTheWindowUpToDate) {
         column.clear();
         for (int y = 210; y <= 270; ++y)
             column.push_back(GetPixel(300, y));
+        row.clear();
+        for (int x = 260; x <= 370; ++x)
+            row.push_back(GetPixel(x, 250));
     };
     ASSERT_TRUE(PlatformStartWith(watched));
     TraceSetObserverChain();
@@ -652,6 +656,13 @@ TEST_F(WorkingFileTest, ALargeBackupMovesItsBarAndKeepsTheWindowUpToDate) {
     EXPECT_EQ(column[264 - 210], 0);
     for (int y = 246; y <= 254; ++y)
         EXPECT_EQ(column[y - 210] == 4, y >= 247 && y <= 253) << y;
+    // The bar's frame: light at 262, dark at 367, the full bar between.
+    ASSERT_EQ(row.size(), 111u);
+    EXPECT_EQ(row[261 - 260], 7);
+    EXPECT_EQ(row[262 - 260], 15);
+    EXPECT_EQ(row[263 - 260], 7);
+    EXPECT_EQ(row[367 - 260], 8);
+    EXPECT_EQ(row[368 - 260], 7);
     EXPECT_EQ(fs::file_size(root + "/big.BAK"), 3u * 1048576);
 }
 
