@@ -450,7 +450,8 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
         const char* game;
         void (*prepare)(WorkingFileTest& t);
         const char* backup;
-        std::vector<std::string> after;  // the folder's names afterwards
+        std::vector<std::string> after;                // the folder's names afterwards
+        void (*opened)(WorkingFileTest& t) = nullptr;  // once the game file is open
     } cases[] = {
         {"game file ends in $", "SAVE.BAK$", nullptr, "SAVE.BAK", {"SAVE.BAK", "SAVE.BAK$"}},
         {"in any case", "save.bak$", nullptr, "save.BAK", {"save.BAK", "save.bak$"}},
@@ -471,6 +472,12 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
          [](WorkingFileTest& t) { MakeLeftover(t.root, "half a copy"); },
          "GAME.BAK",
          {"GAME.BAK", "GAME.DAT"}},
+        {"a copy cut off after the game file was opened",
+         "GAME.DAT",
+         nullptr,
+         "GAME.BAK",
+         {"GAME.BAK", "GAME.DAT"},
+         [](WorkingFileTest& t) { MakeLeftover(t.root, "half a copy"); }},
         {"a copy being made",
          "GAME.DAT",
          [](WorkingFileTest& t) {
@@ -517,6 +524,7 @@ TEST_F(WorkingFileTest, TheBackupTouchesNoNameButItsOwn) {
         MakeFile(c.game, "GAMEDATA");
         if (c.prepare) c.prepare(*this);
         OpenForBackup(c.game);
+        if (c.opened) c.opened(*this);
         CreateBackup(true);
         EXPECT_TRUE(StatusLines().empty()) << c.name;
         EXPECT_EQ(ReadHostFile(c.game), "GAMEDATA") << c.name;
@@ -616,13 +624,21 @@ TEST_F(WorkingFileTest, ABackupOfAnySizeIsMadeWhenItsVolumeHasRoom) {
 TEST_F(WorkingFileTest, ALargeBackupMovesItsBarAndKeepsTheWindowUpToDate) {
     static std::vector<int> bars;  // the bar's width at each refresh
     bars.clear();
-    static Backend watched;  // the platform keeps it until the fixture stops it
+    static std::vector<int> column;  // x 300, y 210 to 270, at the last refresh
+    static std::vector<int> row;     // y 250, x 260 to 370, at the last refresh
+    static Backend watched;          // the platform keeps it until the fixture stops it
     watched = HeadlessBackend();
     watched.refresh = [] {
         int width = 0;
         while (width < 110 && GetPixel(265 + width, 250) == 4)
             ++width;
         bars.push_back(width);
+        column.clear();
+        for (int y = 210; y <= 270; ++y)
+            column.push_back(GetPixel(300, y));
+        row.clear();
+        for (int x = 260; x <= 370; ++x)
+            row.push_back(GetPixel(x, 250));
     };
     ASSERT_TRUE(PlatformStartWith(watched));
     TraceSetObserverChain();
@@ -634,6 +650,19 @@ TEST_F(WorkingFileTest, ALargeBackupMovesItsBarAndKeepsTheWindowUpToDate) {
     EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
     EXPECT_LT(bars.front(), 50);
     EXPECT_EQ(bars.back(), 100);
+    // The window's black outline at 216 and 264, the bar from 247 to 253.
+    ASSERT_EQ(column.size(), 61u);
+    EXPECT_EQ(column[216 - 210], 0);
+    EXPECT_EQ(column[264 - 210], 0);
+    for (int y = 246; y <= 254; ++y)
+        EXPECT_EQ(column[y - 210] == 4, y >= 247 && y <= 253) << y;
+    // The bar's frame: light at 262, dark at 367, the full bar between.
+    ASSERT_EQ(row.size(), 111u);
+    EXPECT_EQ(row[261 - 260], 7);
+    EXPECT_EQ(row[262 - 260], 15);
+    EXPECT_EQ(row[263 - 260], 7);
+    EXPECT_EQ(row[367 - 260], 8);
+    EXPECT_EQ(row[368 - 260], 7);
     EXPECT_EQ(fs::file_size(root + "/big.BAK"), 3u * 1048576);
 }
 

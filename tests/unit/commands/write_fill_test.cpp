@@ -20,6 +20,7 @@
 #include "script/script_state.h"
 #include "temp_value_marks.h"
 #include "values/number_scan.h"
+#include "workfile/working_change.h"
 #include "workfile/working_file.h"
 #include "working_file_fixture.h"
 
@@ -303,7 +304,8 @@ TEST_F(WriteFillTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
     } cases[] = {
         {6, "95 ABCDEFGHIJKL", DosFault::NoSpace, 0},  // over the end
         {7, "94 $11223344", DosFault::IoError, 0},
-        {4, "240 40000 7", DosFault::NoSpace, 1},  // the second of three blocks
+        {2, "94 $11223344", DosFault::IoError, 0},  // inside the file
+        {4, "240 40000 7", DosFault::NoSpace, 1},   // the second of three blocks
         {6, "241 3 $0102", DosFault::NoSpace, 0},
     };
     for (const Case& c : cases) {
@@ -674,7 +676,89 @@ void MoveAwayAndReplace() {
     std::ofstream(HostFsPath(actionRoot + "/GAME.DAT"), std::ios::binary) << "new file";
 }
 
+// Another program takes a second name of the note of a change, as an erase
+// that fails would leave the note behind.
+void LinkTheNote() {
+    for (const auto& entry : fs::directory_iterator(HostFsPath(actionRoot))) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".KAV~", 0) == 0)
+            fs::create_hard_link(entry.path(), HostFsPath(actionRoot + "/.KAV~BACKUP07.TMP"));
+    }
+}
+
+// Another program cuts the game file short.
+void CutTheGameFile() {
+    fs::resize_file(HostFsPath(actionRoot + "/GAME.DAT"), 100);
+}
+
 }  // namespace
+
+// A file cut short by another program while the old bytes of a change go
+// into its note has no old bytes left to note: the change is not made.
+// Skipped on Windows (tests/windows-skips.txt).
+TEST_F(WriteFillTest, AFileCutShortWhileItsChangeIsNotedIsNotChanged) {
+    actionRoot = root;
+    RewriteWorkingFile(std::string(20000, 'a'));
+    SeekTo(0);
+    DosClearFaults();
+    DosActAtNth(DosOperation::Read, 1, CutTheGameFile);
+    EXPECT_EQ(RunFailing("240 10000 9"), std::vector<std::string>{Report("write error")});
+    DosClearFaults();
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), std::string(100, 'a'));
+}
+
+// A change goes without a note only where the host writes it whole: inside
+// one page of the file.
+TEST(WorkingChangeTest, OnlyAWriteInsideOnePageGoesWithoutANote) {
+    const struct {
+        uint32_t place, count;
+        bool fits;
+    } cases[] = {
+        {0, 0, true},    {4096, 0, true},  {0, 4096, true},           {4096, 4096, true},
+        {4095, 1, true}, {4095, 2, false}, {1, 4096, false},          {0, 4097, false},
+        {8190, 2, true}, {8191, 2, false}, {0xFFFFF000u, 4096, true}, {0xFFFFFFFFu, 1, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitsOneWrite(c.place, c.count), c.fits) << c.place << " " << c.count;
+}
+
+// The note is emptied before it is erased: a note that outlives its erase
+// (here by a second name) puts nothing back over the change that stands.
+TEST_F(WriteFillTest, ANoteLeftBehindByItsEraseUndoesNothing) {
+    actionRoot = root;
+    DosClearFaults();
+    DosActAtNth(DosOperation::Erase, 1, LinkTheNote);
+    ASSERT_TRUE(RunLine("240 5000 9"));  // across pages: the change is noted
+    DosClearFaults();
+    ASSERT_TRUE(fs::exists(HostFsPath(root + "/.KAV~BACKUP07.TMP")));
+    CloseWorkingFile();
+    DosRemoveOwnLeftovers(root + "/GAME.DAT");
+    EXPECT_FALSE(fs::exists(HostFsPath(root + "/.KAV~BACKUP07.TMP")));
+    EXPECT_EQ(ReadHostFile("GAME.DAT"), std::string(5000, '\x09'));
+    ASSERT_TRUE(OpenWorkingFile("GAME.DAT"));
+}
+
+// A change whose old bytes cannot be kept, read back or noted, is not made.
+TEST_F(WriteFillTest, AChangeWhoseOldBytesCannotBeKeptIsNotMade) {
+    const struct {
+        const char* line;
+        DosOperation failing;
+    } cases[] = {
+        {"94 $11223344", DosOperation::Read},  // kept in memory
+        {"240 5000 9", DosOperation::Open},    // noted beside the file
+        {"240 5000 9", DosOperation::Read},
+    };
+    for (const auto& c : cases) {
+        RewriteWorkingFile(kFileBytes);
+        SeekTo(2);
+        DosClearFaults();
+        DosFailNth(c.failing, 1, DosFault::IoError);
+        EXPECT_EQ(RunFailing(c.line), std::vector<std::string>{Report("write error")}) << c.line;
+        DosClearFaults();
+        EXPECT_EQ(ReadHostFile("GAME.DAT"), kFileBytes) << c.line;
+        EXPECT_EQ(Position(), 2u) << c.line;
+    }
+}
 
 // The game file moved away and a new file put at its name, before the
 // change or while it is made: nothing is written before it, nothing taken
@@ -720,26 +804,33 @@ TEST_F(WriteFillTest, AGameFileMovedAwayAndReplacedIsNotChanged) {
 }
 
 // A long change that fails part way, as on a full disk, is undone whole:
-// a fill from 20000 bytes inside a 30000-byte file to 30000 bytes past its
-// end, its last block cut in half, leaves the old bytes and the old size.
+// a fill from inside the file to past its end, its last block cut in half,
+// leaves the old bytes and the old size; the old bytes of the larger one
+// go into its note and come back in several pieces.
 TEST_F(WriteFillTest, ALongFillThatFailsPartWayIsUndoneWhole) {
-    std::string old(30000, '\0');
-    for (size_t i = 0; i < old.size(); ++i)
-        old[i] = char(i * 7 + i / 256);
-    RewriteWorkingFile(old);
-    SeekTo(10000);
-    DosClearFaults();
-    ASSERT_TRUE(RunLine("240 50000 9"));
-    const uint32_t writes = DosOperationCount(DosOperation::Write);
-    ASSERT_EQ(ReadHostFile("GAME.DAT"), Patched(10000, std::string(50000, '\x09'), old));
-    RewriteWorkingFile(old);
-    SeekTo(10000);
-    DosClearFaults();
-    DosFailNth(DosOperation::Write, writes, DosFault::NoSpace);
-    EXPECT_EQ(RunFailing("240 50000 9"), std::vector<std::string>{Report("write error")});
-    DosClearFaults();
-    EXPECT_EQ(ReadHostFile("GAME.DAT"), old);
-    EXPECT_EQ(Position(), 10000u);
+    const struct {
+        uint32_t size, start, count;
+    } cases[] = {{30000, 10000, 50000}, {700000, 100000, 900000}};
+    for (const auto& c : cases) {
+        std::string old(c.size, '\0');
+        for (size_t i = 0; i < old.size(); ++i)
+            old[i] = char(i * 7 + i / 256 + i / 65536);
+        const std::string line = "240 " + std::to_string(c.count) + " 9";
+        RewriteWorkingFile(old);
+        SeekTo(c.start);
+        DosClearFaults();
+        ASSERT_TRUE(RunLine(line));
+        const uint32_t writes = DosOperationCount(DosOperation::Write);
+        ASSERT_EQ(ReadHostFile("GAME.DAT"), Patched(c.start, std::string(c.count, '\x09'), old));
+        RewriteWorkingFile(old);
+        SeekTo(c.start);
+        DosClearFaults();
+        DosFailNth(DosOperation::Write, writes, DosFault::NoSpace);
+        EXPECT_EQ(RunFailing(line), std::vector<std::string>{Report("write error")}) << c.size;
+        DosClearFaults();
+        EXPECT_TRUE(ReadHostFile("GAME.DAT") == old) << c.size;
+        EXPECT_EQ(Position(), c.start);
+    }
 }
 
 // A change a cut-off run left half made, with its note: opening the file

@@ -41,8 +41,10 @@ TEST_F(ChangeNoteTest, ALeftoverNotePutsBackOnlyWhatItWasMadeFor) {
         void (*after)(ChangeNoteTest& t, DosFile& note);  // what happens once the run is cut off
         std::string game;                                 // the game file after the sweep
         bool noteStays;
+        bool noDevice = false;  // the host told no device for the file at its open
     } cases[] = {
         {"a whole note", nullptr, kOld, false},
+        {"a whole note of a file without a device", nullptr, kOld, false, true},
         {"a note cut off while it was written",
          [](ChangeNoteTest&, DosFile& note) { ASSERT_TRUE(DosTruncate(note, 30)); }, kChanged,
          false},
@@ -58,6 +60,7 @@ TEST_F(ChangeNoteTest, ALeftoverNotePutsBackOnlyWhatItWasMadeFor) {
         DosFile game, note;
         std::string noteName;
         ASSERT_TRUE(DosOpen(root + "/GAME.DAT", DosAccess::ReadWrite, game));
+        if (c.noDevice) game.openedDevice = 0;
         ASSERT_TRUE(DosCreateOwnTemporary(root + "/GAME.DAT", note, noteName));
         ASSERT_TRUE(DosWriteChangeNote(note, game, 16, 4, 12)) << c.name;
         ASSERT_TRUE(DosSeek(game, 4));

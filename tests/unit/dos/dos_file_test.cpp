@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "dos/name_check.h"
+#include "dos/own_temporary.h"
 #include "dos/probe_writable.h"
 #include "dos_fixture.h"
 
@@ -153,6 +155,64 @@ TEST_F(DosFileTest, ProbeWritable) {
     ASSERT_TRUE(DosChangeDirectory("GONE"));
     std::filesystem::remove(root + "/gone");
     EXPECT_FALSE(ProbeWritable());
+}
+
+// The name check tells the file a handle has open from whatever its name
+// leads to now; a handle the host could tell no identity for at its open is
+// told by the look at the name alone, and one without a device by its index.
+TEST_F(DosFileTest, TheNameCheckTellsTheOpenFileFromWhatItsNameLeadsTo) {
+    const DosFile closed;
+    EXPECT_FALSE(DosStillNamed(closed));
+    EXPECT_FALSE(DosNamedAsOpened(closed));
+
+    MakeFile("GAME.DAT", "game");
+    DosFile game;
+    ASSERT_TRUE(DosOpen("GAME.DAT", DosAccess::ReadWrite, game));
+    ASSERT_NE(game.openedIndex, 0u);
+    EXPECT_TRUE(DosStillNamed(game));
+    EXPECT_TRUE(DosNamedAsOpened(game));
+    const uint64_t device = game.openedDevice;
+    game.openedDevice = 0;
+    EXPECT_TRUE(DosNamedAsOpened(game));
+    game.openedDevice = device + 1;
+    EXPECT_FALSE(DosNamedAsOpened(game));
+    game.openedDevice = device;
+    game.openedIndex += 1;
+    EXPECT_FALSE(DosNamedAsOpened(game));
+    EXPECT_TRUE(DosStillNamed(game));
+    EXPECT_TRUE(DosClose(game));
+
+    // An own temporary file is made with no identity noted.
+    DosFile own;
+    std::string ownName;
+    ASSERT_TRUE(DosCreateOwnTemporary("GAME.DAT", own, ownName));
+    ASSERT_EQ(own.openedIndex, 0u);
+    EXPECT_TRUE(DosNamedAsOpened(own));
+#ifndef _WIN32
+    // Erased under the handle, then another file put at its name.
+    std::filesystem::remove(ownName);
+    EXPECT_FALSE(DosStillNamed(own));
+    EXPECT_FALSE(DosNamedAsOpened(own));
+    std::filesystem::copy_file(root + "/GAME.DAT", ownName);
+    EXPECT_FALSE(DosStillNamed(own));
+    EXPECT_FALSE(DosNamedAsOpened(own));
+#endif
+    EXPECT_TRUE(DosClose(own));
+}
+
+// A lock is taken only on a file that is there and that no run holds.
+TEST_F(DosFileTest, ALockIsTakenOnlyOnAFileThereAndFree) {
+    DosFile held, other;
+    EXPECT_FALSE(DosTakeLock("NONE.DAT", held));
+    EXPECT_FALSE(DosIsOpen(held));
+    MakeFile("GAME.DAT", "game");
+    ASSERT_TRUE(DosTakeLock("GAME.DAT", held));
+    EXPECT_TRUE(DosIsOpen(held));
+    EXPECT_FALSE(DosTakeLock("GAME.DAT", other));
+    EXPECT_FALSE(DosIsOpen(other));
+    EXPECT_TRUE(DosClose(held));
+    ASSERT_TRUE(DosTakeLock("GAME.DAT", other));
+    EXPECT_TRUE(DosClose(other));
 }
 
 }  // namespace

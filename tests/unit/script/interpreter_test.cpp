@@ -62,6 +62,29 @@ TEST_F(InterpreterTest, LabelsMatchWithoutCaseAndTheFirstWins) {
     EXPECT_EQ(scriptState.currentLine, 2);
 }
 
+// A label line is "173" alone or "173" and the separator, nothing else.
+TEST_F(InterpreterTest, OnlyCommand173IsALabelLine) {
+    const struct {
+        std::string line;
+        bool label;
+    } cases[] = {
+        {"173", true},
+        {"173\xff", true},
+        {"173\xffLoop\xff", true},
+        {"1731\xffLoop", false},
+        {"173 Loop", false},
+        {"17", false},
+        {"", false},
+        {"073\xff", false},
+        {"183\xff", false},
+        {"163\xff", false},
+        {"174\xff", false},
+        {"172\xff", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsLabelLine(c.line), c.label) << c.line;
+}
+
 TEST_F(InterpreterTest, ManyLabelsEachFindTheirFirstLine) {
     // Enough labels that many share a place in the index; each one also
     // comes back later in other letters' case, which the first outranks.
@@ -155,6 +178,11 @@ TEST_F(InterpreterTest, LabelsAreSoughtInTheLinesStoredNow) {
     // Lines beyond the line count are not the script's.
     lineStore.lineCount = 2;
     EXPECT_EQ(FindLabel("loop" + sep), 0);
+    // The first line deleted, the count kept: "Loop" is line 2 now.
+    GetLine(1);
+    DeleteCurrent();
+    EXPECT_EQ(FindLabel("loop" + sep), 2);
+    EXPECT_EQ(FindLabel("later" + sep), 0);
 }
 
 TEST_F(InterpreterTest, JumpAndCallFailuresReportTheirTexts) {
@@ -275,6 +303,10 @@ class SwapFileTest : public ScriptTest, protected ScratchDirectory {
 TEST_F(SwapFileTest, AreaGoesToTempAndComesBack) {
     for (std::string temp : {dir.string(), dir.string() + "\\"}) {
         setenv("TEMP", temp.c_str(), 1);
+        // One separator after the folder, whichever the host shows.
+        const std::string name = SwapFileName();
+        EXPECT_EQ(name.substr(0, dir.string().size()), dir.string()) << temp;
+        EXPECT_EQ(name.substr(dir.string().size() + 1), "KAV$$$$$.SWP") << name;
         HeapBlock area(64);
         for (int i = 0; i < 64; ++i)
             area.data()[i] = uint8_t(i * 7);
@@ -336,6 +368,12 @@ TEST_F(SwapFileTest, ALeftoverIsRemovedOnlyWhenItIsProvablyACutOffRunsOwn) {
             EXPECT_TRUE(SwapInArea(32, back)) << c.name;
         }
         if (DosIsOpen(holder)) DosClose(holder);
+        // A file left in place is not left held either.
+        if (!c.held && !c.link && !c.swappedOut) {
+            DosFile other;
+            EXPECT_TRUE(DosTakeLock(swap.string(), other)) << c.name;
+            if (DosIsOpen(other)) DosClose(other);
+        }
         std::ifstream target(dir / "target");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "untouched") << c.name;
     }

@@ -25,6 +25,7 @@
 #include "script/script_version.h"
 #include "startup/image_end.h"
 #include "startup/package_blocks.h"
+#include "values/number_scan.h"
 #include "values/value_types.h"
 
 namespace {
@@ -201,6 +202,16 @@ TEST_F(PackageReaderTest, MarkerIsFoundAcrossAndInsideChunks) {
         ASSERT_TRUE(ReadPackageOptions(path));
         EXPECT_EQ(PackageOptionsValue(), 7);
     }
+}
+
+// Every packaged runner carries the same marker: a package made by
+// another build is still found. Held here raised by 0x40, as the plain
+// marker must stand in no program image.
+TEST_F(PackageReaderTest, TheMarkerIsTheOneEveryPackageCarries) {
+    const uint8_t raised[6] = {0x07, 0x65, 0xD4, 0xA1, 0x99, 0x33};
+    const auto marker = PackageMarker();
+    for (size_t k = 0; k < marker.size(); ++k)
+        EXPECT_EQ(uint8_t(marker[k] + 0x40), raised[k]) << k;
 }
 
 TEST_F(PackageReaderTest, MarkerCutByTheEndOfTheFileIsNotFound) {
@@ -511,6 +522,20 @@ TEST_F(PackageReaderTest, BlocksThePackerNeverWritesAreRefused) {
     // The block as given is shorter than its length field says.
     Decoded(Block({0x00, 0x00, 'a', 'b'}, 1).substr(0, 6), &ok);
     EXPECT_FALSE(ok) << "cut block";
+    // Too short for its length and size fields, or no room for the size.
+    Bytes output(64);
+    for (size_t size = 0; size < 4; ++size) {
+        const Bytes shortInput(size, 0);
+        EXPECT_FALSE(DecodeBlock(shortInput, output)) << size;
+    }
+    const std::string block = Block({0x00, 0x00, 'a'}, 1);
+    const std::span<const uint8_t> whole(reinterpret_cast<const uint8_t*>(block.data()),
+                                         block.size());
+    for (size_t room = 0; room <= 3; ++room) {
+        Bytes small(room);
+        EXPECT_EQ(DecodeBlock(whole, small), room == 3) << room;
+    }
+    EXPECT_TRUE(DecodeBlock(whole, output));
 }
 
 TEST_F(PackageReaderTest, MatchPastTheTextStaysInsideTheOutput) {
@@ -616,6 +641,35 @@ TEST_F(PackageReaderTest, DamagedBlocksLeaveNoLineBehind) {
         EXPECT_EQ(StoredLineCount(), 0u);
         EXPECT_EQ(HeapTotalFree(), freeBefore);
     }
+}
+
+#ifdef __linux__
+// The reader's looks at the executable leave no file open behind them.
+TEST_F(PackageReaderTest, TheExecutableIsClosedAfterEveryLook) {
+    auto openFiles = [] {
+        size_t count = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator("/proc/self/fd"))
+            ++count;
+        return count;
+    };
+    WritePackage(LiteralBlock("172"));
+    const size_t before = openFiles();
+    ASSERT_TRUE(FindPackage(path));
+    ASSERT_TRUE(ReadPackageOptions(path));
+    ASSERT_TRUE(LoadPackage(path));
+    EXPECT_EQ(openFiles(), before);
+}
+#endif
+
+// A conversion error left over from before a load is not the loaded lines'.
+TEST_F(PackageReaderTest, ALoadStartsWithNoConversionError) {
+    WritePackage(LiteralBlock("172"));
+    ASSERT_TRUE(FindPackage(path));
+    std::string notANumber = "zz";
+    ParseByte(notANumber);
+    ASSERT_TRUE(LoadPackage(path));
+    EXPECT_FALSE(TakeConversionError());
 }
 
 TEST_F(PackageReaderTest, LoadNeedsBothBuffersAndAReadableFile) {
