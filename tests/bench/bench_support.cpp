@@ -59,23 +59,10 @@ double RunTimed(const std::vector<std::string>& argv, const fs::path& directory,
 
 // Median seconds of a and of b, run in turns, after one warm-up run each.
 bool Paired(const Program& a, const Program& b, int runs, double& ta, double& tb) {
-    std::vector<double> sa, sb;
-    for (int i = -1; i < runs; ++i) {
-        for (int which = 0; which < 2; ++which) {
-            const Program& p = which ? b : a;
-            if (p.before) p.before();
-            int code = 0;
-            const double t = RunTimed(p.argv, p.directory, p.env, code);
-            if (code != p.wantExit) {
-                std::fprintf(stderr, "%s exited with %d, not %d\n", p.argv[0].c_str(), code,
-                             p.wantExit);
-                return false;
-            }
-            if (i >= 0) (which ? sb : sa).push_back(t);
-        }
-    }
-    ta = Median(sa);
-    tb = Median(sb);
+    const std::vector<double> t = Medians({a, b}, runs);
+    if (t.empty()) return false;
+    ta = t[0];
+    tb = t[1];
     return true;
 }
 

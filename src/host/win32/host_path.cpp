@@ -98,7 +98,11 @@ bool HostLookUpName(const std::string& hostFolder, const std::string& name, std:
     return true;
 }
 
-bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& names) {
+namespace {
+
+// Each entry of a folder but "." and "..", handed to take.
+template <typename Take>
+bool ListFolder(const std::string& hostFolder, Take take) {
     std::wstring wide;
     if (!HostWidePath(Joined(hostFolder, "*"), wide)) return false;
     WIN32_FIND_DATAW found = {};
@@ -107,31 +111,28 @@ bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& nam
     if (listing == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
     do {
         const std::wstring_view name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        names.push_back(Utf8FromWide(name));
+        if (name != L"." && name != L"..") take(found, name);
     } while (FindNextFileW(listing, &found));
     FindClose(listing);
     return true;
 }
 
+}  // namespace
+
+bool HostListFolder(const std::string& hostFolder, std::vector<std::string>& names) {
+    return ListFolder(hostFolder, [&](const WIN32_FIND_DATAW&, std::wstring_view name) {
+        names.push_back(Utf8FromWide(name));
+    });
+}
+
 bool HostListFolderKinds(const std::string& hostFolder, std::vector<HostListedName>& names) {
-    std::wstring wide;
-    if (!HostWidePath(Joined(hostFolder, "*"), wide)) return false;
-    WIN32_FIND_DATAW found = {};
-    const HANDLE listing =
-        FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-    if (listing == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    do {
-        const std::wstring_view name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
+    return ListFolder(hostFolder, [&](const WIN32_FIND_DATAW& found, std::wstring_view name) {
         HostNameKind kind = HostNameKind::Other;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) kind = HostNameKind::Folder;
         // A link leads to what only a look at it tells.
         if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) kind = HostNameKind::Unknown;
         names.push_back({Utf8FromWide(name), kind});
-    } while (FindNextFileW(listing, &found));
-    FindClose(listing);
-    return true;
+    });
 }
 
 bool HostListFolderAndStat(const std::string& hostFolder, std::vector<std::string>& names,
