@@ -140,12 +140,9 @@ TEST(StopSignals, EndTheRunningProgramAndTheRunCleanly) {
             << "#!/bin/sh\nsleep 30 &\necho $! > child.pid\nkill -" << signal << " $PPID\nwait\n";
         chmod((work + "/TOOL").c_str(), 0755);
 
-        ProgramSpec pack;
-        pack.program = HALVANE_PACK_TOOL;
-        pack.args = {"pack",     dir + "/script.txt", "-o", dir + "/EDITOR.EXE",
-                     "--runner", HALVANE_RUNNER};
-        pack.environment = EnvironmentWithout({});
-        ASSERT_EQ(RunProgram(pack), 0);
+        ASSERT_EQ(
+            PackEditor(HALVANE_PACK_TOOL, HALVANE_RUNNER, dir + "/script.txt", dir + "/EDITOR.EXE"),
+            0);
 
         ProgramSpec run;
         run.program = dir + "/EDITOR.EXE";
@@ -186,12 +183,8 @@ TEST(TwoEditors, EachTakesItsOwnProgramsAnswer) {
     fs::create_directories(temp);
     std::ofstream(dir + "/script.txt")
         << ";Takes the answer\n10 save.dat\n254 TOOL.EXE\n90 <TEMP>\n172\n";
-    ProgramSpec pack;
-    pack.program = HALVANE_PACK_TOOL;
-    pack.args = {"pack",     dir + "/script.txt", "-o", dir + "/EDITOR.EXE",
-                 "--runner", HALVANE_RUNNER};
-    pack.environment = EnvironmentWithout({});
-    ASSERT_EQ(RunProgram(pack), 0);
+    ASSERT_EQ(
+        PackEditor(HALVANE_PACK_TOOL, HALVANE_RUNNER, dir + "/script.txt", dir + "/EDITOR.EXE"), 0);
 
     // The first program answers 1 and ends only once the second has
     // answered 2 after it.

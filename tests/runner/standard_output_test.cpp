@@ -138,12 +138,8 @@ TEST(StandardOutput, ProgramsTheRunStartsGetTheBrokenPipeSignalAsUsual) {
     std::ofstream(dir + "/TOOL") << "#!/bin/sh\nexec sed -n 's/^SigIgn:\\t*//p' /proc/self/status"
                                     " > ignored.txt\n";
     chmod((dir + "/TOOL").c_str(), 0755);
-    ProgramSpec pack;
-    pack.program = HALVANE_PACK_TOOL;
-    pack.args = {"pack",     dir + "/script.txt", "-o", dir + "/EDITOR.EXE",
-                 "--runner", HALVANE_RUNNER};
-    pack.environment = EnvironmentWithout({});
-    ASSERT_EQ(RunProgram(pack), 0);
+    ASSERT_EQ(
+        PackEditor(HALVANE_PACK_TOOL, HALVANE_RUNNER, dir + "/script.txt", dir + "/EDITOR.EXE"), 0);
 
     ProgramSpec spec = HeadlessRun(dir + "/EDITOR.EXE", dir, "await box Error\nkey Enter\n");
     EXPECT_EQ(RunWithOutput(spec, Output::PipeNobodyReads), 0);

@@ -100,13 +100,9 @@ class CrashPoints : public ::testing::Test {
         const std::string source = root + "/" + name + ".txt";
         WriteBytes(source, script);
         const std::string editor = root + "/" + name + ".exe";
-        ProgramSpec spec;
-        spec.program = HALVANE_PACK_TOOL;
-        spec.args = {"pack", source, "-o", editor, "--runner", HALVANE_RUNNER};
-        spec.directory = root;
-        spec.environment = EnvironmentWithout({"HALVANE_"});
-        spec.outputPath = root + "/pack.txt";
-        EXPECT_EQ(RunProgram(spec), 0) << name;
+        EXPECT_EQ(PackEditor(HALVANE_PACK_TOOL, HALVANE_RUNNER, source, editor, root + "/pack.txt"),
+                  0)
+            << name;
         return editor;
     }
 

@@ -102,6 +102,16 @@ ProgramRun RunHeadless(const std::string& program, const std::string& dir,
     return run;
 }
 
+int PackEditor(const std::string& packer, const std::string& runner, const std::string& script,
+               const std::string& editor, const std::string& outputPath) {
+    ProgramSpec spec;
+    spec.program = packer;
+    spec.args = {"pack", script, "-o", editor, "--runner", runner};
+    spec.environment = EnvironmentWithout({"HALVANE_"});
+    spec.outputPath = outputPath;
+    return RunProgram(spec);
+}
+
 std::vector<uint32_t> ReadPng(const std::string& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

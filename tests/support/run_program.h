@@ -46,6 +46,12 @@ void RemoveVariable(std::vector<std::string>& env, std::string_view name);
 ProgramRun RunHeadless(const std::string& program, const std::string& dir,
                        const std::string& events, const std::vector<std::string>& extra = {});
 
+// Packs the script file into the editor file with the packer, behind the
+// runner given; the packer's output goes to outputPath (empty: nowhere).
+// The packer's exit code.
+int PackEditor(const std::string& packer, const std::string& runner, const std::string& script,
+               const std::string& editor, const std::string& outputPath = "");
+
 // A fresh empty directory under base (default: the system's temporary
 // directory), named prefix followed by six random characters. On Windows
 // its path is written with forward slashes, as the runner writes paths.
