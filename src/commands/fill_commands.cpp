@@ -49,16 +49,19 @@ WriteCode FillValues(int type, std::string& args) {
     std::array<uint8_t, kBlockBytes> block = {};
     for (uint32_t i = 0; i < kBlockBytes; ++i)
         block[i] = one.bytes[i % width];
-    WorkingChange change;
-    if (!BeginWorkingChange(change)) return WriteCode::WriteError;
+    uint32_t start = 0;
+    if (!DosPosition(scriptState.workingFile, start)) return WriteCode::WriteError;
     // A fill that would pass the 32-bit limit fails before it writes.
     const uint64_t total = uint64_t{uint32_t(count.number)} * width;
-    if (change.startPosition + total > kLargestFile) return WriteCode::WriteError;
-    // A short fill is one write, a longer one is noted first.
-    if (FitsOneWrite(change.startPosition, uint32_t(total)))
+    if (start + total > kLargestFile) return WriteCode::WriteError;
+    // A short fill is one write (with its own checks), a longer one is
+    // noted first.
+    if (FitsOneWrite(start, uint32_t(total)))
         return WriteWorkingBytes(block.data(), uint32_t(total)) ? WriteCode::Done
                                                                 : WriteCode::WriteError;
-    if (!NoteOldBytes(change, change.startPosition, uint32_t(total))) return WriteCode::WriteError;
+    WorkingChange change;
+    if (!BeginWorkingChange(change) || !NoteOldBytes(change, start, uint32_t(total)))
+        return WriteCode::WriteError;
     // A fill that makes the file longer is undone when it fails part way, so
     // that the file keeps its old size and bytes; within the file the values
     // already written stay. A fill cut short by a stop signal is undone
