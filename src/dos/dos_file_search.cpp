@@ -5,6 +5,7 @@
 
 #include "dos/dos_fault.h"
 #include "host/host_file.h"
+#include "host/host_processors.h"
 
 namespace {
 
@@ -112,7 +113,8 @@ void DosStartSearch(DosFile& file, const BytePattern& pattern, uint32_t from, ui
     search.from = from;
     search.size = size;
     search.stripes = from < size ? (size - from - 1) / DosSearchStripeSize() + 1 : 0;
-    const int spare = int(std::thread::hardware_concurrency()) - 1;
+    // Only the processors the run may use: held to one, the caller reads alone.
+    const int spare = int(HostProcessorsToRunOn()) - 1;
     // A file of up to kCallerStripes is read sooner by the caller alone than
     // with threads started and ended beside it; one of one or two stripes
     // is read sooner than any thread starts.
